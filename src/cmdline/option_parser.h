@@ -1,0 +1,56 @@
+#pragma once
+// The reusable command-line component: positional parameters and -NAME:value options into
+// tables of typed descriptors, any unique abbreviation of an option name accepted. The first
+// fault writes one line behind MessagePrefix to the Console and stops the program.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "country/case_tables.h"
+#include "country/file_exists.h"
+#include "platform/console.h"
+
+namespace vinta {
+
+enum class OptionKind : uint8_t { Switch = 0, Number = 1, Text = 2, UpperText = 3, FileName = 4 };
+
+struct OptionDescriptor {
+  uint8_t kind = 0;  // an OptionKind; a value outside the list is a fault of the table
+  bool isSet = false;
+  std::string name;  // upper case, at most 8 characters
+  int32_t number = 0;
+  std::string value;  // the default until a value is given
+  std::string typed;  // the value exactly as the user typed it (for names on disk)
+};
+
+class OptionParser {
+ public:
+  OptionParser(const CaseTables& tables, FileTester& tester, Console& console)
+      : tables_(&tables), tester_(&tester), console_(&console) {}
+
+  /// Applies `arguments` (argv without the program name) to both tables.
+  void ParseCommandLine(const std::vector<std::string>& arguments,
+                        std::vector<OptionDescriptor>& parameters,
+                        std::vector<OptionDescriptor>& options);
+  /// Applies an option text such as "-X -PAGELGT:60" to the option table.
+  void ParseOptionString(std::string_view text, std::vector<OptionDescriptor>& options);
+  /// 1-based index of the one option that `name` abbreviates; 0 none, -1 several.
+  int FindOption(std::string_view name, const std::vector<OptionDescriptor>& options) const;
+  /// Writes MessagePrefix and `message` as one Console line and stops with exit code 1.
+  [[noreturn]] void ParseFault(std::string_view message);
+
+  const std::string& MessagePrefix() const { return messagePrefix_; }
+
+ private:
+  const CaseTables* tables_;
+  FileTester* tester_;
+  Console* console_;
+  std::string messagePrefix_ = "Environment: ";
+};
+
+/// Reads the number syntax: blanks, an optional sign, decimal digits or "$" and hex digits.
+bool ReadNumber(std::string_view text, int32_t& number);
+
+}  // namespace vinta

@@ -1,0 +1,35 @@
+#pragma once
+// The date and time of the run: local time, or the moment of SOURCE_DATE_EPOCH in UTC.
+
+namespace vinta {
+
+struct DateTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+};
+
+/// A clock that always shows one moment, for tests.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(DateTime moment) : moment_(moment) {}
+  DateTime Now() override { return moment_; }
+
+ private:
+  DateTime moment_;
+};
+
+class SystemClock : public Clock {
+ public:
+  DateTime Now() override;
+};
+
+}  // namespace vinta

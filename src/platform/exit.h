@@ -1,0 +1,39 @@
+#pragma once
+// How a run ends early. Only main() catches these; everything that must be undone on the
+// way out (the temporary listing, the terminal mode) is undone by the owners' destructors.
+
+#include <string>
+
+namespace vinta {
+
+/// Ends the program with `code`; the message, if any, has already been written.
+struct ProgramExit {
+  int code;
+};
+
+/// The error numbers of the "Runtime error N" report; each is also the exit code.
+enum FileErrorCode : int {
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kAccessDenied = 5,
+  kReadError = 100,
+  kWriteError = 101,
+  kFileNotOpen = 103,
+};
+
+/// A failing open, read, write or close of a text file.
+struct FileFault {
+  int code;
+  std::string name;
+  std::string reason;
+};
+
+/// Exit code of every fatal stop that the program itself reports.
+inline constexpr int kFatalExitCode = 1;
+
+[[noreturn]] void RaiseFileFault(int code, std::string name, std::string reason);
+
+/// "Runtime error N: NAME: reason", without a line end.
+std::string RuntimeErrorText(const FileFault& fault);
+
+}  // namespace vinta

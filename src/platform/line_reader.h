@@ -1,0 +1,42 @@
+#pragma once
+// Reading a text file by lines. A line ends at a line feed, at a carriage return, or at a
+// carriage return directly followed by a line feed; character 26 or the physical end of the
+// data ends the file. A line longer than the caller's capacity is cut and its rest skipped.
+
+#include <memory>
+#include <string>
+
+#include "platform/channel.h"
+
+namespace vinta {
+
+class LineReader {
+ public:
+  LineReader(std::unique_ptr<ByteSource> source, std::string name);
+
+  /// True once nothing is left to read: the next line would be beyond the end of the file.
+  bool AtEnd() {
+    if (position_ < filled_) return buffer_[position_] == kEndOfFileMark;
+    return !Fill() || buffer_[position_] == kEndOfFileMark;
+  }
+  /// Copies the next line, at most `capacity` characters, into `line`; returns how many were
+  /// taken. The rest of a longer line and its line end are consumed.
+  int ReadLine(char* line, int capacity);
+  const std::string& name() const { return name_; }
+
+ private:
+  static constexpr char kEndOfFileMark = 26;
+  static constexpr size_t kBufferSize = 1 << 16;
+
+  /// Refills the buffer when it is used up; false at the physical end.
+  bool Fill();
+
+  std::unique_ptr<ByteSource> source_;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  size_t position_ = 0;
+  size_t filled_ = 0;
+  bool physicalEnd_ = false;
+};
+
+}  // namespace vinta

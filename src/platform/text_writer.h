@@ -1,0 +1,50 @@
+#pragma once
+// Buffered writing of a text file: texts, characters and numbers right-aligned in a field,
+// every line ended by a carriage return and a line feed. A refused write is a file error.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/channel.h"
+
+namespace vinta {
+
+class TextWriter {
+ public:
+  TextWriter(OutputChannel& channel, std::string name);
+  ~TextWriter();
+
+  void Write(std::string_view text) {
+    if (text.size() > static_cast<size_t>(kBufferSize - used_)) Drain();
+    if (text.size() > static_cast<size_t>(kBufferSize)) return WriteThrough(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += static_cast<int>(text.size());
+  }
+  void Put(char c) {
+    if (used_ == kBufferSize) Drain();
+    buffer_[used_++] = c;
+  }
+  void Blanks(int count);
+  /// `value` in decimal, right-aligned in `width`; a wider number widens the field.
+  void WriteRight(int64_t value, int width);
+  void EndLine() {
+    Put('\r');
+    Put('\n');
+  }
+  /// Writes out everything buffered; a failure is "Runtime error 101".
+  void Drain();
+
+ private:
+  static constexpr int kBufferSize = 1 << 16;
+  void WriteThrough(std::string_view text);
+
+  OutputChannel* channel_;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  int used_ = 0;
+};
+
+}  // namespace vinta
