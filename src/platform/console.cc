@@ -18,10 +18,12 @@ void Console::WriteNumber(int64_t value, int width) {
   std::string digits = std::to_string(value);
   if (static_cast<int>(digits.size()) < width) buffer_.append(width - digits.size(), ' ');
   buffer_.append(digits);
+  lineOpen_ = true;
 }
 
 void Console::EndLine() {
   buffer_.append("\r\n");
+  lineOpen_ = false;
   if (buffer_.size() > kConsoleBufferLimit) Flush();
 }
 

@@ -1,0 +1,117 @@
+#include "main/main_program.h"
+
+#include <new>
+
+#include "main/scanner.h"
+#include "main/set_up.h"
+#include "platform/exit.h"
+#include "report/sort_identifiers.h"
+#include "report/write_index.h"
+#include "source/page_header.h"
+#include "source/source_reader.h"
+
+namespace vinta {
+
+void ResetRunState(Run& run) {
+  RunState& s = run.state;
+  DateStamp(run.sys.clock, s.dateText, s.timeText);
+  s.includeActive = false;
+  s.mainLen = 0;
+  s.mainPos = 1;
+  s.includeLen = 0;
+  s.includePos = 1;
+  s.bracketDepth = 0;
+  s.beginDepth = 0;
+  s.recordDepth = 0;
+  s.lineNumber = 0;
+  s.pageNumber = 0;
+  s.currentName = BlankKey();
+  s.nameBuilder = NameBuilder{};
+  s.identifierHead = kListEnd;
+  run.settings.trace = false;
+  s.pendingCount = 0;
+  s.pendingRefs.fill(nullptr);
+  s.firstOverflowLine = -1;
+  run.table.CreateSymbolTable();
+  run.settings.pageLength = 46;
+  run.settings.columns = 15;
+  s.linesOnPage = run.settings.pageLength;
+}
+
+void RunMainLoop(Run& run) {
+  RunState& s = run.state;
+  s.awaitedChar = ' ';
+  for (;;) {
+    NextChar(run);
+    if (kIdentifierChars[s.currentChar]) ReadName(run);
+    ActOnChar(run);
+    if (s.mainPos < s.mainLen) continue;
+    if (run.sourceFile->AtEnd()) break;
+  }
+}
+
+void EndOfRun(Run& run) {
+  RunState& s = run.state;
+  Console& console = run.console();
+  SortIdentifiers(run.table, s);
+  WriteIndex(run);
+  run.listing->Drain();
+  run.listingTarget->Commit();
+  run.listing.reset();
+  run.listingTarget.reset();
+  run.sourceFile.reset();
+  console.EndLine();
+  if (s.firstOverflowLine != -1) {
+    console.EndLine();
+    console.EndLine();
+    console.EndLine();
+    console.Write(kOverflowWarning);
+    console.WriteNumber(s.firstOverflowLine);
+    console.EndLine();
+  }
+  if (run.settings.trace) {
+    int64_t remaining = run.sys.heap.LargestFreeBlock();
+    console.Write(" Heap storage used: ");
+    console.WriteNumber(s.heapMark - remaining);
+    console.Write(" bytes.  ");
+    console.WriteNumber(remaining);
+    console.WriteLine(" remaining. ");
+  }
+}
+
+void FatalError(Run& run, std::string_view message) {
+  run.console().Write(kFatalPrefix);
+  run.console().WriteLine(message);
+  throw ProgramExit{kFatalExitCode};
+}
+
+int RunProgram(Services& services) {
+  Console& console = services.console;
+  int code = 0;
+  try {
+    try {
+      Run run(services);
+      ResetRunState(run);
+      SetUpRun(run);
+      RunMainLoop(run);
+      EndOfRun(run);
+    } catch (const std::bad_alloc&) {
+      console.WriteLine(kHeapMessage);
+      code = kFatalExitCode;
+    }
+  } catch (const ProgramExit& stop) {
+    code = stop.code;
+  } catch (const FileFault& fault) {
+    if (console.LineOpen()) console.EndLine();
+    console.WriteLine(RuntimeErrorText(fault));
+    code = fault.code;
+  }
+  try {
+    console.Flush();
+  } catch (const FileFault&) {
+    if (code == 0) code = kWriteError;
+  }
+  return code;
+}
+
+}  // namespace vinta

@@ -1,0 +1,59 @@
+#pragma once
+// One run of the tool: the settings, the state, the table, the open files and the services
+// of the machine they use. A test builds a fresh Run over memory files and a fake clock.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/case_tables.h"
+#include "country/environment.h"
+#include "country/file_exists.h"
+#include "main/run_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/line_reader.h"
+#include "platform/text_writer.h"
+#include "symbols/symbol_table.h"
+
+namespace vinta {
+
+/// What a run uses of the machine.
+struct Services {
+  Console& console;
+  FileSystem& files;
+  Clock& clock;
+  Keyboard& keyboard;
+  HeapBudget& heap;
+  const CaseTables& tables;
+  FileTester& tester;
+  const Environment& environment;
+  std::vector<std::string> arguments;
+  /// The help pager; it returns when the user leaves it.
+  std::function<void()> showHelp;
+  /// Where "--version" writes.
+  OutputChannel* standardOutput = nullptr;
+};
+
+class Run {
+ public:
+  explicit Run(Services& services)
+      : sys(services), table(settings, state, services.console, services.heap) {}
+
+  Console& console() { return sys.console; }
+
+  Services& sys;
+  RunSettings settings;
+  RunState state;
+  SymbolTable table;
+  std::unique_ptr<LineReader> sourceFile;
+  std::unique_ptr<LineReader> includeFile;
+  std::unique_ptr<ListingTarget> listingTarget;
+  std::unique_ptr<TextWriter> listing;
+};
+
+}  // namespace vinta

@@ -1,0 +1,73 @@
+#pragma once
+// The two program-wide records: RunSettings, decided by the command line, and RunState,
+// everything that changes while the tool runs. Every part receives them explicitly.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "symbols/symbol_types.h"
+
+namespace vinta {
+
+enum class Dialect : uint8_t { Turbo = 1, Pascal86 = 2, KZep = 3, Zep8000 = 4, Zep286 = 5 };
+
+inline constexpr char versionText[] = "1.1";
+/// Capacity of the PendingQueue.
+inline constexpr int maxq = 35;
+/// Characters of a held source line, its appended blank included.
+inline constexpr int kLineCapacity = 240;
+/// Index of the table slot that hashing never reaches; it ends every list of entries.
+inline constexpr int32_t kListEnd = 2039;
+
+struct RunSettings {
+  bool includeEnabled = false;
+  bool keywordStats = false;
+  bool banner = false;
+  std::string title;
+  int32_t pageLength = 46;
+  int32_t columns = 15;
+  bool trace = false;
+  Dialect dialect = Dialect::Turbo;
+};
+
+struct RunState {
+  // The Scanner's own fields.
+  unsigned char currentChar = ' ';
+  unsigned char awaitedChar = ' ';
+  unsigned char closingChar = ' ';
+  int32_t bracketDepth = 0;
+  int pendingCount = 0;
+  std::array<RefNode*, maxq + 1> pendingRefs{};  // slots 1 to maxq
+  NameKey currentName = BlankKey();
+  std::string includeName;
+  bool includeActive = false;
+
+  // The source reader's lines; positions count from 1.
+  std::array<unsigned char, kLineCapacity + 1> mainLine{};
+  int32_t mainPos = 1;
+  int32_t mainLen = 0;
+  std::array<unsigned char, kLineCapacity + 1> includeLine{};
+  int32_t includePos = 1;
+  int32_t includeLen = 0;
+
+  int32_t lineNumber = 0;
+  int32_t pageNumber = 0;
+  int32_t linesOnPage = 46;
+  std::string dateText;
+  std::string timeText;
+
+  int32_t beginDepth = 0;
+  int32_t recordDepth = 0;
+
+  int32_t identifierHead = kListEnd;
+  int32_t keywordHead = kListEnd;
+  NameBuilder nameBuilder;
+  int32_t firstOverflowLine = -1;
+
+  std::string inputPath;
+  std::string listingPath;
+  int64_t heapMark = 0;
+};
+
+}  // namespace vinta

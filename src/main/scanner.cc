@@ -1,0 +1,285 @@
+#include "main/scanner.h"
+
+#include <string_view>
+
+#include "source/source_reader.h"
+#include "symbols/block_check.h"
+
+namespace vinta {
+
+namespace {
+
+struct CommentForms {
+  bool braces;        // "{" to "}", with "{$I name}"
+  bool dollarI;       // "(*$I name *)"
+  bool angleStars;    // "<*" to "*>"
+  bool doubleDash;    // "--" to the end of the line
+};
+
+CommentForms FormsOf(Dialect dialect) {
+  if (dialect == Dialect::Turbo) return {true, true, false, false};
+  return {false, false, true, true};
+}
+
+constexpr std::array<bool, 256> CharSet(std::string_view members) {
+  std::array<bool, 256> set{};
+  for (char c : members) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+constexpr std::array<bool, 256> kIncludeNameChars =
+    CharSet(".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+constexpr NameKey kIncludeKey = {'$', 'I', 'N', 'C', 'L', 'U', 'D', 'E', ' ', ' ', ' ', ' '};
+
+/// The text of an include name is bounded like every path.
+constexpr size_t kIncludeNameCapacity = 4095;
+
+void AppendIncludeChar(RunState& s, unsigned char c) {
+  if (s.includeName.size() < kIncludeNameCapacity) s.includeName.push_back(static_cast<char>(c));
+}
+
+void ClearIfOutsideBrackets(RunState& s) {
+  if (s.bracketDepth == 0) s.pendingCount = 0;
+}
+
+void HoldReference(Run& run, RefNode* ref) {
+  RunState& s = run.state;
+  if (s.pendingCount < maxq) {
+    s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
+  } else {
+    run.console().WriteLine(kQueueFullMessage);
+    s.pendingRefs[maxq] = ref;
+  }
+}
+
+void DollarIncludeDirective(Run& run) {
+  RunState& s = run.state;
+  s.includeName.clear();
+  s.awaitedChar = '(';
+  while (s.currentChar != '(') NextChar(run);
+  NextChar(run);
+  s.awaitedChar = ')';
+  while (s.currentChar != ')') {
+    if (s.currentChar != ' ') AppendIncludeChar(s, s.currentChar);
+    NextChar(run);
+  }
+  if (!s.includeName.empty()) StartInclude(run, IncludeForm::Dollar);
+  s.currentChar = ' ';
+}
+
+/// Skips to the first "*" directly followed by `closing`.
+void StarComment(Run& run, unsigned char closing) {
+  RunState& s = run.state;
+  s.closingChar = closing;
+  do {
+    s.awaitedChar = '*';
+    while (s.currentChar != '*') NextChar(run);
+    s.awaitedChar = s.closingChar;
+    NextChar(run);
+  } while (s.currentChar != s.awaitedChar);
+}
+
+/// The name behind "$I" at the start of a TURBO comment.
+void TakeDollarIName(Run& run) {
+  RunState& s = run.state;
+  unsigned char next = PeekChar(s);
+  if (s.currentChar != '$' || (next != 'I' && next != 'i') || !run.settings.includeEnabled ||
+      s.includeActive) {
+    return;
+  }
+  NextChar(run);
+  NextChar(run);
+  while (s.currentChar == ' ' && !InputExhausted(run)) NextChar(run);
+  while (kIncludeNameChars[s.currentChar]) {
+    AppendIncludeChar(s, s.currentChar);
+    NextChar(run);
+  }
+}
+
+void ParenStarComment(Run& run, const CommentForms& forms) {
+  RunState& s = run.state;
+  s.includeName.clear();
+  NextChar(run);
+  NextChar(run);
+  if (forms.dollarI) TakeDollarIName(run);
+  StarComment(run, ')');
+  if (forms.dollarI && !s.includeName.empty()) StartInclude(run, IncludeForm::ParenStar);
+}
+
+void AngleStarComment(Run& run) {
+  NextChar(run);
+  NextChar(run);
+  StarComment(run, '>');
+}
+
+void BraceComment(Run& run) {
+  RunState& s = run.state;
+  s.includeName.clear();
+  NextChar(run);
+  TakeDollarIName(run);
+  s.awaitedChar = '}';
+  while (s.currentChar != '}') NextChar(run);
+  if (!s.includeName.empty()) StartInclude(run, IncludeForm::Brace);
+}
+
+/// Drops the rest of the line being read.
+void LineComment(RunState& s) {
+  if (s.includeActive) {
+    s.includePos = s.includeLen + 1;
+  } else {
+    s.mainPos = s.mainLen + 1;
+  }
+}
+
+void MarkPending(RunState& s) {
+  RefMark mark = PeekChar(s) == '=' ? RefMark::Assigned : RefMark::Labelled;
+  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
+}
+
+}  // namespace
+
+const std::array<bool, 256> kIdentifierChars =
+    CharSet("$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+
+void ReadName(Run& run) {
+  RunState& s = run.state;
+  SymbolTable& table = run.table;
+  if (s.currentChar == '$') {
+    table.AppendNameChar(s.currentName, '$');
+    // Blanks between "$" and the rest of the name are dropped.
+    do {
+      NextChar(run);
+    } while (s.currentChar == ' ' && !InputExhausted(run));
+  }
+  while (kIdentifierChars[s.currentChar]) {
+    table.AppendNameChar(s.currentName, static_cast<char>(s.currentChar));
+    NextChar(run);
+  }
+  if (s.currentName == kIncludeKey && run.settings.includeEnabled && !s.includeActive) {
+    DollarIncludeDirective(run);
+  }
+  RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
+  s.currentName = BlankKey();
+  if (ref != nullptr) {
+    HoldReference(run, ref);
+  } else if (s.bracketDepth == 0) {
+    s.pendingCount = 0;
+  }
+}
+
+void ActOnChar(Run& run) {
+  RunState& s = run.state;
+  const CommentForms forms = FormsOf(run.settings.dialect);
+  switch (s.currentChar) {
+    case ' ':
+    case ',':
+    case '!':
+      break;
+    case ':':
+      if (s.bracketDepth == 0) {
+        MarkPending(s);
+        s.pendingCount = 0;
+      }
+      break;
+    case '\'':
+    case '"':
+      s.awaitedChar = s.currentChar;
+      do {
+        NextChar(run);
+      } while (s.currentChar != s.awaitedChar);
+      break;
+    case '[':
+      ++s.bracketDepth;
+      break;
+    case '(':
+      if (PeekChar(s) == '*') {
+        ParenStarComment(run, forms);
+      } else {
+        ++s.bracketDepth;
+      }
+      break;
+    case '<':
+      if (forms.angleStars && PeekChar(s) == '*') {
+        AngleStarComment(run);
+      } else {
+        ClearIfOutsideBrackets(s);
+      }
+      break;
+    case '{':
+      if (forms.braces) {
+        BraceComment(run);
+      } else {
+        ClearIfOutsideBrackets(s);
+      }
+      break;
+    case '-':
+      if (forms.doubleDash && PeekChar(s) == '-') {
+        LineComment(s);
+      } else {
+        ClearIfOutsideBrackets(s);
+      }
+      break;
+    case ')':
+    case ']':
+      --s.bracketDepth;
+      break;
+    case ';':
+      BracketCheck(s, run.console());
+      s.pendingCount = 0;
+      break;
+    default:
+      ClearIfOutsideBrackets(s);
+      break;
+  }
+}
+
+void StartInclude(Run& run, IncludeForm form) {
+  RunState& s = run.state;
+  Console& console = run.console();
+  // A relative name not found from the current directory is looked for beside the source.
+  std::string path = s.includeName;
+  if (!run.sys.tester.FileExists(path) && path[0] != '/' && path[0] != '\\') {
+    std::string besideSource = DirectoryPart(s.inputPath) + s.includeName;
+    if (run.sys.tester.FileExists(besideSource)) path = besideSource;
+  }
+  if (!run.sys.tester.FileExists(path)) {
+    switch (form) {
+      case IncludeForm::Dollar:
+      case IncludeForm::Brace:
+        console.Write("include(");
+        console.Write(s.includeName);
+        console.WriteLine(") not possible");
+        break;
+      case IncludeForm::ParenStar:
+        console.Write("Include( ");
+        console.Write(s.includeName);
+        console.WriteLine(" ) not possible");
+        break;
+    }
+    return;
+  }
+  console.EndLine();
+  switch (form) {
+    case IncludeForm::Dollar:
+      console.Write("$include(");
+      console.Write(s.includeName);
+      console.Write(")");
+      break;
+    case IncludeForm::ParenStar:
+      console.Write("(*$I ");
+      console.Write(s.includeName);
+      console.Write(" *)   -   ");
+      break;
+    case IncludeForm::Brace:
+      console.Write("{$I ");
+      console.Write(s.includeName);
+      console.Write(" }  -   ");
+      break;
+  }
+  console.FlushIfTerminal();
+  run.includeFile = std::make_unique<LineReader>(run.sys.files.OpenForReading(path, {}), path);
+  s.includeActive = true;
+}
+
+}  // namespace vinta

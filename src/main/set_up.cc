@@ -1,0 +1,167 @@
+#include "main/set_up.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "cmdline/option_parser.h"
+#include "cmdline/program_options.h"
+#include "cmdline/word_list.h"
+#include "main/main_program.h"
+#include "platform/exit.h"
+#include "source/page_header.h"
+#include "symbols/keyword_tables.h"
+
+namespace vinta {
+
+namespace {
+
+bool HelpRequested(const std::vector<std::string>& arguments) {
+  return arguments.empty() || arguments[0] == "?" || arguments[0] == "-?" ||
+         arguments[0] == "--help";
+}
+
+std::vector<std::string> NonEmptyWords(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  for (const std::string& word : arguments) {
+    if (!word.empty()) words.push_back(word);
+  }
+  return words;
+}
+
+/// PAGELGT and COLUMNS are 16-bit settings; a number outside that range is refused.
+int32_t SixteenBitNumber(OptionParser& parser, const OptionDescriptor& option) {
+  if (option.number < std::numeric_limits<int16_t>::min() ||
+      option.number > std::numeric_limits<int16_t>::max()) {
+    parser.ParseFault("Illegal numeric option: -" + option.name + ":" + option.value);
+  }
+  return option.number;
+}
+
+bool HasUpperCaseLetter(const std::string& text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
+struct ListingName {
+  std::string path;      // as the tool knows it, upper case
+  std::string createAs;  // the spelling a new file gets
+};
+
+ListingName DeriveListingName(Run& run, const OptionDescriptor& input,
+                              const OptionDescriptor& output) {
+  if (output.isSet) return {output.value, output.typed};
+  const std::string& inputPath = run.state.inputPath;
+  std::string extension = ExtensionPart(inputPath);
+  if (run.sys.tables.UpperString(extension) == kListingExtension) FatalError(run, " FileName Clash");
+  std::string stem = inputPath.substr(0, inputPath.size() - extension.size());
+  // A new listing looks like its source on disk: prog.pas gives prog.vnl, PROG.PAS PROG.VNL.
+  std::string onDisk = run.sys.files.DiskName(inputPath, input.typed);
+  if (onDisk.empty()) onDisk = input.typed.empty() ? inputPath : input.typed;
+  std::string diskStem = onDisk.substr(0, onDisk.size() - ExtensionPart(onDisk).size());
+  std::string diskExtension = HasUpperCaseLetter(FileNamePart(onDisk)) ? ".VNL" : ".vnl";
+  return {stem + kListingExtension, diskStem + diskExtension};
+}
+
+void AskBeforeOverwrite(Run& run, const ListingName& listing) {
+  if (!run.sys.tester.FileExists(listing.path)) return;
+  Console& console = run.console();
+  std::string shown = run.sys.files.DiskName(listing.path, listing.createAs);
+  console.Write(shown.empty() ? listing.path : shown);
+  console.Write(kOverwriteQuestion);
+  console.Flush();
+  int answer = run.sys.keyboard.ReadKey();
+  if (answer != 'y' && answer != 'Y') throw ProgramExit{0};
+}
+
+void OpenFiles(Run& run, const OptionDescriptor& input, const ListingName& listing) {
+  run.sourceFile = std::make_unique<LineReader>(
+      run.sys.files.OpenForReading(run.state.inputPath, input.typed), run.state.inputPath);
+  run.listingTarget = run.sys.files.CreateListing(listing.path, listing.createAs);
+  run.listing = std::make_unique<TextWriter>(*run.listingTarget, listing.path);
+}
+
+void WriteConsoleBanner(Run& run) {
+  Console& console = run.console();
+  console.Write(" VINTA (v.");
+  console.Write(versionText);
+  console.WriteLine(")");
+  console.Write("   Date: ");
+  console.Write(run.state.dateText);
+  console.Write("   Time: ");
+  console.Write(run.state.timeText);
+  console.Write("   Page:   0");
+  console.FlushIfTerminal();
+}
+
+}  // namespace
+
+std::string ExtensionPart(const std::string& path) {
+  std::string name = FileNamePart(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+void SetUpRun(Run& run) {
+  Services& sys = run.sys;
+  std::vector<std::string> arguments = NonEmptyWords(sys.arguments);
+  if (HelpRequested(arguments)) {
+    if (sys.showHelp) sys.showHelp();
+    throw ProgramExit{0};
+  }
+  if (arguments[0] == "--version") {
+    std::string line = std::string(" VINTA (v.") + versionText + ")\r\n";
+    if (sys.standardOutput != nullptr) sys.standardOutput->Write(line.data(), line.size());
+    throw ProgramExit{0};
+  }
+
+  OptionParser parser(sys.tables, sys.tester, sys.console);
+  std::vector<OptionDescriptor> parameters = ProgramParameterTable();
+  std::vector<OptionDescriptor> options = ProgramOptionTable();
+  parser.ParseCommandLine(arguments, parameters, options);
+
+  RunSettings& settings = run.settings;
+  settings.includeEnabled = options[kOptInclude].value == "ON";
+  settings.keywordStats = options[kOptKeywords].value == "ON";
+  settings.banner = options[kOptHeadder].value == "ON";
+  settings.pageLength = SixteenBitNumber(parser, options[kOptPagelgt]);
+  run.state.linesOnPage = settings.pageLength;
+  settings.columns = SixteenBitNumber(parser, options[kOptColumns]);
+  settings.trace = options[kOptXray].value == "ON";
+
+  int dialect = WordListIndex(options[kOptPascal].value, kDialectWordWidth, kDialectWords, sys.tables);
+  if (dialect == -1) FatalError(run, " Option not unique ");
+  if (dialect == 0) FatalError(run, " Option not valid ");
+  LoadKeywords(static_cast<Dialect>(dialect), run.table, run.state, settings);
+
+  const OptionDescriptor& input = parameters[kParamInput];
+  run.state.inputPath = input.value;
+  ListingName listing = DeriveListingName(run, input, parameters[kParamOutput]);
+  // No spelling of the listing may name the source itself.
+  if (sys.files.SameFile(listing.path, run.state.inputPath)) FatalError(run, " FileName Clash");
+  run.state.listingPath = listing.path;
+  AskBeforeOverwrite(run, listing);
+  OpenFiles(run, input, listing);
+
+  sys.console.MoveToStandardOutput();
+  WriteConsoleBanner(run);
+  if (settings.trace) {
+    sys.console.Write("Input path: ");
+    sys.console.WriteLine(run.state.inputPath);
+  }
+  const OptionDescriptor& title = options[kOptTitle];
+  if (title.isSet) {
+    if (settings.trace) {
+      sys.console.Write("option: title ");
+      sys.console.WriteLine(title.value.empty() ? std::string(" ") : title.value);
+    }
+    settings.title = title.value.substr(0, 12);
+  } else {
+    settings.title = FileNamePart(run.state.inputPath).substr(0, 12);
+  }
+  if (settings.banner) BannerPage(run);
+  run.state.heapMark = sys.heap.LargestFreeBlock();
+}
+
+}  // namespace vinta

@@ -1,0 +1,22 @@
+#pragma once
+// The run set-up: help, the command line into RunSettings, the dialect's reserved words,
+// the listing's name and the question before an existing one is replaced, the files, the
+// Console banner and the banner page.
+
+#include <string>
+
+#include "main/run.h"
+
+namespace vinta {
+
+inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   ";
+inline constexpr int kDialectWordWidth = 9;
+inline constexpr char kListingExtension[] = ".VNL";
+inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
+
+void SetUpRun(Run& run);
+
+/// The extension of a path's file name: from its last "." on; empty without one.
+std::string ExtensionPart(const std::string& path);
+
+}  // namespace vinta

@@ -1,0 +1,82 @@
+#pragma once
+// A machine in memory for tests and the fuzzers: memory files, a fixed clock (7 March 1991,
+// 09:05), scripted keys and a Console whose two streams are strings.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/main_program.h"
+#include "main/run.h"
+#include "platform/memory_file_system.h"
+#include "symbols/keyword_tables.h"
+
+namespace vinta {
+
+struct TestMachine {
+  explicit TestMachine(std::vector<std::string> arguments = {})
+      : services{console, files, clock, keyboard, heap, tables, tester, environment,
+                 std::move(arguments), nullptr, &out} {}
+
+  /// Everything the Console wrote, to both streams, in the order of the streams.
+  std::string ScreenText() {
+    console.Flush();
+    return screen.text;
+  }
+  std::string OutText() {
+    console.Flush();
+    return out.text;
+  }
+
+  CaseTables tables;
+  StringChannel screen;
+  StringChannel out;
+  Console console{screen, out};
+  MemoryFileSystem files{tables.UpperTable()};
+  FixedClock clock{DateTime{1991, 3, 7, 9, 5}};
+  ScriptedKeyboard keyboard;
+  HeapBudget heap;
+  FileTester tester{files};
+  Environment environment{std::string("\0\0\1\0/usr/bin/vinta\0", 19)};
+  Services services;
+};
+
+/// A run over `source` without the command line: the settings are the options' defaults,
+/// the dialect's words are loaded and the listing goes to `listingText`.
+struct ScanHarness {
+  explicit ScanHarness(const std::string& source, Dialect dialect = Dialect::Turbo,
+                       int32_t pageLength = 46)
+      : run(machine.services) {
+    ResetRunState(run);
+    run.settings.includeEnabled = true;
+    run.settings.keywordStats = true;
+    run.settings.pageLength = pageLength;
+    run.state.linesOnPage = pageLength;
+    run.settings.title = "TEST.PAS";
+    LoadKeywords(dialect, run.table, run.state, run.settings);
+    run.state.inputPath = "TEST.PAS";
+    run.sourceFile = std::make_unique<LineReader>(std::make_unique<StringSource>(source), "TEST.PAS");
+    run.listing = std::make_unique<TextWriter>(listingText, "TEST.VNL");
+  }
+
+  /// Runs the main loop over the whole source.
+  void Scan() {
+    RunMainLoop(run);
+    run.listing->Drain();
+  }
+
+  /// The entry of the identifier list whose 12-character key is `key`, or nullptr.
+  const SymbolEntry* Find(const std::string& key) {
+    for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+      const SymbolEntry& entry = run.table.Entry(e);
+      if (std::string(entry.key.data(), kNameKeyLength) == key) return &entry;
+    }
+    return nullptr;
+  }
+
+  TestMachine machine;
+  Run run;
+  StringChannel listingText;
+};
+
+}  // namespace vinta

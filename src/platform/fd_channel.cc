@@ -1,0 +1,36 @@
+#include "platform/fd_channel.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+namespace vinta {
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+FdChannel::FdChannel(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
+
+bool FdChannel::Write(const char* data, size_t size) { return WriteAll(fd_, data, size); }
+
+FdSource::~FdSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+long FdSource::Read(char* buffer, size_t capacity) {
+  for (;;) {
+    ssize_t count = ::read(fd_, buffer, capacity);
+    if (count >= 0 || errno != EINTR) return static_cast<long>(count);
+  }
+}
+
+}  // namespace vinta

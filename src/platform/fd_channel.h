@@ -1,0 +1,33 @@
+#pragma once
+// Channels over file descriptors: standard error and standard output, and the file readers.
+
+#include "platform/channel.h"
+
+namespace vinta {
+
+class FdChannel : public OutputChannel {
+ public:
+  explicit FdChannel(int fd);
+  bool Write(const char* data, size_t size) override;
+  bool IsTerminal() const override { return terminal_; }
+
+ private:
+  int fd_;
+  bool terminal_;
+};
+
+/// Reads an open descriptor and closes it when done.
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  ~FdSource() override;
+  long Read(char* buffer, size_t capacity) override;
+
+ private:
+  int fd_;
+};
+
+/// Writes all of `data` to `fd`, retrying after interrupts and short writes.
+bool WriteAll(int fd, const char* data, size_t size);
+
+}  // namespace vinta

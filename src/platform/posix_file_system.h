@@ -1,0 +1,36 @@
+#pragma once
+// The file system of the machine, with names matched without regard to case.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/file_system.h"
+
+namespace vinta {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  /// `upperTable` is the tool's own upper-case table, through which names are compared.
+  explicit PosixFileSystem(const std::array<uint8_t, 256>& upperTable) : upper_(&upperTable) {}
+
+  bool CanOpen(const std::string& name, int accessMode) override;
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
+                                              const std::string& typed) override;
+  std::unique_ptr<ListingTarget> CreateListing(const std::string& name,
+                                                const std::string& createAs) override;
+  std::string DiskName(const std::string& name, const std::string& typed) override;
+  bool SameFile(const std::string& first, const std::string& second) override;
+
+ private:
+  /// The spelling on disk of `component` inside `directory` ("" for the current one).
+  std::string MatchComponent(const std::string& directory, const std::string& component,
+                             const std::string& typedComponent);
+  /// Like DiskName; when only the last component is missing, `missingLast` says so and the
+  /// directory part of the result is resolved.
+  std::string Resolve(const std::string& name, const std::string& typed, bool* missingLast);
+  bool SameUpper(const std::string& first, const std::string& second) const;
+
+  const std::array<uint8_t, 256>* upper_;
+};
+
+}  // namespace vinta

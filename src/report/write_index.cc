@@ -1,0 +1,76 @@
+#include "report/write_index.h"
+
+#include "source/page_header.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr char kMarkChars[] = {'*', '=', ':', ' '};
+
+void WriteReferences(Run& run, const SymbolEntry& entry) {
+  RunState& s = run.state;
+  const RunSettings& settings = run.settings;
+  TextWriter& listing = *run.listing;
+  int32_t onLine = 0;
+  for (const RefNode* ref = entry.firstRef; ref != nullptr; ref = ref->next) {
+    if (onLine == settings.columns) {
+      listing.EndLine();
+      ++s.linesOnPage;
+      // With a page length of 0 this test has no remainder to take: it never opens a page.
+      if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);
+      listing.Blanks(kNameKeyLength);
+      onLine = 0;
+    }
+    listing.WriteRight(ref->line, 5);
+    listing.Put(kMarkChars[static_cast<int>(ref->mark)]);
+    ++onLine;
+  }
+}
+
+void WriteEntry(Run& run, SymbolEntry& entry) {
+  RunState& s = run.state;
+  TextWriter& listing = *run.listing;
+  entry.lastRef->next = nullptr;
+  if (s.linesOnPage > run.settings.pageLength - 3) PageHeader(run);
+  WriteNameText(listing, entry.key);
+  for (const NameChunk* chunk = entry.chunks; chunk != nullptr; chunk = chunk->next) {
+    WriteNameText(listing, chunk->text);
+  }
+  if (entry.chunks != nullptr) {
+    listing.EndLine();
+    listing.Blanks(kNameKeyLength);
+    ++s.linesOnPage;
+  }
+  WriteReferences(run, entry);
+  listing.EndLine();
+  ++s.linesOnPage;
+}
+
+void WriteKeywordStatistics(Run& run) {
+  TextWriter& listing = *run.listing;
+  PageHeader(run);
+  for (int32_t k = run.state.keywordHead; k < kListEnd; k = run.table.Entry(k).link) {
+    const SymbolEntry& entry = run.table.Entry(k);
+    if (entry.useCount <= 0) continue;
+    listing.Write(std::string_view(entry.key.data(), kNameKeyLength));
+    listing.WriteRight(entry.useCount, 8);
+    listing.EndLine();
+  }
+}
+
+}  // namespace
+
+void WriteNameText(TextWriter& listing, const NameKey& text) {
+  for (char c : text) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+}
+
+void WriteIndex(Run& run) {
+  run.state.linesOnPage = run.settings.pageLength;
+  for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+    WriteEntry(run, run.table.Entry(e));
+  }
+  if (run.settings.keywordStats) WriteKeywordStatistics(run);
+}
+
+}  // namespace vinta

@@ -1,0 +1,99 @@
+#include "source/source_reader.h"
+
+#include "source/page_header.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr unsigned char kFormFeed = 12;
+
+/// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
+/// with `warning` when it was cut. Returns its length.
+int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::string_view warning,
+                     std::string_view warningName) {
+  char* text = reinterpret_cast<char*>(line + 1);
+  int32_t length = file.ReadLine(text, kLineCapacity);
+  if (length == kLineCapacity) {
+    run.console().Write(warning);
+    run.console().WriteLine(warningName);
+    text[kLineCapacity - 1] = ' ';
+  } else {
+    text[length++] = ' ';
+  }
+  return length;
+}
+
+void EndInclude(Run& run) {
+  RunState& s = run.state;
+  Console& console = run.console();
+  console.WriteLine(kIncludeTerminated);
+  console.Write("page: ");
+  console.WriteNumber(s.pageNumber, 3);
+  console.FlushIfTerminal();
+  s.currentChar = ' ';
+  s.includeActive = false;
+  run.includeFile.reset();
+  s.includePos = 1;
+  s.includeLen = 0;
+}
+
+void FetchIncludeLine(Run& run) {
+  RunState& s = run.state;
+  if (run.includeFile->AtEnd()) return EndInclude(run);
+  s.includeLen = ReadHeldLine(run, *run.includeFile, s.includeLine.data(), kLongIncludeLineWarning,
+                              s.includeName);
+  s.includePos = 1;
+  s.currentChar = s.includeLine[1];
+}
+
+void WriteListingLine(Run& run) {
+  RunState& s = run.state;
+  TextWriter& listing = *run.listing;
+  listing.WriteRight(s.lineNumber, 5);
+  listing.Put(' ');
+  listing.Write(std::string_view(reinterpret_cast<const char*>(s.mainLine.data() + 1),
+                                 static_cast<size_t>(s.mainLen)));
+  listing.EndLine();
+}
+
+void FetchSourceLine(Run& run) {
+  RunState& s = run.state;
+  if (run.sourceFile->AtEnd()) {
+    s.currentChar = s.awaitedChar;
+    return;
+  }
+  std::array<unsigned char, kLineCapacity + 1> raw;
+  int32_t rawLength = ReadHeldLine(run, *run.sourceFile, raw.data(), kLongLineWarning, {});
+  // Control characters are dropped from the held line; a form feed among them opens a page.
+  bool formFeed = false;
+  int32_t length = 0;
+  for (int32_t i = 1; i <= rawLength; ++i) {
+    unsigned char c = raw[static_cast<size_t>(i)];
+    if (c >= 32) {
+      s.mainLine[static_cast<size_t>(++length)] = c;
+    } else if (c == kFormFeed) {
+      formFeed = true;
+    }
+  }
+  if (formFeed) s.linesOnPage = run.settings.pageLength;
+  s.mainLen = length;
+  s.mainPos = 1;
+  s.currentChar = s.mainLine[1];
+  if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
+  ++s.linesOnPage;
+  ++s.lineNumber;
+  WriteListingLine(run);
+}
+
+}  // namespace
+
+void FetchLine(Run& run) {
+  if (run.state.includeActive) {
+    FetchIncludeLine(run);
+  } else {
+    FetchSourceLine(run);
+  }
+}
+
+}  // namespace vinta

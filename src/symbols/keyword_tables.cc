@@ -1,0 +1,73 @@
+#include "symbols/keyword_tables.h"
+
+#include <array>
+
+namespace vinta {
+
+namespace {
+
+using Word = std::string_view;
+
+constexpr Word kTurbo[] = {
+    "ABSOLUTE", "AND", "ARRAY", "BEGIN", "CASE", "CONST", "DIV", "DO", "DOWNTO", "ELSE",
+    "END", "EXTERNAL", "FILE", "FOR", "FORWARD", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION",
+    "IN", "INLINE", "INTERFACE", "INTERRUPT", "LABEL", "MOD", "NIL", "NOT", "OF", "OR",
+    "PACKED", "PROCEDURE", "PROGRAM", "RECORD", "REPEAT", "SET", "SHL", "SHR", "STRING",
+    "THEN", "TO", "TYPE", "UNIT", "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR"};
+
+constexpr Word kPascal86[] = {
+    "AND", "ARRAY", "BEGIN", "CASE", "CONST", "DIV", "DO", "DOWNTO", "ELSE", "END",
+    "EXTERNAL", "FILE", "FOR", "FORWARD", "FUNCTION", "GOTO", "IF", "IN", "LABEL", "MOD",
+    "NIL", "NOT", "OF", "OR", "OTHERWISE", "PACKED", "PRIVATE", "PROCEDURE", "PROGRAM",
+    "PUBLIC", "RECORD", "REPEAT", "SET", "THEN", "TO", "TYPE", "UNTIL", "VAR", "WHILE", "WITH"};
+
+constexpr Word kKZep[] = {
+    "AND", "ARRAY", "AS", "BEGIN", "CASE", "CONST", "CONTINUELOOP", "DIV", "DO", "DOWNTO",
+    "ELSE", "END", "ENDLOOP", "EXIT", "EXITLOOP", "EXTERNAL", "FOR", "FORWARD", "FUNCTION",
+    "GETSWITCH", "GOTO", "IF", "IN", "INSPECT", "LOCKBUF", "LOCKDATA", "LOOP", "MOD", "NOT",
+    "OF", "OR", "OTHERWISE", "PACKED", "PROCEDURE", "PROGRAM", "RECORD", "REGION", "REPEAT",
+    "SET", "SHARED", "SHIFT", "THEN", "TO", "TYPE", "TYPESIZE", "UNTIL", "VAR", "VARSIZE",
+    "WHILE", "WITH", "XOR"};
+
+constexpr Word kZep8000[] = {
+    "AND", "ARRAY", "AS", "BEGIN", "BEGINBODY", "CASE", "CHANNEL", "CONST", "CONTINUELOOP",
+    "DIV", "DO", "DOWNTO", "ELSE", "END", "ENDLOOP", "EXIT", "EXITLOOP", "EXPORT", "EXTERNAL",
+    "FOR", "FORWARD", "FUNCTION", "GOTO", "IF", "IN", "INCLUDE", "LABEL", "LOCK", "LOCKMES",
+    "LOOP", "MOD", "NOT", "OF", "OR", "OTHERWISE", "PACKED", "POOL", "PREFIX", "PROCEDURE",
+    "PROCESS", "RECORD", "REPEAT", "SET", "THEN", "TO", "TYPE", "UNTIL", "VAR", "WHILE", "WITH"};
+
+constexpr Word kZep286[] = {
+    "AND", "ARRAY", "AS", "BEGIN", "CASE", "CONST", "CONTINUELOOP", "DIV", "DO", "DOWNTO",
+    "ELSE", "END", "ENDLOOP", "EXIT", "EXITLOOP", "EXTERNAL", "FOR", "FORWARD", "FUNCTION",
+    "GOTO", "IF", "IN", "INSPECT", "LOCK", "LOCKBUF", "LOCKDATA", "LOCKMES", "LOOP", "MOD",
+    "NOT", "OF", "OR", "OTHERWISE", "PACKED", "PROCEDURE", "PROGRAM", "RECORD", "REGION",
+    "REPEAT", "SET", "SHARED", "SHIFT", "THEN", "TO", "TYPE", "UNTIL", "VAR", "WHILE", "WITH",
+    "XOR"};
+
+}  // namespace
+
+std::span<const std::string_view> KeywordTable(Dialect dialect) {
+  switch (dialect) {
+    case Dialect::Turbo:
+      return kTurbo;
+    case Dialect::Pascal86:
+      return kPascal86;
+    case Dialect::KZep:
+      return kKZep;
+    case Dialect::Zep8000:
+      return kZep8000;
+    case Dialect::Zep286:
+      return kZep286;
+  }
+  return kTurbo;
+}
+
+void LoadKeywords(Dialect dialect, SymbolTable& table, RunState& state, RunSettings& settings) {
+  std::span<const std::string_view> words = KeywordTable(dialect);
+  for (size_t i = words.size(); i > 0; --i) table.InsertKeyword(words[i - 1]);
+  state.keywordHead = state.identifierHead;
+  state.identifierHead = kListEnd;
+  settings.dialect = dialect;
+}
+
+}  // namespace vinta

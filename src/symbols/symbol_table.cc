@@ -1,0 +1,250 @@
+#include "symbols/symbol_table.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/exit.h"
+#include "symbols/block_check.h"
+
+namespace vinta {
+
+namespace {
+constexpr size_t kNameIndexSize = 4096;  // a power of two, above twice the slots
+constexpr size_t kRefBlockSize = 4096;
+constexpr size_t kChunkBlockSize = 256;
+}  // namespace
+
+SymbolTable::SymbolTable(const RunSettings& settings, RunState& state, Console& console,
+                         HeapBudget& heap)
+    : settings_(&settings), state_(&state), console_(&console), heap_(&heap) {}
+
+SymbolTable::~SymbolTable() = default;
+
+void SymbolTable::HeapFailure() {
+  console_->WriteLine(kHeapMessage);
+  throw ProgramExit{kFatalExitCode};
+}
+
+void SymbolTable::CreateSymbolTable() {
+  if (heap_->TotalFree() <= kTableHeapReserve) HeapFailure();
+  try {
+    entries_.reset(new SymbolEntry[kTableSlots]);
+    filledProbes_.assign(kTableModulus, 0);
+    nameIndex_.assign(kNameIndexSize, -1);
+  } catch (const std::bad_alloc&) {
+    HeapFailure();
+  }
+  heap_->Take(static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots);
+  for (int slot = 0; slot < kTableSlots; ++slot) {
+    entries_[static_cast<size_t>(slot)] = SymbolEntry{BlankKey(), nullptr, kListEnd,
+                                                      SymbolKind::Identifier, 0, nullptr, nullptr};
+  }
+}
+
+NameChunk* SymbolTable::NewChunk() {
+  if (heap_->TotalFree() <= kChunkHeapReserve) HeapFailure();
+  NameChunk* chunk = freeChunks_;
+  if (chunk != nullptr) {
+    freeChunks_ = chunk->next;
+  } else {
+    if (chunksLeftInBlock_ == 0) {
+      try {
+        chunkBlocks_.emplace_back(new NameChunk[kChunkBlockSize]);
+      } catch (const std::bad_alloc&) {
+        HeapFailure();
+      }
+      chunksLeftInBlock_ = kChunkBlockSize;
+    }
+    chunk = &chunkBlocks_.back()[kChunkBlockSize - chunksLeftInBlock_--];
+  }
+  heap_->Take(sizeof(NameChunk));
+  chunk->next = nullptr;
+  chunk->text = BlankKey();
+  return chunk;
+}
+
+RefNode* SymbolTable::NewRefNode() {
+  if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
+  if (refsLeftInBlock_ == 0) {
+    try {
+      refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
+    } catch (const std::bad_alloc&) {
+      HeapFailure();
+    }
+    refsLeftInBlock_ = kRefBlockSize;
+  }
+  heap_->Take(sizeof(RefNode));
+  return &refBlocks_.back()[kRefBlockSize - refsLeftInBlock_--];
+}
+
+void SymbolTable::AppendChunkChar(char ch) {
+  NameBuilder& builder = state_->nameBuilder;
+  int32_t place = builder.length % kNameKeyLength;
+  if (place == 0) {
+    NameChunk* chunk = NewChunk();
+    if (builder.lastChunk == nullptr) {
+      builder.firstChunk = chunk;
+    } else {
+      builder.lastChunk->next = chunk;
+    }
+    builder.lastChunk = chunk;
+  }
+  builder.lastChunk->text[static_cast<size_t>(place)] = ch;
+  ++builder.length;
+}
+
+void SymbolTable::ReleaseBuilderChunks() {
+  NameChunk* chunk = state_->nameBuilder.firstChunk;
+  while (chunk != nullptr) {
+    NameChunk* next = chunk->next;
+    chunk->next = freeChunks_;
+    freeChunks_ = chunk;
+    heap_->Give(sizeof(NameChunk));
+    chunk = next;
+  }
+}
+
+void SymbolTable::EmptyBuilder() { state_->nameBuilder = NameBuilder{}; }
+
+int32_t SymbolTable::HomeSlot(const NameKey& key) {
+  // The key's length byte (12) and first character, read as a signed 16-bit word.
+  auto word = static_cast<int16_t>(static_cast<uint16_t>(256 * static_cast<uint8_t>(key[0]) + 12));
+  return std::abs(static_cast<int32_t>(word)) % kTableModulus;
+}
+
+int32_t SymbolTable::ProbeSlot(int32_t home, int32_t k) { return (home + k * k) % kTableModulus; }
+
+uint32_t SymbolTable::IndexHash(const NameKey& key, const NameChunk* chunk) const {
+  uint64_t a, b;
+  uint32_t c;
+  std::memcpy(&a, key.data(), 8);
+  std::memcpy(&c, key.data() + 8, 4);
+  b = c;
+  if (chunk != nullptr) {
+    uint64_t d, e;
+    std::memcpy(&d, chunk->text.data(), 8);
+    std::memcpy(&e, chunk->text.data() + 4, 8);
+    a ^= d * 0x9E3779B97F4A7C15ULL;
+    b ^= e + 1;
+  }
+  uint64_t mixed = (a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL);
+  mixed ^= mixed >> 29;
+  return static_cast<uint32_t>(mixed * 0x94D049BB133111EBULL >> 40);
+}
+
+int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const {
+  size_t h = IndexHash(key, chunk) & (kNameIndexSize - 1);
+  for (; nameIndex_[h] >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
+    const SymbolEntry& entry = entries_[static_cast<size_t>(nameIndex_[h])];
+    if (CompareKeys(entry.key, key) != 0) continue;
+    // Names agree when their keys and first chunks do; a name with chunks never equals one
+    // without, and what follows the 24th character is not compared.
+    if (entry.chunks == nullptr && chunk == nullptr) return nameIndex_[h];
+    if (entry.chunks != nullptr && chunk != nullptr &&
+        CompareKeys(entry.chunks->text, chunk->text) == 0) {
+      return nameIndex_[h];
+    }
+  }
+  return -1;
+}
+
+void SymbolTable::IndexEntry(int32_t slot) {
+  const SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
+  size_t h = IndexHash(entry.key, entry.chunks) & (kNameIndexSize - 1);
+  while (nameIndex_[h] >= 0) h = (h + 1) & (kNameIndexSize - 1);
+  nameIndex_[h] = static_cast<int16_t>(slot);
+}
+
+RefNode* SymbolTable::RecordReference(SymbolEntry& entry, bool first) {
+  RefNode* node = NewRefNode();
+  node->line = static_cast<uint32_t>(state_->lineNumber);
+  node->next = nullptr;
+  RefNode* result = nullptr;
+  if (state_->beginDepth != 0) {
+    node->mark = RefMark::Used;
+    if (state_->bracketDepth == 0) result = node;
+  } else {
+    node->mark = RefMark::Declared;
+  }
+  if (first) {
+    entry.firstRef = node;
+  } else {
+    entry.lastRef->next = node;
+  }
+  entry.lastRef = node;
+  return result;
+}
+
+RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
+  NameKey copy = key;
+  NameBuilder& builder = state_->nameBuilder;
+  if (IsBlankKey(copy)) {
+    EmptyBuilder();
+    return nullptr;
+  }
+  // Numbers are right-aligned, so that they sort by value and before the names.
+  if (copy[0] >= '0' && copy[0] <= '9' && builder.length < kNameKeyLength) {
+    for (int i = 0; i < builder.length; ++i) {
+      copy[static_cast<size_t>(kNameKeyLength - 1 - i)] = copy[static_cast<size_t>(builder.length - 1 - i)];
+      copy[static_cast<size_t>(builder.length - 1 - i)] = ' ';
+    }
+  }
+  RefNode* result = nullptr;
+  int32_t found = FindEntry(copy, builder.firstChunk);
+  if (found >= 0) {
+    ReleaseBuilderChunks();
+    SymbolEntry& entry = entries_[static_cast<size_t>(found)];
+    if (entry.kind == SymbolKind::Identifier) {
+      result = RecordReference(entry, false);
+    } else {
+      ++entry.useCount;
+      BlockCheck(*state_, *console_, copy);
+    }
+    EmptyBuilder();
+    return result;
+  }
+
+  int32_t home = HomeSlot(copy);
+  int32_t k = filledProbes_[static_cast<size_t>(home)];
+  while (k < kProbeLength && !IsBlankKey(entries_[static_cast<size_t>(ProbeSlot(home, k))].key)) ++k;
+  filledProbes_[static_cast<size_t>(home)] = static_cast<int16_t>(k);
+  if (k == kProbeLength) {
+    if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
+    ReleaseBuilderChunks();
+    EmptyBuilder();
+    return nullptr;
+  }
+
+  int32_t slot = ProbeSlot(home, k);
+  int32_t step = 2 * k + 1;
+  if (settings_->trace && step > 1) {
+    console_->Write(std::string_view(copy.data(), kNameKeyLength));
+    console_->WriteNumber(step);
+    console_->WriteLine(" collision");
+  }
+  SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
+  entry.key = copy;
+  entry.chunks = builder.firstChunk;
+  entry.kind = kind;
+  if (kind == SymbolKind::Identifier) {
+    result = RecordReference(entry, true);
+  } else {
+    entry.useCount = 0;
+  }
+  entry.link = state_->identifierHead;
+  state_->identifierHead = slot;
+  IndexEntry(slot);
+  EmptyBuilder();
+  return result;
+}
+
+void SymbolTable::InsertKeyword(std::string_view word) {
+  NameKey key = BlankKey();
+  for (char ch : word) {
+    if (ch == ' ') break;
+    AppendNameChar(key, ch);
+  }
+  LookupName(key, SymbolKind::Keyword);
+}
+
+}  // namespace vinta

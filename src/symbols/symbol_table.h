@@ -1,0 +1,102 @@
+#pragma once
+// The SymbolTable: 2040 slots with open addressing. The home slot of a name depends on its
+// first character alone and the probe sequence is home + k*k (mod 2039), so every name of
+// one first character shares one sequence; a sequence whose 1019 slots are all taken drops
+// further new names. Which slot a name gets is exactly what that probing gives; finding it
+// again goes through an index of the names held, and each home slot remembers how far its
+// sequence is known to be full, since sequences only ever fill.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "main/run_state.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "symbols/symbol_types.h"
+
+namespace vinta {
+
+inline constexpr int kTableSlots = 2040;
+inline constexpr int kTableModulus = 2039;
+/// Slots of one probe sequence: home + k*k for k = 0 to 1018.
+inline constexpr int kProbeLength = 1019;
+/// The heap must hold more than these many bytes before each kind of allocation.
+inline constexpr int64_t kTableHeapReserve = 57120;
+inline constexpr int64_t kChunkHeapReserve = 17;
+inline constexpr int64_t kRefHeapReserve = 7;
+
+inline constexpr char kHeapMessage[] = " Not sufficient Heap storage. VINTA aborted. ";
+
+struct SymbolEntry {
+  NameKey key;
+  NameChunk* chunks;
+  int32_t link;
+  SymbolKind kind;
+  int32_t useCount;  // keywords
+  RefNode* firstRef;  // identifiers
+  RefNode* lastRef;
+};
+
+class SymbolTable {
+ public:
+  SymbolTable(const RunSettings& settings, RunState& state, Console& console, HeapBudget& heap);
+  ~SymbolTable();
+
+  /// Tests the heap and makes all 2040 slots free.
+  void CreateSymbolTable();
+
+  /// Appends `ch` to the name being assembled; its first 12 characters go into `key`.
+  void AppendNameChar(NameKey& key, char ch) {
+    NameBuilder& builder = state_->nameBuilder;
+    if (builder.length < kNameKeyLength) {
+      key[static_cast<size_t>(builder.length++)] = ch;
+      return;
+    }
+    AppendChunkChar(ch);
+  }
+
+  /// Finds the name or enters it, records the reference and empties the NameBuilder. The
+  /// result is the new RefNode when a following colon may still change its mark.
+  RefNode* LookupName(const NameKey& key, SymbolKind kind);
+
+  /// Enters `word` up to its first blank as a Keyword.
+  void InsertKeyword(std::string_view word);
+
+  SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
+  const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
+
+ private:
+  void AppendChunkChar(char ch);
+  void ReleaseBuilderChunks();
+  void EmptyBuilder();
+  RefNode* NewRefNode();
+  NameChunk* NewChunk();
+  [[noreturn]] void HeapFailure();
+  /// Index of the entry with this name (key and first chunk), or -1.
+  int32_t FindEntry(const NameKey& key, const NameChunk* chunk) const;
+  void IndexEntry(int32_t slot);
+  uint32_t IndexHash(const NameKey& key, const NameChunk* chunk) const;
+  static int32_t HomeSlot(const NameKey& key);
+  static int32_t ProbeSlot(int32_t home, int32_t k);
+  RefNode* RecordReference(SymbolEntry& entry, bool first);
+
+  const RunSettings* settings_;
+  RunState* state_;
+  Console* console_;
+  HeapBudget* heap_;
+  std::unique_ptr<SymbolEntry[]> entries_;
+  // How many slots of each home slot's probe sequence are known to be taken.
+  std::vector<int16_t> filledProbes_;
+  // Entry index by name; twice the slots, so it never fills.
+  std::vector<int16_t> nameIndex_;
+  // RefNodes and chunks come from blocks; released chunks wait on a free list.
+  std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
+  size_t refsLeftInBlock_ = 0;
+  std::vector<std::unique_ptr<NameChunk[]>> chunkBlocks_;
+  size_t chunksLeftInBlock_ = 0;
+  NameChunk* freeChunks_ = nullptr;
+};
+
+}  // namespace vinta
