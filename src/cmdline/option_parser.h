@@ -44,6 +44,13 @@ class OptionParser {
   const std::string& MessagePrefix() const { return messagePrefix_; }
 
  private:
+  void ApplyParameter(const std::string& p, OptionDescriptor& descriptor);
+  void ApplyOptionWord(std::string_view word, std::vector<OptionDescriptor>& options);
+  void ApplyOptionValue(const std::string& v, OptionDescriptor& descriptor);
+  /// Stores the upper-cased name, with the default extension when it holds no "."; true
+  /// when that file exists.
+  bool ApplyFileName(const std::string& typed, OptionDescriptor& descriptor);
+
   const CaseTables* tables_;
   FileTester* tester_;
   Console* console_;
