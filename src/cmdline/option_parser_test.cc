@@ -27,6 +27,7 @@ class FakeFiles : public FileSystem {
     return nullptr;
   }
   std::string DiskName(const std::string&, const std::string&) override { return {}; }
+  bool IsDevice(const std::string&) override { return false; }
   bool SameFile(const std::string&, const std::string&) override { return false; }
 
   std::set<std::string> files{"PROG.IND", "../PROG", "-PROG.IND", "DIR/PROG-1.IND"};

@@ -22,6 +22,7 @@ class FakeFiles : public FileSystem {
     return nullptr;
   }
   std::string DiskName(const std::string&, const std::string&) override { return {}; }
+  bool IsDevice(const std::string&) override { return false; }
   bool SameFile(const std::string&, const std::string&) override { return false; }
 
   std::map<std::string, bool> readOnly;

@@ -65,7 +65,8 @@ ListingName DeriveListingName(Run& run, const OptionDescriptor& input,
 }
 
 void AskBeforeOverwrite(Run& run, const ListingName& listing) {
-  if (!run.sys.tester.FileExists(listing.path)) return;
+  // A device or a pipe is written, not replaced: there is nothing to lose.
+  if (!run.sys.tester.FileExists(listing.path) || run.sys.files.IsDevice(listing.path)) return;
   Console& console = run.console();
   std::string shown = run.sys.files.DiskName(listing.path, listing.createAs);
   console.Write(shown.empty() ? listing.path : shown);
@@ -79,7 +80,8 @@ void OpenFiles(Run& run, const OptionDescriptor& input, const ListingName& listi
   run.sourceFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(run.state.inputPath, input.typed), run.state.inputPath);
   run.listingTarget = run.sys.files.CreateListing(listing.path, listing.createAs);
-  run.listing = std::make_unique<TextWriter>(*run.listingTarget, listing.path);
+  run.listing = std::make_unique<TextWriter>(
+      *run.listingTarget, listing.createAs.empty() ? listing.path : listing.createAs);
 }
 
 void WriteConsoleBanner(Run& run) {

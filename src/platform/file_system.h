@@ -36,6 +36,8 @@ class FileSystem {
   /// The path as it stands on disk (every component matched ignoring case); empty when the
   /// file does not exist.
   virtual std::string DiskName(const std::string& name, const std::string& typed = {}) = 0;
+  /// True when `name` is a device or a pipe: written directly, never replaced.
+  virtual bool IsDevice(const std::string& name) = 0;
   /// True when both names denote one existing file.
   virtual bool SameFile(const std::string& first, const std::string& second) = 0;
 };

@@ -29,6 +29,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ListingTarget> CreateListing(const std::string& name,
                                                 const std::string& createAs) override;
   std::string DiskName(const std::string& name, const std::string& typed) override;
+  bool IsDevice(const std::string&) override { return false; }
   bool SameFile(const std::string& first, const std::string& second) override;
 
  private:

@@ -238,6 +238,13 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const std::string&
   return std::make_unique<TemporaryListing>(fd, temporary, target);
 }
 
+bool PosixFileSystem::IsDevice(const std::string& name) {
+  std::string path = Resolve(name, {}, nullptr);
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+         !S_ISDIR(info.st_mode);
+}
+
 bool PosixFileSystem::SameFile(const std::string& first, const std::string& second) {
   std::string a = Resolve(first, {}, nullptr);
   std::string b = Resolve(second, {}, nullptr);

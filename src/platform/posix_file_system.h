@@ -19,6 +19,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ListingTarget> CreateListing(const std::string& name,
                                                 const std::string& createAs) override;
   std::string DiskName(const std::string& name, const std::string& typed) override;
+  bool IsDevice(const std::string& name) override;
   bool SameFile(const std::string& first, const std::string& second) override;
 
  private:

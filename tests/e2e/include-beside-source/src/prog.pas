@@ -1,0 +1,6 @@
+program P;
+{$I foo.inc}
+(*$I bar.inc*)
+begin
+  Shown := Value
+end.

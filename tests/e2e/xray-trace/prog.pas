@@ -1,0 +1,5 @@
+program P;
+var ABC, ACE: Integer;
+begin
+  ABC := ACE
+end.
