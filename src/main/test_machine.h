@@ -64,6 +64,12 @@ struct ScanHarness {
     RunMainLoop(run);
     run.listing->Drain();
   }
+  /// The end of the run: index, statistics and the closing Console lines.
+  void EndRun() {
+    if (!run.listingTarget) run.listingTarget = machine.files.CreateListing("TEST.VNL", {});
+    EndOfRun(run);
+  }
+  std::string ConsoleText() { return machine.ScreenText(); }
 
   /// The entry of the identifier list whose 12-character key is `key`, or nullptr.
   const SymbolEntry* Find(const std::string& key) {
@@ -78,5 +84,13 @@ struct ScanHarness {
   Run run;
   StringChannel listingText;
 };
+
+/// The page header that the listing shows for `title` on page `page`, form feed first.
+inline std::string PageHeaderText(const std::string& title, int page) {
+  std::string number = std::to_string(page);
+  return "\f VINTA (v.1.1):   " + std::string(12 - title.size(), ' ') + title +
+         std::string(11, ' ') + "1991-03-07  09:05     Page" + std::string(6 - number.size(), ' ') +
+         number + "\r\n\r\n";
+}
 
 }  // namespace vinta

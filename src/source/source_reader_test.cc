@@ -1,0 +1,167 @@
+#include "source/source_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "main/test_machine.h"
+
+namespace vinta {
+namespace {
+
+const std::string kPage1 = PageHeaderText("TEST.PAS", 1);
+const std::string kWarning = "Warning: too long line found, was truncated.\r\n";
+
+std::string Listing(const std::string& source, int32_t pageLength = 46) {
+  ScanHarness h(source, Dialect::Turbo, pageLength);
+  h.Scan();
+  return h.listingText.text;
+}
+
+std::string Key(const std::string& name) { return name + std::string(12 - name.size(), ' '); }
+
+TEST(SourceReaderTest, ListingLineLayout) {
+  EXPECT_EQ(Listing("x := 1;\n\n  Begin\n"),
+            kPage1 + "    1 x := 1; \r\n    2  \r\n    3   Begin \r\n");
+}
+
+TEST(SourceReaderTest, LineEndsOfEveryKindGiveTheSameListing) {
+  const std::string expected = kPage1 + "    1 a \r\n    2  \r\n    3 b \r\n";
+  for (const char* source : {"a\n\nb\n", "a\r\n\r\nb\r\n", "a\r\rb\r", "a\n\nb"}) {
+    EXPECT_EQ(Listing(source), expected) << source;
+  }
+}
+
+TEST(SourceReaderTest, ControlCharactersAreDroppedSoATabJoinsTwoWords) {
+  ScanHarness h("A\tB \x01\x7f\xe9\n");
+  h.Scan();
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 AB \x7f\xe9 \r\n");
+  EXPECT_NE(h.Find(Key("AB")), nullptr);
+  EXPECT_EQ(h.Find(Key("A")), nullptr);
+}
+
+TEST(SourceReaderTest, LongLinesAreCutAtTheirLastPlace) {
+  struct Case {
+    size_t length;
+    bool warned;
+  };
+  for (Case c : {Case{239, false}, Case{240, true}, Case{300, true}}) {
+    std::string line(c.length, 'a');
+    line.replace(230, 9, " LAST1234");  // characters 231 to 239
+    if (c.length > 239) line.replace(239, 1, "Z");
+    ScanHarness h(line + "\n");
+    h.Scan();
+    std::string listed = line.substr(0, 239) + " ";
+    EXPECT_EQ(h.listingText.text, kPage1 + "    1 " + listed + "\r\n") << c.length;
+    EXPECT_EQ(h.ConsoleText(), std::string(c.warned ? kWarning : "") + "\b\b\b  1") << c.length;
+    EXPECT_NE(h.Find(Key("LAST1234")), nullptr) << c.length;
+  }
+}
+
+TEST(SourceReaderTest, FormFeedOpensANewPageBeforeItsLine) {
+  EXPECT_EQ(Listing("a\nb\x0c" "c\nd\n"), kPage1 + "    1 a \r\n" + PageHeaderText("TEST.PAS", 2) +
+                                             "    2 bc \r\n    3 d \r\n");
+  EXPECT_EQ(Listing("a\n\x0c\nb\n"),
+            kPage1 + "    1 a \r\n" + PageHeaderText("TEST.PAS", 2) + "    2  \r\n    3 b \r\n");
+  EXPECT_EQ(Listing("\x0c" "a\nb\n"), kPage1 + "    1 a \r\n    2 b \r\n");
+}
+
+TEST(SourceReaderTest, PagesHoldPageLengthLines) {
+  std::string source;
+  for (int i = 0; i < 47; ++i) source += "x\n";
+  std::string listing = Listing(source);
+  size_t second = listing.find(PageHeaderText("TEST.PAS", 2));
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(listing.substr(second - 10, 10), "   46 x \r\n");
+  EXPECT_EQ(listing.substr(second + PageHeaderText("TEST.PAS", 2).size()), "   47 x \r\n");
+}
+
+TEST(SourceReaderTest, PageLengthZeroOrLessPutsEveryLineOnItsOwnPage) {
+  for (int32_t pageLength : {0, -1, -46}) {
+    EXPECT_EQ(Listing("a\nb\n", pageLength),
+              kPage1 + "    1 a \r\n" + PageHeaderText("TEST.PAS", 2) + "    2 b \r\n")
+        << pageLength;
+  }
+}
+
+TEST(SourceReaderTest, LinesBeyond32767AreNumberedRight) {
+  std::string source;
+  for (int i = 0; i < 100000; ++i) source += "x\n";
+  ScanHarness h(source, Dialect::Turbo, 30000);
+  h.Scan();
+  const std::string& listing = h.listingText.text;
+  EXPECT_NE(listing.find("32767 x \r\n32768 x \r\n"), std::string::npos);
+  EXPECT_NE(listing.find("65535 x \r\n65536 x \r\n"), std::string::npos);
+  EXPECT_TRUE(listing.ends_with("99999 x \r\n100000 x \r\n"));
+  EXPECT_EQ(h.Find(Key("X"))->lastRef->line, 100000u);
+}
+
+TEST(SourceReaderTest, IncludeFileIsScannedButNotListed) {
+  ScanHarness h("a\n{$I foo.inc}z\nb\n");
+  h.machine.files.AddFile("FOO.INC", "x\r\ny");
+  h.Scan();
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 a \r\n    2 {$I foo.inc}z \r\n    3 b \r\n");
+  EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\r\n{$I FOO.INC }  -    INCLUDE terminated. \r\npage:   1");
+  // The include file's end reads as a blank: y and z stay two names.
+  for (const char* name : {"X", "Y", "Z"}) {
+    const SymbolEntry* entry = h.Find(Key(name));
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->firstRef->line, 2u) << name;
+  }
+  EXPECT_NE(h.Find(Key("B")), nullptr);
+  EXPECT_FALSE(h.run.state.includeActive);
+}
+
+TEST(SourceReaderTest, IncludeLinesKeepControlCharactersAndFormFeeds) {
+  ScanHarness h("{$I FOO.INC}\n");
+  h.machine.files.AddFile("FOO.INC", "p\tq\x0c\n");
+  h.Scan();
+  EXPECT_NE(h.Find(Key("P")), nullptr);
+  EXPECT_NE(h.Find(Key("Q")), nullptr);
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 {$I FOO.INC} \r\n");
+}
+
+TEST(SourceReaderTest, LongIncludeLineWarningNamesTheIncludeFile) {
+  ScanHarness h("{$I FOO.INC}\n");
+  h.machine.files.AddFile("FOO.INC", std::string(250, 'a') + "\n(* *)\n" + std::string(240, 'b'));
+  h.Scan();
+  // The star comment empties the include name before the second cut line is met.
+  EXPECT_EQ(h.ConsoleText(),
+            "\b\b\b  1\r\n{$I FOO.INC }  -   Warning: too long line found in include file: FOO.INC\r\n"
+            "Warning: too long line found in include file: \r\n"
+            " INCLUDE terminated. \r\npage:   1");
+  EXPECT_NE(h.Find(Key(std::string(12, 'A'))), nullptr);
+}
+
+TEST(SourceReaderTest, NextCharUpperCasesAndPeekCharDoesNot) {
+  ScanHarness h("ab\n");
+  RunState& s = h.run.state;
+  NextChar(h.run);
+  EXPECT_EQ(s.currentChar, 'A');
+  EXPECT_EQ(PeekChar(s), 'b');
+  NextChar(h.run);
+  EXPECT_EQ(s.currentChar, 'B');
+  EXPECT_EQ(PeekChar(s), ' ');
+  NextChar(h.run);
+  EXPECT_EQ(s.currentChar, ' ');
+  EXPECT_EQ(PeekChar(s), ' ');
+  // Once the source is used up the awaited character comes back on every request.
+  s.awaitedChar = '}';
+  NextChar(h.run);
+  EXPECT_EQ(s.currentChar, '}');
+  NextChar(h.run);
+  EXPECT_EQ(s.currentChar, '}');
+  EXPECT_EQ(s.lineNumber, 1);
+}
+
+TEST(SourceReaderTest, EmptySourceListsNothing) {
+  ScanHarness h("");
+  h.Scan();
+  EXPECT_EQ(h.listingText.text, "");
+  EXPECT_EQ(h.ConsoleText(), "");
+  EXPECT_EQ(h.run.state.lineNumber, 0);
+  EXPECT_EQ(h.run.state.pageNumber, 0);
+}
+
+}  // namespace
+}  // namespace vinta

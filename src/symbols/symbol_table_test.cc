@@ -1,0 +1,305 @@
+#include "symbols/symbol_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "symbols/keyword_tables.h"
+
+namespace vinta {
+namespace {
+
+constexpr int32_t kHomeOfA = 340;
+constexpr int32_t kHomeOfNumbers = 48;
+
+std::string Text(const NameKey& key) { return std::string(key.data(), kNameKeyLength); }
+
+struct TableTest {
+  explicit TableTest(int64_t budget = HeapBudget::kDefaultBudget) : heap(budget) {}
+
+  RefNode* Enter(const std::string& name) {
+    NameKey key = BlankKey();
+    for (char ch : name) table.AppendNameChar(key, ch);
+    return table.LookupName(key, SymbolKind::Identifier);
+  }
+  /// The slot of the entry whose key and chunk texts, joined, are `text`; -1 when none.
+  int32_t SlotOf(const std::string& text) {
+    for (int32_t head : {state.identifierHead, state.keywordHead}) {
+      for (int32_t e = head; e < kListEnd; e = table.Entry(e).link) {
+        std::string held = Text(table.Entry(e).key);
+        for (const NameChunk* c = table.Entry(e).chunks; c != nullptr; c = c->next) held += Text(c->text);
+        if (held == text) return e;
+      }
+    }
+    return -1;
+  }
+  int ListLength() {
+    int n = 0;
+    for (int32_t e = state.identifierHead; e < kListEnd; e = table.Entry(e).link) ++n;
+    return n;
+  }
+  std::vector<RefMark> Marks(int32_t slot) {
+    std::vector<RefMark> marks;
+    const SymbolEntry& entry = table.Entry(slot);
+    for (const RefNode* r = entry.firstRef;; r = r->next) {
+      marks.push_back(r->mark);
+      if (r == entry.lastRef) break;
+    }
+    return marks;
+  }
+  std::string ConsoleText() {
+    console.Flush();
+    return screen.text;
+  }
+  bool BuilderEmpty() const {
+    return state.nameBuilder.length == 0 && state.nameBuilder.firstChunk == nullptr &&
+           state.nameBuilder.lastChunk == nullptr;
+  }
+
+  RunSettings settings;
+  RunState state;
+  StringChannel screen;
+  StringChannel out;
+  Console console{screen, out};
+  HeapBudget heap;
+  SymbolTable table{settings, state, console, heap};
+};
+
+struct SymbolTableTest : ::testing::Test, TableTest {
+  SymbolTableTest() { table.CreateSymbolTable(); }
+};
+
+TEST_F(SymbolTableTest, BlankKeyEntersNothing) {
+  EXPECT_EQ(Enter(""), nullptr);
+  EXPECT_EQ(Enter(std::string(13, ' ')), nullptr);
+  EXPECT_EQ(state.identifierHead, kListEnd);
+  EXPECT_TRUE(BuilderEmpty());
+}
+
+TEST_F(SymbolTableTest, MarksFollowTheBlockAndBracketDepths) {
+  EXPECT_EQ(Enter("X"), nullptr);  // new, outside BEGIN..END
+  state.lineNumber = 5;
+  state.beginDepth = 1;
+  RefNode* held = Enter("X");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->line, 5u);
+  state.bracketDepth = 1;
+  EXPECT_EQ(Enter("X"), nullptr);
+  state.bracketDepth = -1;
+  EXPECT_EQ(Enter("X"), nullptr);
+  state.bracketDepth = 0;
+  RefNode* fresh = Enter("Y");  // a new entry inside BEGIN..END is held too
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->mark, RefMark::Used);
+
+  int32_t x = SlotOf("X           ");
+  ASSERT_GE(x, 0);
+  EXPECT_EQ(Marks(x), (std::vector<RefMark>{RefMark::Declared, RefMark::Used, RefMark::Used,
+                                            RefMark::Used}));
+  EXPECT_EQ(table.Entry(x).kind, SymbolKind::Identifier);
+  EXPECT_EQ(table.Entry(x).lastRef->line, 5u);
+  EXPECT_EQ(table.Entry(x).firstRef->line, 0u);
+  EXPECT_EQ(ListLength(), 2);
+  EXPECT_EQ(state.identifierHead, SlotOf("Y           "));  // newest first
+}
+
+TEST_F(SymbolTableTest, FoundKeywordIsCountedAndChecked) {
+  table.InsertKeyword("BEGIN");
+  table.InsertKeyword("IMPLEMENTATION  trailing words are ignored");
+  int32_t begin = SlotOf("BEGIN       ");
+  ASSERT_GE(begin, 0);
+  EXPECT_EQ(table.Entry(begin).kind, SymbolKind::Keyword);
+  EXPECT_EQ(table.Entry(begin).useCount, 0);
+  EXPECT_EQ(state.beginDepth, 0);
+  EXPECT_EQ(Enter("BEGIN"), nullptr);
+  EXPECT_EQ(Enter("BEGIN"), nullptr);
+  EXPECT_EQ(table.Entry(begin).useCount, 2);
+  EXPECT_EQ(state.beginDepth, 2);
+  EXPECT_EQ(Enter("IMPLEMENTATION"), nullptr);
+  EXPECT_EQ(table.Entry(SlotOf("IMPLEMENTATION          ")).useCount, 1);
+  EXPECT_EQ(ListLength(), 2);
+}
+
+TEST_F(SymbolTableTest, NumbersAreRightAligned) {
+  Enter("7");
+  Enter("70");
+  Enter("007");
+  Enter("12345678901");
+  Enter("123456789012");
+  Enter("123456789012345");
+  EXPECT_EQ(SlotOf("           7"), kHomeOfNumbers);
+  EXPECT_EQ(SlotOf("          70"), kHomeOfNumbers + 1);
+  EXPECT_EQ(SlotOf("         007"), kHomeOfNumbers + 4);
+  EXPECT_EQ(SlotOf(" 12345678901"), kHomeOfNumbers + 9);
+  EXPECT_GE(SlotOf("123456789012"), 0);
+  EXPECT_GE(SlotOf("123456789012345         "), 0);
+  EXPECT_EQ(ListLength(), 6);
+  Enter("7");
+  EXPECT_EQ(ListLength(), 6);
+}
+
+TEST_F(SymbolTableTest, LongNamesTakeChunks) {
+  Enter("ABCDEFGHIJKL");
+  Enter("ABCDEFGHIJKLM");
+  Enter("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_GE(SlotOf("ABCDEFGHIJKL"), 0);
+  EXPECT_EQ(table.Entry(SlotOf("ABCDEFGHIJKL")).chunks, nullptr);
+  EXPECT_GE(SlotOf("ABCDEFGHIJKLM           "), 0);
+  int32_t two = SlotOf("ABCDEFGHIJKLMNOPQRSTUVWXY           ");
+  ASSERT_GE(two, 0);
+  EXPECT_EQ(Text(table.Entry(two).chunks->text), "MNOPQRSTUVWX");
+  EXPECT_EQ(table.Entry(two).chunks->next->next, nullptr);
+  EXPECT_TRUE(BuilderEmpty());
+}
+
+TEST_F(SymbolTableTest, ImplementationAndImplementationsAreTwoEntries) {
+  Enter("IMPLEMENTATION");
+  Enter("IMPLEMENTATIONS");
+  int32_t one = SlotOf("IMPLEMENTATION          ");
+  int32_t two = SlotOf("IMPLEMENTATIONS         ");
+  EXPECT_EQ(one, 349);
+  EXPECT_EQ(two, 350);
+  state.lineNumber = 3;
+  Enter("IMPLEMENTATIONS");
+  EXPECT_EQ(table.Entry(two).lastRef->line, 3u);
+  EXPECT_EQ(table.Entry(one).lastRef->line, 0u);
+}
+
+TEST_F(SymbolTableTest, NamesAgreeingInTwentyFourCharactersAreOne) {
+  const std::string common = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  Enter(common + "1");
+  state.lineNumber = 2;
+  Enter(common + "22");
+  state.lineNumber = 3;
+  Enter(common);  // its first chunk agrees as well
+  EXPECT_EQ(ListLength(), 1);
+  int32_t slot = SlotOf(common + "1           ");
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(table.Entry(slot).lastRef->line, 3u);
+  // A short name never equals a long one with the same key.
+  Enter("ABCDEFGHIJKL");
+  EXPECT_EQ(ListLength(), 2);
+}
+
+TEST_F(SymbolTableTest, FoundAndDroppedNamesGiveTheirChunksBack) {
+  Enter("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  int64_t before = heap.TotalFree();
+  Enter("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(before - heap.TotalFree(), static_cast<int64_t>(sizeof(RefNode)));
+}
+
+std::string FourDigitName(char first, int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%04d", first, n);
+  return text;
+}
+
+TEST_F(SymbolTableTest, OneFirstLetterFillsItsProbeSequence) {
+  for (int k = 0; k < kProbeLength; ++k) {
+    Enter(FourDigitName('A', k));
+    ASSERT_EQ(SlotOf(FourDigitName('A', k) + "       "), (kHomeOfA + k * k) % kTableModulus) << k;
+  }
+  EXPECT_EQ(state.firstOverflowLine, -1);
+  state.lineNumber = 77;
+  state.beginDepth = 1;
+  EXPECT_EQ(Enter(FourDigitName('A', 1019) + "_LONGER_THAN_24"), nullptr);
+  EXPECT_EQ(state.firstOverflowLine, 77);
+  EXPECT_TRUE(BuilderEmpty());
+  state.lineNumber = 78;
+  int64_t before = heap.TotalFree();
+  EXPECT_EQ(Enter("A_DROPPED_AS_WELL"), nullptr);
+  EXPECT_EQ(heap.TotalFree(), before);
+  EXPECT_EQ(state.firstOverflowLine, 77);
+  EXPECT_EQ(ListLength(), kProbeLength);
+  EXPECT_NE(Enter(FourDigitName('A', 5)), nullptr);
+  EXPECT_EQ(table.Entry(SlotOf("A0005       ")).lastRef->line, 78u);
+  Enter("B");
+  EXPECT_GE(SlotOf("B           "), 0);
+}
+
+TEST_F(SymbolTableTest, LoadedKeywordsLeaveFewerSlotsForOneLetter) {
+  LoadKeywords(Dialect::Turbo, table, state, settings);
+  int taken = 0;
+  for (int k = 0; k < kProbeLength; ++k) {
+    if (!IsBlankKey(table.Entry((kHomeOfA + k * k) % kTableModulus).key)) ++taken;
+  }
+  EXPECT_GE(taken, 3);  // ABSOLUTE, AND and ARRAY at least
+  for (int k = 0; k < kProbeLength - taken; ++k) Enter(FourDigitName('A', k));
+  EXPECT_EQ(ListLength(), kProbeLength - taken);
+  EXPECT_EQ(state.firstOverflowLine, -1);
+  state.lineNumber = 9;
+  Enter("AFTER");
+  EXPECT_EQ(state.firstOverflowLine, 9);
+  EXPECT_EQ(ListLength(), kProbeLength - taken);
+}
+
+TEST_F(SymbolTableTest, TraceWritesCollisionsOfNewNamesOnly) {
+  settings.trace = true;
+  Enter("AXY");
+  Enter("ABC");
+  Enter("AZZ");
+  Enter("ABC");
+  Enter("7");
+  EXPECT_EQ(ConsoleText(), "ABC         3 collision\r\nAZZ         5 collision\r\n");
+}
+
+struct SmallHeapTest : TableTest {
+  static constexpr int64_t kTable = static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots;
+  explicit SmallHeapTest(int64_t afterTable = 0) : TableTest(kTable + afterTable) {}
+  /// Runs `step`, which must stop the program with the heap message.
+  void ExpectHeapStop(const std::function<void()>& step) {
+    try {
+      step();
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramExit& stop) {
+      EXPECT_EQ(stop.code, 1);
+    }
+    EXPECT_TRUE(ConsoleText().ends_with(" Not sufficient Heap storage. VINTA aborted. \r\n"));
+  }
+};
+
+TEST(HeapTest, TableNeedsMoreThanItsReserve) {
+  TableTest tight(kTableHeapReserve);
+  try {
+    tight.table.CreateSymbolTable();
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramExit& stop) {
+    EXPECT_EQ(stop.code, 1);
+  }
+  EXPECT_EQ(tight.ConsoleText(), " Not sufficient Heap storage. VINTA aborted. \r\n");
+  TableTest enough(kTableHeapReserve + 1);
+  enough.table.CreateSymbolTable();
+  EXPECT_EQ(enough.ConsoleText(), "");
+}
+
+TEST(HeapTest, RefNodeNeedsMoreThanSevenBytes) {
+  SmallHeapTest h(8);
+  h.table.CreateSymbolTable();
+  h.Enter("X");
+  h.ExpectHeapStop([&h] { h.Enter("X"); });
+}
+
+TEST(HeapTest, ChunkNeedsMoreThanSeventeenBytes) {
+  SmallHeapTest h(17);
+  h.table.CreateSymbolTable();
+  h.ExpectHeapStop([&h] { h.Enter("ABCDEFGHIJKLM"); });
+}
+
+TEST(HeapTest, TraceLineComesBeforeTheRefNodeTest) {
+  SmallHeapTest h(8 + static_cast<int64_t>(sizeof(RefNode)));
+  h.table.CreateSymbolTable();
+  h.settings.trace = true;
+  h.Enter("AXY");
+  h.Enter("ABC");
+  h.ExpectHeapStop([&h] { h.Enter("AZZ"); });
+  EXPECT_EQ(h.ConsoleText(),
+            "ABC         3 collision\r\nAZZ         5 collision\r\n"
+            " Not sufficient Heap storage. VINTA aborted. \r\n");
+}
+
+}  // namespace
+}  // namespace vinta
