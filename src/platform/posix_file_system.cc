@@ -126,19 +126,22 @@ std::string PosixFileSystem::MatchComponent(const std::string& directory,
   if (component.empty() || component == "." || component == "..") return component;
   if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
   if (Exists(directory + component)) return component;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return {};
-  std::string best;
-  bool found = false;
-  while (struct dirent* entry = readdir(listing)) {
-    std::string candidate = entry->d_name;
-    if (SameUpper(candidate, component) && (!found || candidate < best)) {
-      best = candidate;
-      found = true;
-    }
+  for (const std::string& candidate : DirectoryEntries(directory)) {
+    if (SameUpper(candidate, component) && Exists(directory + candidate)) return candidate;
   }
-  closedir(listing);
-  return found ? best : std::string();
+  return {};
+}
+
+const std::vector<std::string>& PosixFileSystem::DirectoryEntries(const std::string& directory) {
+  auto cached = directories_.find(directory);
+  if (cached != directories_.end()) return cached->second;
+  std::vector<std::string>& entries = directories_[directory];
+  if (DIR* listing = opendir(directory.empty() ? "." : directory.c_str())) {
+    while (struct dirent* entry = readdir(listing)) entries.emplace_back(entry->d_name);
+    closedir(listing);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 std::string PosixFileSystem::Resolve(const std::string& name, const std::string& typed,
@@ -224,6 +227,7 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const std::string&
   if (exists && access(target.c_str(), W_OK) != 0) {
     RaiseFileFault(kAccessDenied, path, std::strerror(errno));
   }
+  directories_.clear();
   std::string directory = DirectoryPart(target);
   std::string temporary = directory + "." + FileNamePart(target) + ".XXXXXX";
   int fd = mkstemp(temporary.data());

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -30,8 +32,12 @@ class PosixFileSystem : public FileSystem {
   /// directory part of the result is resolved.
   std::string Resolve(const std::string& name, const std::string& typed, bool* missingLast);
   bool SameUpper(const std::string& first, const std::string& second) const;
+  /// The entries of `directory` in byte order, read once: a source names the same include
+  /// directories again and again.
+  const std::vector<std::string>& DirectoryEntries(const std::string& directory);
 
   const std::array<uint8_t, 256>* upper_;
+  std::map<std::string, std::vector<std::string>> directories_;
 };
 
 }  // namespace vinta
