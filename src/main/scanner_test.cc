@@ -1,0 +1,298 @@
+#include "main/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/test_machine.h"
+
+namespace vinta {
+namespace {
+
+const std::string kCounter = "\b\b\b  1";
+
+/// Numbers are held right-aligned.
+std::string Key(const std::string& name) {
+  std::string blanks(12 - name.size(), ' ');
+  return name[0] >= '0' && name[0] <= '9' ? blanks + name : name + blanks;
+}
+
+std::vector<RefMark> MarksOf(ScanHarness& h, const std::string& name) {
+  std::vector<RefMark> marks;
+  const SymbolEntry* entry = h.Find(Key(name));
+  if (entry == nullptr) return marks;
+  for (const RefNode* r = entry->firstRef;; r = r->next) {
+    marks.push_back(r->mark);
+    if (r == entry->lastRef) break;
+  }
+  return marks;
+}
+
+constexpr RefMark kDeclared = RefMark::Declared;
+constexpr RefMark kAssigned = RefMark::Assigned;
+constexpr RefMark kLabelled = RefMark::Labelled;
+constexpr RefMark kUsed = RefMark::Used;
+
+TEST(ScannerTest, ColonsMarkTheHeldReferences) {
+  struct Case {
+    const char* statement;
+    const char* name;
+    RefMark mark;
+  };
+  const Case cases[] = {
+      {"X := 1", "X", kAssigned},       {"X:=1", "X", kAssigned},
+      {"10: X := 1", "10", kLabelled},  {"10: X := 1", "X", kAssigned},
+      {"CASE C OF 1: X := 2", "1", kLabelled}, {"CASE C OF 1: X := 2", "C", kUsed},
+      {"CASE C OF 1: X := 2", "X", kAssigned}, {"A[I] := 0", "A", kAssigned},
+      {"A[I] := 0", "I", kUsed},        {"P^.F := 1", "P", kUsed},
+      {"P^.F := 1", "F", kAssigned},    {"WRITE(X:5)", "X", kUsed},
+      {"WRITE(X:5)", "WRITE", kUsed},   {"X 'text' := 1", "X", kAssigned},
+      {"X (* c *) := 1", "X", kAssigned}, {"X, Y := 1", "X", kAssigned},
+      {"X + Y := 1", "X", kUsed},       {"X :\n= 1", "X", kLabelled},
+      {"X : = 1", "X", kLabelled},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(std::string("BEGIN\n") + c.statement + "\nEND\n");
+    h.Scan();
+    EXPECT_EQ(MarksOf(h, c.name), std::vector<RefMark>{c.mark}) << c.statement << " " << c.name;
+  }
+  ScanHarness outside("VAR X: INTEGER;\n");
+  outside.Scan();
+  EXPECT_EQ(MarksOf(outside, "X"), std::vector<RefMark>{kDeclared});
+  EXPECT_EQ(MarksOf(outside, "INTEGER"), std::vector<RefMark>{kDeclared});
+}
+
+TEST(ScannerTest, StringsRecordNothing) {
+  ScanHarness h("begin v := 'a b: c'; t := 'IT''S'; u := \"d'e\"; end\n");
+  h.Scan();
+  for (const char* name : {"A", "B", "C", "D", "E", "IT", "S"}) {
+    EXPECT_EQ(h.Find(Key(name)), nullptr) << name;
+  }
+  EXPECT_NE(h.Find(Key("U")), nullptr);
+}
+
+TEST(ScannerTest, UnpairedQuoteRunsToTheNextOneOnAnyLine) {
+  ScanHarness h("begin\nx := 'abc\ny z\n' w\nend\n");
+  h.Scan();
+  EXPECT_EQ(h.Find(Key("Y")), nullptr);
+  EXPECT_EQ(h.Find(Key("Z")), nullptr);
+  ASSERT_NE(h.Find(Key("W")), nullptr);
+  EXPECT_EQ(h.Find(Key("W"))->firstRef->line, 4u);
+}
+
+TEST(ScannerTest, CommentFormsOfEachDialect) {
+  struct Case {
+    Dialect dialect;
+    const char* source;
+    std::vector<std::string> recorded;
+    std::vector<std::string> skipped;
+  };
+  const Dialect kP86 = Dialect::Pascal86;
+  const Dialect kTurbo = Dialect::Turbo;
+  const Case cases[] = {
+      {kTurbo, "(**) A", {"A"}, {}},
+      {kP86, "(**) A", {"A"}, {}},
+      {kTurbo, "(*) A *) B", {"B"}, {"A"}},
+      {kTurbo, "(* A **) B", {"B"}, {"A"}},
+      {kTurbo, "(* A\n B\n *) C", {"C"}, {"A", "B"}},
+      {kTurbo, "(* A (* B *) C *) D", {"C", "D"}, {"A", "B"}},
+      {kP86, "<* A *) B *> C", {"C"}, {"A", "B"}},
+      {kTurbo, "<* A *> B", {"A", "B"}, {}},
+      {kP86, "A -- B\n C", {"A", "C"}, {"B"}},
+      {kTurbo, "A -- B\n C", {"A", "B", "C"}, {}},
+      {kP86, "A - -B", {"A", "B"}, {}},
+      {kTurbo, "{ A } B", {"B"}, {"A"}},
+      {kTurbo, "{} B", {"B"}, {}},
+      {kTurbo, "{ A\n (* } B", {"B"}, {"A"}},
+      {kP86, "{ A } B", {"A", "B"}, {}},
+      {Dialect::KZep, "{ A } <* B *> -- C", {"A"}, {"B", "C"}},
+      {Dialect::Zep8000, "{ A } <* B *> -- C", {"A"}, {"B", "C"}},
+      {Dialect::Zep286, "{ A } <* B *> -- C", {"A"}, {"B", "C"}},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(std::string(c.source) + "\n", c.dialect);
+    h.Scan();
+    for (const std::string& name : c.recorded) {
+      EXPECT_NE(h.Find(Key(name)), nullptr) << c.source << " " << name;
+    }
+    for (const std::string& name : c.skipped) {
+      EXPECT_EQ(h.Find(Key(name)), nullptr) << c.source << " " << name;
+    }
+  }
+}
+
+TEST(ScannerTest, LineCommentInAnIncludeFileDropsTheRestOfItsLine) {
+  ScanHarness h("$INCLUDE(FOO.INC) A\n", Dialect::Pascal86);
+  h.machine.files.AddFile("FOO.INC", "B -- C\nD\n");
+  h.Scan();
+  for (const char* name : {"A", "B", "D"}) EXPECT_NE(h.Find(Key(name)), nullptr) << name;
+  EXPECT_EQ(h.Find(Key("C")), nullptr);
+}
+
+struct IncludeCase {
+  Dialect dialect;
+  const char* directive;
+  const char* console;
+};
+
+TEST(ScannerTest, IncludeFormsEchoAndOpen) {
+  const IncludeCase cases[] = {
+      {Dialect::Turbo, "{$I FOO.INC}", "\r\n{$I FOO.INC }  -   "},
+      {Dialect::Turbo, "{$i foo.inc  }", "\r\n{$I FOO.INC }  -   "},
+      {Dialect::Turbo, "{$Ifoo.inc}", "\r\n{$I FOO.INC }  -   "},
+      {Dialect::Turbo, "(*$I FOO.INC*)", "\r\n(*$I FOO.INC *)   -   "},
+      {Dialect::Turbo, "(*$i foo.inc extra *)", "\r\n(*$I FOO.INC *)   -   "},
+      {Dialect::Turbo, "$INCLUDE (foo.inc)", "\r\n$include(FOO.INC)"},
+      {Dialect::Pascal86, "$INCLUDE (foo.inc)", "\r\n$include(FOO.INC)"},
+      {Dialect::Zep286, "$ include junk( foo. inc )", "\r\n$include(FOO.INC)"},
+  };
+  for (const IncludeCase& c : cases) {
+    ScanHarness h(std::string("A ") + c.directive + " B\nC\n", c.dialect);
+    h.machine.files.AddFile("FOO.INC", "X\n");
+    h.Scan();
+    EXPECT_EQ(h.ConsoleText(), kCounter + c.console + " INCLUDE terminated. \r\npage:   1")
+        << c.directive;
+    for (const char* name : {"A", "B", "C", "X"}) {
+      EXPECT_NE(h.Find(Key(name)), nullptr) << c.directive << " " << name;
+    }
+    EXPECT_EQ(h.Find(Key("X"))->firstRef->line, 1u);
+    EXPECT_EQ(h.Find(Key("FOO")), nullptr) << c.directive;
+  }
+}
+
+TEST(ScannerTest, DollarIncludeNameIsRecordedWithItsLine) {
+  ScanHarness h("\n$INCLUDE(FOO.INC)\n$INCLUDE(NONE)\n", Dialect::Pascal86);
+  h.machine.files.AddFile("FOO.INC", "");
+  h.Scan();
+  const SymbolEntry* entry = h.Find(Key("$INCLUDE"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->firstRef->line, 2u);
+  EXPECT_EQ(entry->lastRef->line, 3u);
+  EXPECT_EQ(h.ConsoleText(), kCounter + "\r\n$include(FOO.INC) INCLUDE terminated. \r\npage:   1" +
+                                 "include(NONE) not possible\r\n");
+}
+
+TEST(ScannerTest, IncludeFailuresAreReported) {
+  const IncludeCase cases[] = {
+      {Dialect::Turbo, "{$I NONE.INC}", "include(NONE.INC) not possible\r\n"},
+      {Dialect::Turbo, "(*$I NONE.INC *)", "Include( NONE.INC ) not possible\r\n"},
+      {Dialect::Turbo, "$INCLUDE(none.inc)", "include(NONE.INC) not possible\r\n"},
+      {Dialect::Turbo, "{$IFDEF X}", "include(FDEF) not possible\r\n"},
+      {Dialect::Turbo, "{$I SUB_A.INC}", "include(SUB) not possible\r\n"},
+      {Dialect::Pascal86, "$INCLUDE(C:\\inc\\x-1.inc)", "include(C:\\INC\\X-1.INC) not possible\r\n"},
+      {Dialect::Turbo, "{$I+}", ""},
+      {Dialect::Turbo, "{$R FOO.INC}", ""},
+      {Dialect::Turbo, "{ $I FOO.INC}", ""},
+      {Dialect::Turbo, "$INCLUDE ()", ""},
+      {Dialect::Turbo, "$INCLUDE ( )", ""},
+      {Dialect::Pascal86, "{$I FOO.INC}", ""},
+      {Dialect::Pascal86, "(*$I FOO.INC*)", ""},
+  };
+  for (const IncludeCase& c : cases) {
+    ScanHarness h(std::string(c.directive) + "\n", c.dialect);
+    h.machine.files.AddFile("FOO.INC", "X\n");
+    h.Scan();
+    EXPECT_EQ(h.ConsoleText(), kCounter + c.console) << c.directive;
+    EXPECT_EQ(h.Find(Key("X")), nullptr) << c.directive;
+    EXPECT_FALSE(h.run.state.includeActive);
+  }
+}
+
+TEST(ScannerTest, WithoutIncludesTheDirectiveIsOrdinaryText) {
+  for (const char* source : {"$INCLUDE (FOO.INC)\n", "$ INCLUDE(FOO.INC)\n"}) {
+    ScanHarness h(source);
+    h.run.settings.includeEnabled = false;
+    h.machine.files.AddFile("FOO.INC", "X\n");
+    h.Scan();
+    EXPECT_EQ(h.ConsoleText(), kCounter);
+    for (const char* name : {"$INCLUDE", "FOO", "INC"}) EXPECT_NE(h.Find(Key(name)), nullptr);
+    EXPECT_EQ(h.Find(Key("X")), nullptr);
+    EXPECT_EQ(h.run.state.bracketDepth, 0);
+  }
+  ScanHarness brace("{$I FOO.INC} (*$I FOO.INC*)\n");
+  brace.run.settings.includeEnabled = false;
+  brace.machine.files.AddFile("FOO.INC", "X\n");
+  brace.Scan();
+  EXPECT_EQ(brace.ConsoleText(), kCounter);
+  EXPECT_EQ(brace.Find(Key("X")), nullptr);
+}
+
+TEST(ScannerTest, IncludeFilesDoNotNest) {
+  ScanHarness h("{$I FOO.INC}\n");
+  h.machine.files.AddFile("FOO.INC", "{$I BAR.INC} (*$I BAR.INC*) $INCLUDE(BAR.INC)\n");
+  h.machine.files.AddFile("BAR.INC", "Y\n");
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText(), kCounter + "\r\n{$I FOO.INC }  -    INCLUDE terminated. \r\npage:   1");
+  EXPECT_EQ(h.Find(Key("Y")), nullptr);
+  for (const char* name : {"$INCLUDE", "BAR", "INC"}) EXPECT_NE(h.Find(Key(name)), nullptr);
+}
+
+TEST(ScannerTest, LongerDollarNameIsOrdinary) {
+  ScanHarness h("$INCLUDEFILES(FOO.INC) $INCLUDE_(FOO.INC)\n");
+  h.machine.files.AddFile("FOO.INC", "X\n");
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText(), kCounter);
+  EXPECT_NE(h.Find(Key("$INCLUDEFILE")), nullptr);
+  EXPECT_NE(h.Find(Key("$INCLUDE_")), nullptr);
+  EXPECT_NE(h.Find(Key("FOO")), nullptr);
+}
+
+TEST(ScannerTest, IncludeOnTheLastLineIsReadToItsEnd) {
+  for (const char* source : {"A {$I FOO.INC}", "A {$I FOO.INC}\n", "A $INCLUDE(FOO.INC)"}) {
+    ScanHarness h(source);
+    h.machine.files.AddFile("FOO.INC", "X\nY");
+    h.Scan();
+    EXPECT_NE(h.Find(Key("X")), nullptr) << source;
+    EXPECT_NE(h.Find(Key("Y")), nullptr) << source;
+    EXPECT_TRUE(h.ConsoleText().ends_with(" INCLUDE terminated. \r\npage:   1")) << source;
+    EXPECT_FALSE(h.run.state.includeActive);
+  }
+}
+
+TEST(ScannerTest, DollarThenBlanksAtTheEndOfTheSourceEndsNormally) {
+  struct Case {
+    const char* source;
+    const char* name;
+  };
+  for (Case c : {Case{"x $   ", "$"}, Case{"x $   \n", "$"}, Case{"x $", "$"}, Case{"$ \n FF", "$FF"}}) {
+    ScanHarness h(c.source);
+    h.Scan();
+    EXPECT_NE(h.Find(Key(c.name)), nullptr) << c.source;
+  }
+}
+
+TEST(ScannerTest, FullQueueReplacesItsLastSlot) {
+  std::string names;
+  for (int i = 1; i <= 37; ++i) names += " A" + std::to_string(i);
+  ScanHarness h("BEGIN\n" + names + " := 0\nEND\n");
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText(), kCounter + " constant maxq too small \r\n constant maxq too small \r\n");
+  for (int i = 1; i <= 37; ++i) {
+    RefMark expected = (i == 35 || i == 36) ? kUsed : kAssigned;
+    EXPECT_EQ(MarksOf(h, "A" + std::to_string(i)), std::vector<RefMark>{expected}) << i;
+  }
+  EXPECT_EQ(h.run.state.pendingCount, 0);
+}
+
+TEST(ScannerTest, UnmatchedClosingBracketHoldsNothingUntilTheCheck) {
+  ScanHarness h("BEGIN\n X ) Y := 1;\n Z := 2\nEND\n");
+  h.Scan();
+  EXPECT_EQ(MarksOf(h, "X"), std::vector<RefMark>{kUsed});
+  EXPECT_EQ(MarksOf(h, "Y"), std::vector<RefMark>{kUsed});
+  EXPECT_EQ(MarksOf(h, "Z"), std::vector<RefMark>{kAssigned});
+  EXPECT_EQ(h.ConsoleText(),
+            kCounter + "??? error in bracket structure, detected at line:      2\r\n");
+}
+
+TEST(ScannerTest, BracketsCountUpAndDownUnmatched) {
+  ScanHarness h("f(a[1) ] (* ( *) '(' \"[\"\n");
+  h.Scan();
+  EXPECT_EQ(h.run.state.bracketDepth, 0);
+  ScanHarness open("f(a[1\n");
+  open.Scan();
+  EXPECT_EQ(open.run.state.bracketDepth, 2);
+}
+
+}  // namespace
+}  // namespace vinta
