@@ -1,0 +1,330 @@
+#!/usr/bin/env bash
+# Times vinta beside two references on the same Pascal sources: `cat -n` (numbering the
+# lines and nothing else, the floor for a listing pass) and `ctags-universal -x` (a peer
+# that scans the same code). For each input it prints the median wall time of RUNS runs,
+# MB/s, instructions and peak memory, the ratios vinta/cat-n and vinta/ctags, and PASS or
+# MISS against the speed and memory targets. It measures; it exits 0 whatever the figures.
+#
+#   bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]
+#     -n RUNS   timed runs per tool and input, the median is reported (default 5)
+#     -b VINTA  the vinta binary (default build/vinta, built when missing)
+#     -q        quick: four inputs, no whole-corpus pass
+#     -p        also profile vinta on the compiler sources and on cp936.pas (perf record,
+#               or callgrind_annotate where perf cannot sample)
+set -uo pipefail
+export LC_ALL=C
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+runs=5
+vinta=""
+quick=0
+profile=0
+while getopts "n:b:qp" flag; do
+  case "$flag" in
+    n) runs="$OPTARG" ;;
+    b) vinta="$(realpath "$OPTARG")" ;;
+    q) quick=1 ;;
+    p) profile=1 ;;
+    *) echo "usage: bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]" >&2; exit 2 ;;
+  esac
+done
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "bench: -n wants a positive count" >&2; exit 2; }
+
+bash "$here/install-deps.sh"
+
+if [ -z "$vinta" ]; then
+  vinta="$root/build/vinta"
+  if [ ! -x "$vinta" ]; then
+    echo "bench: building $vinta (Release)" >&2
+    bash "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+      cmake --build "$root/build" -j"$(nproc)" --target vinta >/dev/null
+  fi
+fi
+[ -x "$vinta" ] || { echo "bench: no vinta binary at $vinta" >&2; exit 2; }
+command -v ctags-universal >/dev/null || { echo "bench: ctags-universal is missing" >&2; exit 2; }
+
+fpc=/usr/share/fpcsrc/3.2.2
+[ -d "$fpc" ] || { echo "bench: the corpus $fpc (fpc-source-3.2.2) is missing" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+listing="$work/listing.vnl"
+
+# ---- how instructions and peak memory are measured -------------------------------------
+
+counter="none"
+if perf stat -x, -e instructions true 2>&1 >/dev/null | grep -q '^[0-9]'; then
+  counter="perf"
+elif command -v valgrind >/dev/null; then
+  counter="callgrind"
+fi
+meter="proc"
+if [ -x /usr/bin/time ] && /usr/bin/time -f %M -o /dev/null true 2>/dev/null; then
+  meter="gnu-time"
+fi
+
+# ---- the three tools ----------------------------------------------------------------------
+
+# Sets `cmd` to the command line of tool $1 on file $2.
+tool_command() {
+  case "$1" in
+    vinta) cmd=("$vinta" "$2" "$listing") ;;
+    cat) cmd=(cat -n "$2") ;;
+    # ctags maps only .p and .pas to Pascal; without .pp it would skip those files unread.
+    ctags) cmd=(ctags-universal -x --languages=Pascal --map-Pascal=+.pp "$2") ;;
+  esac
+}
+tools=(vinta cat ctags)
+declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags")
+
+# Runs tool $1 on $2 once; `elapsed_us` takes its wall time, `status` its exit code.
+# The listing is removed after the clock stops, so every run writes a fresh one.
+elapsed_us=0
+status=0
+timed_run() {
+  local t0 t1
+  tool_command "$1" "$2"
+  t0=${EPOCHREALTIME/./}
+  "${cmd[@]}" </dev/null >/dev/null 2>&1
+  status=$?
+  t1=${EPOCHREALTIME/./}
+  elapsed_us=$((t1 - t0))
+  [ "$1" = vinta ] && rm -f "$listing"
+  return 0
+}
+
+# Prints the instructions that tool $1 executes on $2, or "-".
+count_instructions() {
+  local n="-"
+  tool_command "$1" "$2"
+  case "$counter" in
+    perf)
+      perf stat -x, -e instructions -o "$work/perf.txt" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
+      n=$(awk -F, '/instructions/ && $1 ~ /^[0-9]+$/ { print $1; exit }' "$work/perf.txt") ;;
+    callgrind)
+      valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+        --log-file="$work/valgrind.log" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
+      n=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log" | head -n 1) ;;
+  esac
+  rm -f "$listing" "$work/perf.txt" "$work/callgrind.out" "$work/valgrind.log"
+  echo "${n:--}"
+}
+
+# Prints the peak resident memory in KB of tool $1 on $2.
+peak_memory() {
+  tool_command "$1" "$2"
+  if [ "$meter" = gnu-time ]; then
+    /usr/bin/time -f %M -o "$work/mem.txt" "${cmd[@]}" </dev/null >/dev/null 2>&1
+    tail -n 1 "$work/mem.txt"
+  else
+    # VmHWM polled until the process ends: a lower bound for very short runs.
+    local pid peak=0 key value unit
+    "${cmd[@]}" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    while [ -r "/proc/$pid/status" ]; do
+      while read -r key value unit; do
+        [ "$key" = "VmHWM:" ] && [ "$value" -gt "$peak" ] && peak=$value
+      done < "/proc/$pid/status" 2>/dev/null
+    done
+    wait "$pid"
+    echo "$peak"
+  fi
+  rm -f "$listing" "$work/mem.txt"
+}
+
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END {
+  if (NR % 2) print v[(NR + 1) / 2]; else printf "%d\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-";
+  else printf "%.2f\n", a / b }'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "-") print "n/a";
+  else print (v + 0 <= limit + 0 ? "PASS" : "MISS") }'; }
+
+# ---- inputs -------------------------------------------------------------------------------
+
+echo "bench: making the inputs" >&2
+cat "$fpc"/compiler/*.pas > "$work/compiler-all.pas"
+awk -v names=1500 -v uses=200 -f "$here/worst-case.awk" > "$work/worst-case.pas"
+
+inputs=("$fpc/packages/rtl-unicode/src/inc/cp936.pas")
+[ "$quick" -eq 1 ] || inputs+=("$fpc/packages/rtl-unicode/src/inc/cp949.pas")
+inputs+=("$fpc/packages/odata/src/sharepoint.pp")
+[ "$quick" -eq 1 ] || inputs+=("$fpc/packages/fcl-passrc/src/pasresolver.pp")
+inputs+=("$work/compiler-all.pas" "$work/worst-case.pas")
+ordinary="compiler-all.pas"
+worst="worst-case.pas"
+
+declare -A bytes median_us instr peak
+labels=()
+for file in "${inputs[@]}"; do
+  label="$(basename "$file")"
+  labels+=("$label")
+  bytes[$label]=$(stat -c %s "$file")
+  echo "bench: $label" >&2
+  for tool in "${tools[@]}"; do timed_run "$tool" "$file"; done   # warm the page cache
+  tool_command vinta "$file"
+  "${cmd[@]}" </dev/null >/dev/null 2>&1
+  [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: vinta failed on $label" >&2
+  rm -f "$listing"
+  declare -A samples=([vinta]="" [cat]="" [ctags]="")
+  for ((r = 0; r < runs; r++)); do
+    for tool in "${tools[@]}"; do
+      timed_run "$tool" "$file"
+      samples[$tool]+=" $elapsed_us"
+    done
+  done
+  for tool in "${tools[@]}"; do
+    median_us[$label,$tool]=$(echo "${samples[$tool]}" | median)
+    instr[$label,$tool]=$(count_instructions "$tool" "$file")
+    peak[$label,$tool]=$(peak_memory "$tool" "$file")
+  done
+  unset samples
+done
+
+# ---- the whole corpus, one file per run ---------------------------------------------------
+
+corpus_files=0
+if [ "$quick" -eq 0 ]; then
+  dpkg -L fpc-source-3.2.2 | grep -E '\.(pas|pp)$' |
+    while read -r f; do [ -f "$f" ] && echo "$f"; done | sort > "$work/corpus.txt"
+  corpus_files=$(wc -l < "$work/corpus.txt")
+  declare -A corpus_us=([vinta]=0 [cat]=0 [ctags]=0)
+  corpus_bytes=0
+  corpus_failed=0
+  done_files=0
+  while read -r f; do
+    corpus_bytes=$((corpus_bytes + $(stat -c %s "$f")))
+    for tool in "${tools[@]}"; do
+      timed_run "$tool" "$f"
+      corpus_us[$tool]=$((corpus_us[$tool] + elapsed_us))
+      [ "$tool" = vinta ] && [ "$status" -ne 0 ] && corpus_failed=$((corpus_failed + 1))
+    done
+    done_files=$((done_files + 1))
+    [ $((done_files % 500)) -eq 0 ] && echo "bench: corpus $done_files/$corpus_files" >&2
+  done < "$work/corpus.txt"
+fi
+
+# ---- report -------------------------------------------------------------------------------
+
+mb() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1e6 }'; }
+ms() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
+mbps() { awk -v b="$1" -v u="$2" 'BEGIN { printf "%.1f", (u > 0 ? b / u : 0) }'; }
+mega() { awk -v n="$1" 'BEGIN { if (n == "-") print "-"; else printf "%.1f", n / 1e6 }'; }
+
+echo
+echo "VINTA benchmark: $(cd "$root" && git rev-parse --short HEAD 2>/dev/null || echo "?") $vinta"
+echo "median of $runs runs, wall clock from EPOCHREALTIME; instructions by $counter;" \
+     "peak memory by $meter (KB, max resident)"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
+echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp FILE;" \
+     "cat: cat -n FILE; vinta: vinta FILE LISTING (a fresh listing each run)"
+echo
+printf "%-18s %7s  %-6s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
+for label in "${labels[@]}"; do
+  first=1
+  for tool in "${tools[@]}"; do
+    if [ $first -eq 1 ]; then
+      printf "%-18s %7s  " "$label" "$(mb "${bytes[$label]}")"
+    else
+      printf "%-18s %7s  " "" ""
+    fi
+    first=0
+    printf "%-6s %9s %8s %10s %9s\n" "${tool_name[$tool]}" \
+      "$(ms "${median_us[$label,$tool]}")" "$(mbps "${bytes[$label]}" "${median_us[$label,$tool]}")" \
+      "$(mega "${instr[$label,$tool]}")" "${peak[$label,$tool]}"
+  done
+done
+
+echo
+printf "%-18s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" \
+  "instr v/cat" "instr v/ctg" "target" "target"
+printf "%-18s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
+declare -A time_vs_cat time_vs_ctags
+for label in "${labels[@]}"; do
+  time_vs_cat[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")
+  time_vs_ctags[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,ctags]}")
+  if [ "$label" = "$worst" ]; then
+    cat_verdict="-"; ctags_verdict="-"
+  else
+    cat_verdict=$(verdict "${time_vs_cat[$label]}" 3)
+    ctags_verdict=$(verdict "${time_vs_ctags[$label]}" 0.5)
+  fi
+  printf "%-18s %11s %11s %12s %12s %10s %10s\n" "$label" \
+    "${time_vs_cat[$label]}" "${time_vs_ctags[$label]}" \
+    "$(ratio "${instr[$label,vinta]}" "${instr[$label,cat]}")" \
+    "$(ratio "${instr[$label,vinta]}" "${instr[$label,ctags]}")" "$cat_verdict" "$ctags_verdict"
+done
+
+if [ "$quick" -eq 0 ]; then
+  echo
+  echo "whole corpus: $corpus_files files, $(mb "$corpus_bytes") MB, each run once" \
+       "(vinta exited non-zero on $corpus_failed)"
+  printf "  %-7s %10s %8s\n" tool "total s" "MB/s"
+  for tool in "${tools[@]}"; do
+    printf "  %-7s %10s %8s\n" "${tool_name[$tool]}" \
+      "$(awk -v u="${corpus_us[$tool]}" 'BEGIN { printf "%.2f", u / 1e6 }')" \
+      "$(mbps "$corpus_bytes" "${corpus_us[$tool]}")"
+  done
+  echo "  vinta/cat -n $(ratio "${corpus_us[vinta]}" "${corpus_us[cat]}")," \
+       "vinta/ctags $(ratio "${corpus_us[vinta]}" "${corpus_us[ctags]}")"
+fi
+
+# Cost per MB of vinta on the worst case over its cost per MB on input $1, by time and by
+# instructions.
+per_mb_ratio() {
+  local wt ot wi oi
+  wt=$(awk -v u="${median_us[$worst,vinta]}" -v b="${bytes[$worst]}" 'BEGIN { print u / b }')
+  ot=$(awk -v u="${median_us[$1,vinta]}" -v b="${bytes[$1]}" 'BEGIN { print u / b }')
+  wi=$(awk -v n="${instr[$worst,vinta]}" -v b="${bytes[$worst]}" \
+    'BEGIN { print (n == "-" ? "-" : n / b) }')
+  oi=$(awk -v n="${instr[$1,vinta]}" -v b="${bytes[$1]}" \
+    'BEGIN { print (n == "-" ? "-" : n / b) }')
+  echo "$(ratio "$wt" "$ot") $(ratio "$wi" "$oi")"
+}
+
+echo
+echo "worst case ($worst: 1,500 names A0001..A1500, each used 200 times) per MB, over:"
+for label in "${labels[@]}"; do
+  [ "$label" = "$worst" ] && continue
+  read -r by_time by_instr <<< "$(per_mb_ratio "$label")"
+  printf "  %-18s time %6s  instructions %6s\n" "$label" "$by_time" "$by_instr"
+done
+
+echo
+echo "targets"
+for label in "${labels[@]}"; do
+  [ "$label" = "$worst" ] && continue
+  echo "  $label: vinta $(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")x cat -n" \
+       "(<= 3) $(verdict "${time_vs_cat[$label]}" 3)," \
+       "$(ratio "${median_us[$label,vinta]}" "${median_us[$label,ctags]}")x ctags" \
+       "(<= 0.5) $(verdict "${time_vs_ctags[$label]}" 0.5)," \
+       "aim 2x cat -n $(verdict "${time_vs_cat[$label]}" 2)"
+done
+read -r by_time by_instr <<< "$(per_mb_ratio "$ordinary")"
+echo "  worst case per MB over the ordinary source $ordinary: time ${by_time}x" \
+     "$(verdict "$by_time" 2), instructions ${by_instr}x $(verdict "$by_instr" 2) (<= 2)"
+echo "  peak memory on $ordinary: ${peak[$ordinary,vinta]} KB" \
+     "$(verdict "${peak[$ordinary,vinta]}" 65535) (< 65536 KB)"
+
+# ---- profile ------------------------------------------------------------------------------
+
+if [ "$profile" -eq 1 ]; then
+  for file in "$work/compiler-all.pas" "$fpc/packages/rtl-unicode/src/inc/cp936.pas"; do
+    echo
+    echo "profile of vinta on $(basename "$file")"
+    tool_command vinta "$file"
+    if perf record -e cpu-clock -F 10000 -o "$work/perf.data" -- "${cmd[@]}" \
+         </dev/null >/dev/null 2>"$work/perf.log"; then
+      perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
+        grep -E '^ +[0-9.]+%' | head -n 20
+    elif [ "$counter" = callgrind ]; then
+      rm -f "$listing"
+      valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+        --log-file="$work/valgrind.log" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
+      callgrind_annotate "$work/callgrind.out" 2>/dev/null | head -n 40
+    fi
+    rm -f "$listing" "$work/perf.data" "$work/perf.log" "$work/callgrind.out"
+  done
+fi
+exit 0
