@@ -152,11 +152,18 @@ void ReadName(Run& run) {
       NextChar(run);
     } while (s.currentChar == ' ' && !InputExhausted(run));
   }
-  while (kIdentifierChars[s.currentChar]) {
-    table.AppendNameChar(s.currentName, static_cast<char>(s.currentChar));
-    NextChar(run);
+  // Every held line ends with a blank, so the rest of a name stands in the line being read
+  // and can be taken from it directly, as NextChar would deliver it.
+  if (kIdentifierChars[s.currentChar]) {
+    const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
+    int32_t& position = s.includeActive ? s.includePos : s.mainPos;
+    int32_t end = position;
+    while (kIdentifierChars[line[end]]) ++end;
+    table.AppendSourceChars(s.currentName, line + position, end - position);
+    position = end;
+    s.currentChar = AsciiUpper(line[end]);
   }
-  if (s.currentName == kIncludeKey && run.settings.includeEnabled && !s.includeActive) {
+  if (KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive) {
     DollarIncludeDirective(run);
   }
   RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
@@ -168,7 +175,17 @@ void ReadName(Run& run) {
   }
 }
 
-void ActOnChar(Run& run) {
+constexpr std::array<uint8_t, 256> MakeCharActions() {
+  std::array<uint8_t, 256> actions{};
+  actions.fill(kActClear);
+  for (char c : std::string_view(" ,!")) actions[static_cast<unsigned char>(c)] = kActNothing;
+  for (char c : std::string_view(":'\"[(<{-)];")) actions[static_cast<unsigned char>(c)] = kActSpecial;
+  return actions;
+}
+
+const std::array<uint8_t, 256> kCharActions = MakeCharActions();
+
+void ActOnSpecialChar(Run& run) {
   RunState& s = run.state;
   const CommentForms forms = FormsOf(run.settings.dialect);
   switch (s.currentChar) {

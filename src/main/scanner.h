@@ -4,6 +4,7 @@
 // calls ReadName when a name begins and ActOnChar in every iteration.
 
 #include <array>
+#include <cstdint>
 
 #include "main/run.h"
 
@@ -19,8 +20,26 @@ enum class IncludeForm { Dollar, ParenStar, Brace };
 /// Reads the whole name from `currentChar` on, records it and holds its reference when a
 /// colon may still mark it.
 void ReadName(Run& run);
+/// What a character asks of ActOnChar: most do nothing or only clear the PendingQueue.
+enum CharAction : uint8_t { kActNothing, kActClear, kActSpecial };
+extern const std::array<uint8_t, 256> kCharActions;
+
+/// Acts on a `currentChar` whose action is kActSpecial.
+void ActOnSpecialChar(Run& run);
+
 /// Acts on `currentChar`.
-void ActOnChar(Run& run);
+inline void ActOnChar(Run& run) {
+  RunState& s = run.state;
+  switch (kCharActions[s.currentChar]) {
+    case kActNothing:
+      return;
+    case kActClear:
+      if (s.bracketDepth == 0) s.pendingCount = 0;
+      return;
+    default:
+      ActOnSpecialChar(run);
+  }
+}
 /// Opens the include file `includeName`, or reports that it cannot.
 void StartInclude(Run& run, IncludeForm form);
 

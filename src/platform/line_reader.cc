@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/exit.h"
@@ -24,13 +25,46 @@ bool LineReader::Fill() {
   return true;
 }
 
-int LineReader::ReadLine(char* line, int capacity) {
+namespace {
+
+bool EndsLine(unsigned char c) { return c == '\n' || c == '\r' || c == 26; }
+
+/// The first line feed, carriage return or end-of-file mark in [p, end), or end; notes in
+/// `control` whether another character below 32 stands before it. Eight bytes are tested at
+/// a time for a byte below 32, which is rare in source text.
+const char* FindLineEnd(const char* p, const char* end, bool& control) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (((word - kBlanks) & ~word & kHighBits) == 0) continue;
+    for (int i = 0; i < 8; ++i) {
+      auto c = static_cast<unsigned char>(p[i]);
+      if (EndsLine(c)) return p + i;
+      control = control || c < 32;
+    }
+  }
+  for (; p < end; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (EndsLine(c)) return p;
+    control = control || c < 32;
+  }
+  return end;
+}
+
+}  // namespace
+
+int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
   int taken = 0;
+  bool control = false;
+  if (hasControl != nullptr) *hasControl = false;
   while (Fill()) {
     const char* start = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
-    const char* p = start;
-    while (p < end && *p != '\n' && *p != '\r' && *p != kEndOfFileMark) ++p;
+    const char* p = FindLineEnd(start, end, control);
+    // Only characters that are kept in the line count.
+    if (hasControl != nullptr && control && taken < capacity) *hasControl = true;
     size_t run = static_cast<size_t>(p - start);
     size_t room = static_cast<size_t>(capacity - taken);
     size_t copy = run < room ? run : room;

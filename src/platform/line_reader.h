@@ -20,8 +20,9 @@ class LineReader {
     return !Fill() || buffer_[position_] == kEndOfFileMark;
   }
   /// Copies the next line, at most `capacity` characters, into `line`; returns how many were
-  /// taken. The rest of a longer line and its line end are consumed.
-  int ReadLine(char* line, int capacity);
+  /// taken. The rest of a longer line and its line end are consumed. `hasControl`, when
+  /// given, tells whether a character below 32 may stand among those taken.
+  int ReadLine(char* line, int capacity, bool* hasControl = nullptr);
   const std::string& name() const { return name_; }
 
  private:

@@ -1,8 +1,23 @@
 #include "platform/text_writer.h"
 
+#include <array>
+
 #include "platform/exit.h"
 
 namespace vinta {
+
+namespace {
+// "00" to "99", so that a number takes one division per two digits.
+constexpr std::array<char, 200> MakeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+}  // namespace
 
 TextWriter::TextWriter(OutputChannel& channel, std::string name)
     : channel_(&channel), name_(std::move(name)), buffer_(new char[kBufferSize]) {}
@@ -27,6 +42,32 @@ void TextWriter::Blanks(int count) {
 }
 
 void TextWriter::WriteRight(int64_t value, int width) {
+  // Line numbers and counts: a small number in a narrow field, straight into the buffer.
+  constexpr int kNarrowField = 8;
+  if (value >= 0 && value < 100000000 && width <= kNarrowField && used_ <= kBufferSize - kNarrowField) {
+    char* field = buffer_.get() + used_;
+    auto rest = static_cast<uint32_t>(value);
+    int place = kNarrowField;
+    char digits[kNarrowField];
+    while (rest >= 100) {
+      const char* pair = kDigitPairs.data() + 2 * (rest % 100);
+      digits[--place] = pair[1];
+      digits[--place] = pair[0];
+      rest /= 100;
+    }
+    if (rest >= 10) {
+      digits[--place] = kDigitPairs[2 * rest + 1];
+      digits[--place] = kDigitPairs[2 * rest];
+    } else {
+      digits[--place] = static_cast<char>('0' + rest);
+    }
+    int length = kNarrowField - place;
+    int pad = width > length ? width - length : 0;
+    for (int i = 0; i < pad; ++i) field[i] = ' ';
+    std::memcpy(field + pad, digits + place, static_cast<size_t>(length));
+    used_ += pad + length;
+    return;
+  }
   char digits[24];
   int length = 0;
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -35,8 +76,15 @@ void TextWriter::WriteRight(int64_t value, int width) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) digits[length++] = '-';
-  Blanks(width - length);
-  while (length > 0) Put(digits[--length]);
+  int pad = width > length ? width - length : 0;
+  if (pad + length > kBufferSize) {
+    Blanks(pad);
+    pad = 0;
+  }
+  if (used_ + pad + length > kBufferSize) Drain();
+  std::memset(buffer_.get() + used_, ' ', static_cast<size_t>(pad));
+  used_ += pad;
+  while (length > 0) buffer_[used_++] = digits[--length];
 }
 
 }  // namespace vinta

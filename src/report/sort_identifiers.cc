@@ -1,36 +1,23 @@
 #include "report/sort_identifiers.h"
 
+#include <algorithm>
+#include <array>
+
 namespace vinta {
 
+// The list comes out exactly as a stable selection sort on the list would leave it: in
+// ascending key order, equal keys in their list order. A stable merge sort of the slot
+// indexes gives that order with n log n comparisons instead of n squared.
 void SortIdentifiers(SymbolTable& table, RunState& state) {
-  int32_t rest = state.identifierHead;
-  int32_t sortedLast = -1;
-  while (rest < kListEnd) {
-    // One pass over the rest finds its smallest entry; an equal key does not replace it.
-    int32_t smallest = rest;
-    int32_t beforeSmallest = -1;
-    for (int32_t before = rest, walk = table.Entry(rest).link; walk < kListEnd;
-         before = walk, walk = table.Entry(walk).link) {
-      if (CompareKeys(table.Entry(walk).key, table.Entry(smallest).key) < 0) {
-        smallest = walk;
-        beforeSmallest = before;
-      }
-    }
-    if (beforeSmallest == -1) {
-      if (sortedLast == -1) state.identifierHead = rest;
-      sortedLast = rest;
-      rest = table.Entry(rest).link;
-      continue;
-    }
-    table.Entry(beforeSmallest).link = table.Entry(smallest).link;
-    table.Entry(smallest).link = rest;
-    if (sortedLast == -1) {
-      state.identifierHead = smallest;
-    } else {
-      table.Entry(sortedLast).link = smallest;
-    }
-    sortedLast = smallest;
-  }
+  std::array<int32_t, kTableSlots> order;
+  size_t count = 0;
+  for (int32_t e = state.identifierHead; e < kListEnd; e = table.Entry(e).link) order[count++] = e;
+  if (count == 0) return;
+  std::stable_sort(order.begin(), order.begin() + static_cast<long>(count),
+                   [&table](int32_t a, int32_t b) { return KeyLess(table.Entry(a).key, table.Entry(b).key); });
+  state.identifierHead = order[0];
+  for (size_t i = 0; i + 1 < count; ++i) table.Entry(order[i]).link = order[i + 1];
+  table.Entry(order[count - 1]).link = kListEnd;
 }
 
 }  // namespace vinta

@@ -1,6 +1,6 @@
 #pragma once
-// Puts the identifier list in ascending key order by relinking it in place: a stable
-// selection sort, the smallest entry of the rest moved to the end of the sorted front.
+// Puts the identifier list in ascending key order by relinking it in place; the sort is
+// stable, so entries with equal keys keep their list order.
 
 #include "main/run_state.h"
 #include "symbols/symbol_table.h"

@@ -11,9 +11,9 @@ constexpr unsigned char kFormFeed = 12;
 /// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
 /// with `warning` when it was cut. Returns its length.
 int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::string_view warning,
-                     std::string_view warningName) {
+                     std::string_view warningName, bool* hasControl = nullptr) {
   char* text = reinterpret_cast<char*>(line + 1);
-  int32_t length = file.ReadLine(text, kLineCapacity);
+  int32_t length = file.ReadLine(text, kLineCapacity, hasControl);
   if (length == kLineCapacity) {
     run.console().Write(warning);
     run.console().WriteLine(warningName);
@@ -22,6 +22,21 @@ int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::strin
     text[length++] = ' ';
   }
   return length;
+}
+
+/// Drops the characters below 32 from the line, in place; a form feed among them opens a
+/// new page. Returns the new length.
+int32_t DropControlChars(Run& run, unsigned char* line, int32_t length) {
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= length; ++i) {
+    unsigned char c = line[i];
+    if (c >= 32) {
+      line[++kept] = c;
+    } else if (c == kFormFeed) {
+      run.state.linesOnPage = run.settings.pageLength;
+    }
+  }
+  return kept;
 }
 
 void EndInclude(Run& run) {
@@ -63,20 +78,10 @@ void FetchSourceLine(Run& run) {
     s.currentChar = s.awaitedChar;
     return;
   }
-  std::array<unsigned char, kLineCapacity + 1> raw;
-  int32_t rawLength = ReadHeldLine(run, *run.sourceFile, raw.data(), kLongLineWarning, {});
-  // Control characters are dropped from the held line; a form feed among them opens a page.
-  bool formFeed = false;
-  int32_t length = 0;
-  for (int32_t i = 1; i <= rawLength; ++i) {
-    unsigned char c = raw[static_cast<size_t>(i)];
-    if (c >= 32) {
-      s.mainLine[static_cast<size_t>(++length)] = c;
-    } else if (c == kFormFeed) {
-      formFeed = true;
-    }
-  }
-  if (formFeed) s.linesOnPage = run.settings.pageLength;
+  unsigned char* line = s.mainLine.data();
+  bool control = false;
+  int32_t length = ReadHeldLine(run, *run.sourceFile, line, kLongLineWarning, {}, &control);
+  if (control) length = DropControlChars(run, line, length);
   s.mainLen = length;
   s.mainPos = 1;
   s.currentChar = s.mainLine[1];

@@ -26,7 +26,7 @@ inline void NextChar(Run& run) {
     FetchLine(run);
     c = s.currentChar;
   }
-  s.currentChar = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+  s.currentChar = AsciiUpper(c);
 }
 
 /// The character behind the current one in the line being read, as it stands; a blank at

@@ -136,12 +136,12 @@ int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const
   size_t h = IndexHash(key, chunk) & (kNameIndexSize - 1);
   for (; nameIndex_[h] >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
     const SymbolEntry& entry = entries_[static_cast<size_t>(nameIndex_[h])];
-    if (CompareKeys(entry.key, key) != 0) continue;
+    if (!KeysEqual(entry.key, key)) continue;
     // Names agree when their keys and first chunks do; a name with chunks never equals one
     // without, and what follows the 24th character is not compared.
     if (entry.chunks == nullptr && chunk == nullptr) return nameIndex_[h];
     if (entry.chunks != nullptr && chunk != nullptr &&
-        CompareKeys(entry.chunks->text, chunk->text) == 0) {
+        KeysEqual(entry.chunks->text, chunk->text)) {
       return nameIndex_[h];
     }
   }

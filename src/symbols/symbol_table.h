@@ -6,6 +6,7 @@
 // again goes through an index of the names held, and each home slot remembers how far its
 // sequence is known to be full, since sequences only ever fill.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -55,6 +56,17 @@ class SymbolTable {
       return;
     }
     AppendChunkChar(ch);
+  }
+
+  /// Appends `count` characters of a source line as AppendNameChar does one by one, with
+  /// the letters a to z taken as A to Z, as the reader delivers them.
+  void AppendSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
+    NameBuilder& builder = state_->nameBuilder;
+    int32_t length = builder.length;
+    int32_t direct = length < kNameKeyLength ? std::min(count, kNameKeyLength - length) : 0;
+    for (int32_t i = 0; i < direct; ++i) key[static_cast<size_t>(length + i)] = static_cast<char>(AsciiUpper(text[i]));
+    builder.length = length + direct;
+    for (int32_t i = direct; i < count; ++i) AppendChunkChar(static_cast<char>(AsciiUpper(text[i])));
   }
 
   /// Finds the name or enters it, records the reference and empties the NameBuilder. The
