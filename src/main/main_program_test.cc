@@ -1,0 +1,87 @@
+#include "main/main_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "main/test_machine.h"
+#include "platform/exit.h"
+
+namespace vinta {
+namespace {
+
+TEST(EndOfRunTest, OverflowWarningAfterThreeEmptyLines) {
+  ScanHarness h("x\n");
+  h.run.settings.keywordStats = false;
+  h.Scan();
+  h.run.state.firstOverflowLine = 1234;
+  h.EndRun();
+  EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\b\b\b  2\r\n\r\n\r\n\r\n"
+                             "***** warning: hash table overflow at line: 1234\r\n");
+}
+
+TEST(EndOfRunTest, OverflowOfARealSourceIsReported) {
+  std::string source;
+  for (int i = 0; i < 1100; ++i) source += "a" + std::to_string(1000 + i) + "\n";
+  ScanHarness h(source, Dialect::Turbo, 30000);
+  h.run.settings.keywordStats = false;
+  // The reserved words already hold some slots of the sequence that every A-name probes.
+  int32_t taken = 0;
+  for (int32_t k = 0; k < kProbeLength; ++k) {
+    taken += !IsBlankKey(h.run.table.Entry((340 + k * k) % kTableModulus).key);
+  }
+  h.Scan();
+  int32_t line = h.run.state.firstOverflowLine;
+  EXPECT_EQ(line, kProbeLength - taken + 1);
+  h.EndRun();
+  EXPECT_TRUE(h.ConsoleText().ends_with("\r\n\r\n\r\n\r\n***** warning: hash table overflow at line: " +
+                                        std::to_string(line) + "\r\n"));
+}
+
+TEST(EndOfRunTest, TraceShowsTheHeapUsedSinceSetUp) {
+  ScanHarness h("begin x y z x end\n");
+  h.run.settings.keywordStats = false;
+  h.run.state.heapMark = h.machine.heap.LargestFreeBlock();
+  h.Scan();
+  h.run.settings.trace = true;
+  h.EndRun();
+  std::string used = std::to_string(4 * sizeof(RefNode));
+  std::string remaining = std::to_string(h.machine.heap.LargestFreeBlock());
+  EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\b\b\b  2\r\n Heap storage used: " + used + " bytes.  " +
+                                 remaining + " remaining. \r\n");
+}
+
+TEST(EndOfRunTest, EmptySourceEndsNormallyWithAnEmptyIndex) {
+  ScanHarness h("");
+  h.Scan();
+  h.EndRun();
+  EXPECT_EQ(h.run.state.lineNumber, 0);
+  EXPECT_EQ(h.listingText.text, PageHeaderText("TEST.PAS", 1));  // the statistics page alone
+  EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\r\n");
+}
+
+TEST(FatalErrorTest, WritesOneLineAndStopsWithOne) {
+  ScanHarness h("x\n");
+  try {
+    FatalError(h.run, " Option not valid ");
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramExit& stop) {
+    EXPECT_EQ(stop.code, 1);
+  }
+  EXPECT_EQ(h.ConsoleText(), " *** VINTA ERROR ***  Option not valid \r\n");
+  h.run.listing->Drain();
+  EXPECT_EQ(h.listingText.text, "");
+}
+
+TEST(RunProgramTest, TooLittleHeapStopsBeforeAnythingIsOpened) {
+  TestMachine machine({"PROG.PAS"});
+  machine.files.AddFile("PROG.PAS", "x\n");
+  machine.heap = HeapBudget(kTableHeapReserve);
+  EXPECT_EQ(RunProgram(machine.services), 1);
+  EXPECT_EQ(machine.ScreenText(), " Not sufficient Heap storage. VINTA aborted. \r\n");
+  EXPECT_EQ(machine.OutText(), "");
+  EXPECT_FALSE(machine.files.Has("PROG.VNL"));
+}
+
+}  // namespace
+}  // namespace vinta
