@@ -1,0 +1,6 @@
+program P;
+{$I SUB.INC}
+begin
+  $INCLUDE(SUB.INC)
+  X := 1
+end.
