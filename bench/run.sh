@@ -213,7 +213,8 @@ mbps() { awk -v b="$1" -v u="$2" 'BEGIN { printf "%.1f", (u > 0 ? b / u : 0) }';
 mega() { awk -v n="$1" 'BEGIN { if (n == "-") print "-"; else printf "%.1f", n / 1e6 }'; }
 
 echo
-echo "VINTA benchmark: $(cd "$root" && git rev-parse --short HEAD 2>/dev/null || echo "?") $vinta"
+echo "VINTA benchmark: $vinta, built $(date -r "$vinta" '+%F %T');" \
+     "repository at $(cd "$root" && git rev-parse --short HEAD 2>/dev/null || echo "?")"
 echo "median of $runs runs, wall clock from EPOCHREALTIME; instructions by $counter;" \
      "peak memory by $meter (KB, max resident)"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
@@ -316,13 +317,25 @@ if [ "$profile" -eq 1 ]; then
     tool_command vinta "$file"
     if perf record -e cpu-clock -F 10000 -o "$work/perf.data" -- "${cmd[@]}" \
          </dev/null >/dev/null 2>"$work/perf.log"; then
+      echo "  share of the samples (perf record -e cpu-clock), self:"
       perf report -i "$work/perf.data" --no-children --sort symbol --stdio 2>/dev/null |
-        grep -E '^ +[0-9.]+%' | head -n 20
-    elif [ "$counter" = callgrind ]; then
-      rm -f "$listing"
+        awk '/^ +[0-9.]+%/ { printf "  %8s  %s\n", $1, $3 }' | head -n 15
+    fi
+    rm -f "$listing"
+    if command -v callgrind_annotate >/dev/null && command -v valgrind >/dev/null; then
       valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
         --log-file="$work/valgrind.log" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
-      callgrind_annotate "$work/callgrind.out" 2>/dev/null | head -n 40
+      echo "  share of the instructions (callgrind), self and with callees:"
+      for inclusive in no yes; do
+        callgrind_annotate --inclusive="$inclusive" "$work/callgrind.out" 2>/dev/null |
+          sed -n '/file:function/,$p' | awk -v tag="$inclusive" '
+            match($0, /\( *[0-9.]+%\)/) {
+              share = substr($0, RSTART + 1, RLENGTH - 2); gsub(/ /, "", share)
+              f = substr($0, RSTART + RLENGTH); sub(/^ +[^:]*:/, "", f); sub(/[( ].*$/, "", f)
+              if (f !~ /^(main|__libc_start|0x|vinta::RunProgram$)/ && f != "")
+                printf "  %-4s %7s  %s\n", (tag == "no" ? "self" : "all"), share, f }' |
+          head -n 12
+      done
     fi
     rm -f "$listing" "$work/perf.data" "$work/perf.log" "$work/callgrind.out"
   done
