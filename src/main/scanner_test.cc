@@ -63,6 +63,26 @@ TEST(ScannerTest, ColonsMarkTheHeldReferences) {
   EXPECT_EQ(MarksOf(outside, "INTEGER"), std::vector<RefMark>{kDeclared});
 }
 
+TEST(ScannerTest, WhatClearsTheQueueDependsOnTheDialect) {
+  struct Case {
+    Dialect dialect;
+    const char* statement;
+    RefMark mark;
+  };
+  const Case cases[] = {
+      {Dialect::Turbo, "X < := 1", kUsed},          {Dialect::Turbo, "X - := 1", kUsed},
+      {Dialect::Turbo, "X * := 1", kUsed},          {Dialect::Turbo, "X { c } := 1", kAssigned},
+      {Dialect::Turbo, "X <* c *> := 1", kUsed},    {Dialect::Pascal86, "X <* c *> := 1", kAssigned},
+      {Dialect::Pascal86, "X -- c\n := 1", kAssigned}, {Dialect::Pascal86, "X { := 1", kUsed},
+      {Dialect::Pascal86, "X } := 1", kUsed},       {Dialect::Zep8000, "X < := 1", kUsed},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(std::string("BEGIN\n") + c.statement + "\nEND\n", c.dialect);
+    h.Scan();
+    EXPECT_EQ(MarksOf(h, "X"), std::vector<RefMark>{c.mark}) << c.statement;
+  }
+}
+
 TEST(ScannerTest, StringsRecordNothing) {
   ScanHarness h("begin v := 'a b: c'; t := 'IT''S'; u := \"d'e\"; end\n");
   h.Scan();
@@ -197,6 +217,33 @@ TEST(ScannerTest, IncludeFailuresAreReported) {
     EXPECT_EQ(h.Find(Key("X")), nullptr) << c.directive;
     EXPECT_FALSE(h.run.state.includeActive);
   }
+}
+
+TEST(ScannerTest, ReadOnlyIncludeFileCountsAsMissing) {
+  ScanHarness h("{$I RO.INC}\n");
+  h.machine.files.AddFile("RO.INC", "X\n", true);
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText(), kCounter + "include(RO.INC) not possible\r\n");
+  EXPECT_EQ(h.Find(Key("X")), nullptr);
+}
+
+TEST(ScannerTest, IncludeFileIsFoundBesideTheSource) {
+  ScanHarness h("$INCLUDE(foo.inc)\n", Dialect::Pascal86);
+  h.run.state.inputPath = "SRC/TEST.PAS";
+  h.machine.files.AddFile("SRC/FOO.INC", "X\n");
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText(), kCounter + "\r\n$include(FOO.INC) INCLUDE terminated. \r\npage:   1");
+  EXPECT_NE(h.Find(Key("X")), nullptr);
+}
+
+TEST(ScannerTest, DollarIncludeMayRunOverLines) {
+  ScanHarness h("$INCLUDE\n  (foo\n .inc) A\n", Dialect::Pascal86);
+  h.machine.files.AddFile("FOO.INC", "X\n");
+  h.Scan();
+  EXPECT_EQ(h.Find(Key("$INCLUDE"))->firstRef->line, 3u);
+  EXPECT_EQ(h.Find(Key("X"))->firstRef->line, 3u);
+  EXPECT_NE(h.Find(Key("A")), nullptr);
+  EXPECT_EQ(h.Find(Key("FOO")), nullptr);
 }
 
 TEST(ScannerTest, WithoutIncludesTheDirectiveIsOrdinaryText) {

@@ -247,6 +247,66 @@ TEST_F(SymbolTableTest, TraceWritesCollisionsOfNewNamesOnly) {
   EXPECT_EQ(ConsoleText(), "ABC         3 collision\r\nAZZ         5 collision\r\n");
 }
 
+// The probing written out step by step, slot by slot, to check the table against.
+struct ProbeModel {
+  struct Slot {
+    std::string key;    // empty while free
+    std::string chunk;  // the first 12 characters behind the key; empty without
+  };
+  std::vector<Slot> slots = std::vector<Slot>(kTableSlots);
+
+  /// The slot the name ends in, and whether it was new; -1 when it is dropped.
+  std::pair<int32_t, bool> Lookup(const std::string& name) {
+    std::string key = name.substr(0, 12);
+    key.resize(12, ' ');
+    if (name[0] >= '0' && name[0] <= '9' && name.size() < 12) {
+      key = std::string(12 - name.size(), ' ') + name;
+    }
+    std::string chunk = name.size() > 12 ? name.substr(12, 12) : "";
+    if (!chunk.empty()) chunk.resize(12, ' ');
+    int32_t h = (256 * static_cast<unsigned char>(key[0]) + 12) % kTableModulus;
+    for (int32_t step = 1;;) {
+      Slot& slot = slots[static_cast<size_t>(h)];
+      if (slot.key == key && slot.chunk == chunk) return {h, false};
+      if (slot.key.empty()) {
+        slot = Slot{key, chunk};
+        return {h, true};
+      }
+      h = (h + step) % kTableModulus;
+      step += 2;
+      if (step == kTableModulus) return {-1, false};
+    }
+  }
+};
+
+TEST_F(SymbolTableTest, SlotsAreThoseOfPlainProbing) {
+  ProbeModel model;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  const std::string firsts = "ABCD1$";
+  for (int i = 0; i < 6000; ++i) {
+    state.lineNumber = i;
+    // Few first letters and short tails, so names collide, repeat and overflow.
+    std::string name(1, firsts[next(static_cast<uint32_t>(firsts.size()))]);
+    size_t length = 1 + next(i % 3 == 0 ? 30 : 5);
+    while (name.size() < length) name += static_cast<char>('0' + next(i % 2 == 0 ? 3 : 40));
+    auto [slot, isNew] = model.Lookup(name);
+    int32_t head = state.identifierHead;
+    Enter(name);
+    if (slot < 0) {
+      ASSERT_EQ(state.identifierHead, head) << name;
+      ASSERT_NE(state.firstOverflowLine, -1) << name;
+      continue;
+    }
+    ASSERT_EQ(table.Entry(slot).lastRef->line, static_cast<uint32_t>(i)) << name;
+    ASSERT_EQ(state.identifierHead == slot && head != slot, isNew) << name;
+  }
+  EXPECT_NE(state.firstOverflowLine, -1);
+}
+
 struct SmallHeapTest : TableTest {
   static constexpr int64_t kTable = static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots;
   explicit SmallHeapTest(int64_t afterTable = 0) : TableTest(kTable + afterTable) {}
