@@ -1,0 +1,35 @@
+#pragma once
+// The help file: where it is looked for, and its lines. A help file holds display lines of
+// at most 80 characters; a line that is exactly ".PA" ends a page, and the character 2
+// switches between normal and high intensity.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace vinta {
+
+inline constexpr int kHelpLineCapacity = 200;
+inline constexpr int kHelpLineLength = 80;
+inline constexpr std::string_view kPageEnd = ".PA";
+inline constexpr char kIntensitySwitch = 2;
+
+/// The help file under `helpDir`, when it is set: its value directly followed by the
+/// program's file name up to its first "." and "HLP" (no separator is put between them).
+/// Otherwise the program's path with the extension HLP, or with ".HLP" appended when the
+/// program's file name has no extension.
+std::string HelpFileNameFor(std::string_view programPath, std::string_view helpDir);
+/// Where an installed copy keeps its help file: ../share/vinta/ beside the program's
+/// directory, under the program's name with the extension HLP.
+std::string InstalledHelpFileName(std::string_view programPath);
+/// The command's name in a help file's name: without directories and extension.
+std::string BareCommandName(std::string_view helpFileName);
+
+/// Reads the help file `name`, each line cut at 80 characters. False when it holds more
+/// than 200 lines; `lines` then holds the first 200. A file that cannot be opened or read is
+/// a file error.
+bool LoadHelpFile(FileSystem& files, const std::string& name, std::vector<std::string>& lines);
+
+}  // namespace vinta
