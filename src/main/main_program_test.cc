@@ -83,5 +83,17 @@ TEST(RunProgramTest, TooLittleHeapStopsBeforeAnythingIsOpened) {
   EXPECT_FALSE(machine.files.Has("PROG.VNL"));
 }
 
+TEST(RunProgramTest, HeapRunningOutWhileScanningStopsAtOnce) {
+  TestMachine machine({"PROG.PAS"});
+  machine.files.AddFile("PROG.PAS", "x\n");
+  // The table, then 24 bytes: enough for the chunk of IMPLEMENTATION, none for a RefNode.
+  machine.heap = HeapBudget(static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots +
+                            static_cast<int64_t>(sizeof(NameChunk)));
+  EXPECT_EQ(RunProgram(machine.services), 1);
+  EXPECT_TRUE(machine.OutText().ends_with(
+      "   Page:   0\b\b\b  1 Not sufficient Heap storage. VINTA aborted. \r\n"));
+  EXPECT_FALSE(machine.files.Has("PROG.VNL"));
+}
+
 }  // namespace
 }  // namespace vinta

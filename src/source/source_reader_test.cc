@@ -58,6 +58,23 @@ TEST(SourceReaderTest, LongLinesAreCutAtTheirLastPlace) {
   }
 }
 
+TEST(SourceReaderTest, ControlCharactersCountTowardsTheCut) {
+  // 240 characters as read, a tab among them: cut and warned, then the tab is dropped.
+  std::string line = "a\t" + std::string(238, 'b');
+  ScanHarness h(line + "\n");
+  h.Scan();
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 a" + std::string(237, 'b') + " \r\n");
+  EXPECT_EQ(h.ConsoleText(), kWarning + "\b\b\b  1");
+}
+
+TEST(SourceReaderTest, FormFeedBeyondTheCutIsLost) {
+  std::string kept = std::string(238, 'a') + "\x0c";  // the 239th character
+  std::string lost = std::string(245, 'b') + "\x0c" + "bbbb";
+  std::string listing = Listing("x\n" + lost + "\n" + kept + "\n");
+  EXPECT_EQ(listing, kPage1 + "    1 x \r\n    2 " + std::string(239, 'b') + " \r\n" +
+                         PageHeaderText("TEST.PAS", 2) + "    3 " + std::string(238, 'a') + " \r\n");
+}
+
 TEST(SourceReaderTest, FormFeedOpensANewPageBeforeItsLine) {
   EXPECT_EQ(Listing("a\nb\x0c" "c\nd\n"), kPage1 + "    1 a \r\n" + PageHeaderText("TEST.PAS", 2) +
                                              "    2 bc \r\n    3 d \r\n");
