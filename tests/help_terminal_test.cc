@@ -116,6 +116,20 @@ class TmuxPane {
 std::string Directory(const std::string& path) { return path.substr(0, path.rfind('/')); }
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+/// Runs vinta without parameters, from its own directory so that the help file beside it is
+/// found; true once the pager's prompt stands on the bottom row, false when vinta ended first.
+bool StartPager(TmuxPane& pane) {
+  std::string binary = VINTA_BINARY;
+  pane.Type("cd " + Quoted(Directory(binary)) + " && ./" + FileName(binary) + "; echo EXIT=$?");
+  pane.Press("Enter");
+  pane.WaitFor([](const std::vector<std::string>& rows) {
+    return rows.back() == kPrompt ||
+           std::any_of(rows.begin(), rows.end(),
+                       [](const std::string& row) { return row.starts_with("EXIT="); });
+  });
+  return pane.Rows().back() == kPrompt;
+}
+
 TEST(HelpTerminalTest, PagesThroughTheHelpAndLeavesTheTerminalAsItWas) {
   if (!RunCommand("tmux -V")) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane;
@@ -123,10 +137,7 @@ TEST(HelpTerminalTest, PagesThroughTheHelpAndLeavesTheTerminalAsItWas) {
   std::vector<std::string> firsts = FirstLinesOfPages();
   ASSERT_GE(firsts.size(), 2u);
 
-  // From the program's own directory, so that the help file beside it is found.
-  std::string binary = VINTA_BINARY;
-  pane.Type("cd " + Quoted(Directory(binary)) + " && ./" + FileName(binary) + "; echo EXIT=$?");
-  pane.Press("Enter");
+  ASSERT_TRUE(StartPager(pane)) << "no help pager:\n" << pane.Screen();
   auto showsPage = [&](const std::string& first) {
     return [&, first](const std::vector<std::string>& rows) {
       return rows.front() == first && rows.back() == kPrompt;
@@ -151,13 +162,7 @@ TEST(HelpTerminalTest, AnInterruptRestoresTheTerminal) {
   if (!RunCommand("tmux -V")) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane;
   if (!pane.Start()) GTEST_SKIP() << "tmux cannot start here";
-
-  std::string binary = VINTA_BINARY;
-  pane.Type("cd " + Quoted(Directory(binary)) + " && ./" + FileName(binary) + "; echo EXIT=$?");
-  pane.Press("Enter");
-  ASSERT_TRUE(pane.WaitFor([](const std::vector<std::string>& rows) {
-    return rows.back() == kPrompt;
-  })) << pane.Screen();
+  ASSERT_TRUE(StartPager(pane)) << "no help pager:\n" << pane.Screen();
 
   pane.Press("C-c");
   ASSERT_TRUE(pane.WaitForRow("EXIT=130")) << pane.Screen();
