@@ -150,6 +150,69 @@ TEST(SourceReaderTest, LongIncludeLineWarningNamesTheIncludeFile) {
   EXPECT_NE(h.Find(Key(std::string(12, 'A'))), nullptr);
 }
 
+/// The listing written out rule by rule: lines end at LF, CR or CR LF, are cut to 239
+/// characters and a blank, lose their control characters and open a page after
+/// `pageLength` lines or at a form feed.
+std::string ModelListing(const std::string& source, int32_t pageLength, int& warnings) {
+  std::string listing;
+  int32_t lineNumber = 0, page = 0, onPage = pageLength;
+  for (size_t at = 0; at < source.size();) {
+    size_t end = source.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = source.size();
+    std::string raw = source.substr(at, end - at);
+    at = end + (end < source.size() && source.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (raw.size() >= 240) {
+      raw = raw.substr(0, 239) + " ";
+      ++warnings;
+    } else {
+      raw += " ";
+    }
+    std::string line;
+    for (char c : raw) {
+      if (static_cast<unsigned char>(c) >= 32) line += c;
+      if (c == '\f') onPage = pageLength;
+    }
+    if (onPage >= pageLength) {
+      listing += PageHeaderText("TEST.PAS", ++page);
+      onPage = 0;
+    }
+    ++onPage;
+    std::string number = std::to_string(++lineNumber);
+    listing += std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number + " " + line + "\r\n";
+  }
+  return listing;
+}
+
+TEST(SourceReaderTest, RandomSourcesAreListedLineByLine) {
+  const std::string alphabet = "ab  x1;:=\t\x0c\r\n\r\n\x01\xe9'\"{}()*-<>$";
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string source;
+    size_t size = next(round % 10 == 0 ? 3000 : 400);
+    while (source.size() < size) {
+      if (next(20) == 0) source += std::string(230 + next(30), 'w');
+      source += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+    }
+    int32_t pageLength = static_cast<int32_t>(next(8)) - 1;
+    int warnings = 0;
+    std::string expected = ModelListing(source, pageLength, warnings);
+    // Line comments drop only the rest of a line that has been read: every dialect lists all.
+    ScanHarness h(source, static_cast<Dialect>(1 + round % 5), pageLength);
+    h.Scan();
+    ASSERT_EQ(h.listingText.text, expected) << round;
+    std::string console = h.ConsoleText();
+    int found = 0;
+    for (size_t at = 0; (at = console.find(kWarning, at)) != std::string::npos; at += kWarning.size()) {
+      ++found;
+    }
+    ASSERT_EQ(found, warnings) << round;
+  }
+}
+
 TEST(SourceReaderTest, NextCharUpperCasesAndPeekCharDoesNot) {
   ScanHarness h("ab\n");
   RunState& s = h.run.state;
