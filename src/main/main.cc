@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "country/environment.h"
+#include "help/help_pager.h"
 #include "main/main_program.h"
 #include "platform/cleanup.h"
 #include "platform/exit.h"
 #include "platform/fd_channel.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
-#include "platform/keyboard.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   using namespace vinta;
@@ -27,11 +28,17 @@ int main(int argc, char** argv) {
     HeapBudget heap;
     FileTester tester(files);
     Environment environment(BuildEnvironmentBlock(ProcessEnvironment(), ExecutablePath(), tables));
-    std::unique_ptr<Keyboard> keyboard = OpenByteKeyboard();
+    std::unique_ptr<Keyboard> keyboard = OpenStandardKeyboard();
 
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Services services{console, files, clock, *keyboard, heap, tables, tester, environment,
                       arguments, nullptr, &standardOutput};
+    services.showHelp = [&] {
+      std::unique_ptr<Screen> terminal =
+          StandardStreamsAreTerminals() ? OpenTerminalScreen() : nullptr;
+      HelpContext context{terminal.get(), *keyboard, standardOutput, environment, tables, tester};
+      ShowHelp(context);
+    };
     return RunProgram(services);
   } catch (const std::exception& failure) {
     std::string line = std::string(" *** VINTA ERROR *** ") + failure.what() + "\r\n";

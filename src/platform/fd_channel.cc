@@ -34,16 +34,3 @@ long FdSource::Read(char* buffer, size_t capacity) {
 }
 
 }  // namespace vinta
-
-namespace vinta {
-namespace {
-class ByteKeyboard : public Keyboard {
- public:
-  int ReadKey() override {
-    unsigned char c;
-    return ::read(0, &c, 1) == 1 ? c : -1;
-  }
-};
-}  // namespace
-std::unique_ptr<Keyboard> OpenByteKeyboard() { return std::make_unique<ByteKeyboard>(); }
-}  // namespace vinta

@@ -31,12 +31,3 @@ class FdSource : public ByteSource {
 bool WriteAll(int fd, const char* data, size_t size);
 
 }  // namespace vinta
-
-#include <memory>
-
-#include "platform/keyboard.h"
-
-namespace vinta {
-/// Standard input read one byte at a time (until the terminal keyboard takes its place).
-std::unique_ptr<Keyboard> OpenByteKeyboard();
-}  // namespace vinta
