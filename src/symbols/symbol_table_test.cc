@@ -193,7 +193,7 @@ TEST_F(SymbolTableTest, FoundAndDroppedNamesGiveTheirChunksBack) {
 }
 
 std::string FourDigitName(char first, int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%c%04d", first, n);
   return text;
 }
