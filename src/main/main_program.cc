@@ -42,6 +42,7 @@ void RunMainLoop(Run& run) {
   RunState& s = run.state;
   s.awaitedChar = ' ';
   for (;;) {
+    if (!s.includeActive) SkimPlainChars(s);
     NextChar(run);
     if (kIdentifierChars[s.currentChar]) ReadName(run);
     ActOnChar(run);

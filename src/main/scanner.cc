@@ -57,7 +57,7 @@ void DollarIncludeDirective(Run& run) {
   RunState& s = run.state;
   s.includeName.clear();
   s.awaitedChar = '(';
-  while (s.currentChar != '(') NextChar(run);
+  SkipToAwaited(run);
   NextChar(run);
   s.awaitedChar = ')';
   while (s.currentChar != ')') {
@@ -74,7 +74,7 @@ void StarComment(Run& run, unsigned char closing) {
   s.closingChar = closing;
   do {
     s.awaitedChar = '*';
-    while (s.currentChar != '*') NextChar(run);
+    SkipToAwaited(run);
     s.awaitedChar = s.closingChar;
     NextChar(run);
   } while (s.currentChar != s.awaitedChar);
@@ -119,7 +119,7 @@ void BraceComment(Run& run) {
   NextChar(run);
   TakeDollarIName(run);
   s.awaitedChar = '}';
-  while (s.currentChar != '}') NextChar(run);
+  SkipToAwaited(run);
   if (!s.includeName.empty()) StartInclude(run, IncludeForm::Brace);
 }
 
@@ -185,6 +185,26 @@ constexpr std::array<uint8_t, 256> MakeCharActions() {
 
 const std::array<uint8_t, 256> kCharActions = MakeCharActions();
 
+void SkimPlainChars(RunState& s) {
+  static const std::array<bool, 256> plain = [] {
+    std::array<bool, 256> set{};
+    for (int c = 0; c < 256; ++c) set[static_cast<size_t>(c)] = !kIdentifierChars[static_cast<size_t>(c)] && kCharActions[static_cast<size_t>(c)] != kActSpecial;
+    return set;
+  }();
+  const unsigned char* line = s.mainLine.data();
+  int32_t position = s.mainPos;
+  const int32_t last = s.mainLen;
+  bool clears = false;
+  while (position + 1 < last && plain[line[position + 1]]) {
+    ++position;
+    clears = clears || kCharActions[line[position]] == kActClear;
+  }
+  if (position == s.mainPos) return;
+  s.mainPos = position;
+  s.currentChar = AsciiUpper(line[position]);
+  if (clears && s.bracketDepth == 0) s.pendingCount = 0;
+}
+
 void ActOnSpecialChar(Run& run) {
   RunState& s = run.state;
   const CommentForms forms = FormsOf(run.settings.dialect);
@@ -202,9 +222,8 @@ void ActOnSpecialChar(Run& run) {
     case '\'':
     case '"':
       s.awaitedChar = s.currentChar;
-      do {
-        NextChar(run);
-      } while (s.currentChar != s.awaitedChar);
+      NextChar(run);
+      SkipToAwaited(run);
       break;
     case '[':
       ++s.bracketDepth;

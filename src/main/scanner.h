@@ -27,6 +27,12 @@ extern const std::array<uint8_t, 256> kCharActions;
 /// Acts on a `currentChar` whose action is kActSpecial.
 void ActOnSpecialChar(Run& run);
 
+/// Passes over the characters of the held source line that would neither begin a name nor
+/// ask more of ActOnChar than to clear the PendingQueue, with the same effect as the main
+/// loop taking them one by one. It stops before the line's last character, where the loop
+/// makes its end test.
+void SkimPlainChars(RunState& s);
+
 /// Acts on `currentChar`.
 inline void ActOnChar(Run& run) {
   RunState& s = run.state;

@@ -59,7 +59,7 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
   int taken = 0;
   bool control = false;
   if (hasControl != nullptr) *hasControl = false;
-  while (Fill()) {
+  while (position_ < filled_ || Fill()) {
     const char* start = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
     const char* p = FindLineEnd(start, end, control);
@@ -74,7 +74,7 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
     if (p == end) continue;
     if (*p == kEndOfFileMark) return taken;
     ++position_;
-    if (*p == '\r' && Fill() && buffer_[position_] == '\n') ++position_;
+    if (*p == '\r' && (position_ < filled_ || Fill()) && buffer_[position_] == '\n') ++position_;
     return taken;
   }
   return taken;

@@ -45,27 +45,27 @@ void TextWriter::WriteRight(int64_t value, int width) {
   // Line numbers and counts: a small number in a narrow field, straight into the buffer.
   constexpr int kNarrowField = 8;
   if (value >= 0 && value < 100000000 && width <= kNarrowField && used_ <= kBufferSize - kNarrowField) {
-    char* field = buffer_.get() + used_;
     auto rest = static_cast<uint32_t>(value);
-    int place = kNarrowField;
-    char digits[kNarrowField];
+    int length = 1;
+    for (uint32_t limit = 10; length < kNarrowField && rest >= limit; limit *= 10) ++length;
+    int fieldWidth = width > length ? width : length;
+    char* field = buffer_.get() + used_;
+    // The digits go in from the right, two at a time; blanks fill the field on the left.
+    char* place = field + fieldWidth;
     while (rest >= 100) {
       const char* pair = kDigitPairs.data() + 2 * (rest % 100);
-      digits[--place] = pair[1];
-      digits[--place] = pair[0];
+      *--place = pair[1];
+      *--place = pair[0];
       rest /= 100;
     }
     if (rest >= 10) {
-      digits[--place] = kDigitPairs[2 * rest + 1];
-      digits[--place] = kDigitPairs[2 * rest];
+      *--place = kDigitPairs[2 * rest + 1];
+      *--place = kDigitPairs[2 * rest];
     } else {
-      digits[--place] = static_cast<char>('0' + rest);
+      *--place = static_cast<char>('0' + rest);
     }
-    int length = kNarrowField - place;
-    int pad = width > length ? width - length : 0;
-    for (int i = 0; i < pad; ++i) field[i] = ' ';
-    std::memcpy(field + pad, digits + place, static_cast<size_t>(length));
-    used_ += pad + length;
+    while (place > field) *--place = ' ';
+    used_ += fieldWidth;
     return;
   }
   char digits[24];

@@ -31,8 +31,9 @@ class TextWriter {
   /// `value` in decimal, right-aligned in `width`; a wider number widens the field.
   void WriteRight(int64_t value, int width);
   void EndLine() {
-    Put('\r');
-    Put('\n');
+    if (used_ > kBufferSize - 2) Drain();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
   }
   /// Writes out everything buffered; a failure is "Runtime error 101".
   void Drain();

@@ -1,5 +1,7 @@
 #include "source/source_reader.h"
 
+#include <cstring>
+
 #include "source/page_header.h"
 
 namespace vinta {
@@ -92,6 +94,26 @@ void FetchSourceLine(Run& run) {
 }
 
 }  // namespace
+
+void SkipToAwaited(Run& run) {
+  RunState& s = run.state;
+  const unsigned char target = s.awaitedChar;
+  while (s.currentChar != target) {
+    const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
+    int32_t& position = s.includeActive ? s.includePos : s.mainPos;
+    int32_t length = s.includeActive ? s.includeLen : s.mainLen;
+    if (position < length) {
+      const void* hit = std::memchr(line + position + 1, target, static_cast<size_t>(length - position));
+      if (hit != nullptr) {
+        position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - line);
+        s.currentChar = target;
+        return;
+      }
+      position = length;
+    }
+    NextChar(run);
+  }
+}
 
 void FetchLine(Run& run) {
   if (run.state.includeActive) {

@@ -38,6 +38,10 @@ inline unsigned char PeekChar(const RunState& s) {
   return s.mainPos < s.mainLen ? s.mainLine[static_cast<size_t>(s.mainPos + 1)] : ' ';
 }
 
+/// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
+/// line is searched for it instead of being stepped through.
+void SkipToAwaited(Run& run);
+
 /// True once the source file is used up and nothing more can come.
 inline bool InputExhausted(Run& run) {
   const RunState& s = run.state;
