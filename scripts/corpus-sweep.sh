@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs vinta over the Free Pascal sources (Debian package fpc-source-3.2.2), each file from
 # its own directory so that its includes resolve, in the given dialects. A run fails on a
-# crash, a sanitizer report, a hang, an exit code other than 0 or a listing without its
-# index and statistics. Prints a summary; exits 1 when any run failed.
+# crash, a sanitizer report, a hang, an exit code other than 0, a missing listing or a listing
+# without its index and statistics. Prints a summary; exits 1 when any run failed.
 #
 #   scripts/corpus-sweep.sh [-b VINTA] [-d "TURBO PASCAL86 ..."] [-n SAMPLE] [-e "pas pp inc"]
+# VINTA_SWEEP_LIMIT sets the seconds a run may take before it counts as a hang (120).
 set -euo pipefail
 
 vinta="$(cd "$(dirname "$0")/.." && pwd)/build/vinta"
@@ -26,15 +27,21 @@ list=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$list"' EXIT
 dpkg -L fpc-source-3.2.2 | grep -E "$pattern" | while read -r f; do [ -f "$f" ] && echo "$f"; done | sort > "$list"
+if [ ! -s "$list" ]; then
+  echo "corpus sweep: no sources found (is fpc-source-3.2.2 installed?)" >&2
+  exit 1
+fi
 if [ "$sample" -gt 0 ]; then
   # A fixed sample: every k-th file, so the same files are taken on every machine.
   total=$(wc -l < "$list")
   step=$(( total / sample )); [ "$step" -ge 1 ] || step=1
-  awk -v s="$step" -v n="$sample" 'NR % s == 1 && c < n { print; c++ }' "$list" > "$list.sample"
+  awk -v s="$step" -v n="$sample" '(NR - 1) % s == 0 && c < n { print; c++ }' "$list" > "$list.sample"
   mv "$list.sample" "$list"
 fi
 
-export vinta work
+# Seconds a single run may take before it counts as a hang.
+limit=${VINTA_SWEEP_LIMIT:-120}
+export vinta work limit
 check_one() {
   local dialect="$1" file="$2"
   local id out log code
@@ -42,26 +49,32 @@ check_one() {
   out="$work/$id.vnl"
   log="$work/$id.log"
   code=0
-  (cd "$(dirname "$file")" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     timeout 120 "$vinta" "$file" "$out" "-PASCAL:$dialect" </dev/null >"$log" 2>&1) || code=$?
+  (cd "$(dirname "$file")" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     timeout -k 5 "$limit" "$vinta" "$file" "$out" "-PASCAL:$dialect" </dev/null >"$log" 2>&1) || code=$?
   local problem=""
-  if [ "$code" -ne 0 ]; then problem="exit code $code"
-  elif grep -q -E "runtime error|Sanitizer|AddressSanitizer" "$log"; then problem="sanitizer report"
+  # The sanitizers' reports are looked for first: they say more than the exit code.
+  if grep -q -E "runtime error:|Sanitizer|AddressSanitizer|LeakSanitizer" "$log"; then problem="sanitizer report"
+  elif [ "$code" -eq 124 ] || [ "$code" -eq 137 ]; then problem="hang (no end within $limit s)"
+  elif [ "$code" -gt 128 ]; then problem="crash (signal $((code - 128)))"
+  elif [ "$code" -ne 0 ]; then problem="exit code $code"
   elif [ ! -s "$out" ]; then problem="no listing"
   elif ! tail -c 4096 "$out" | grep -q "VINTA (v."; then problem="listing without its statistics page"
+  elif compgen -G "$work/.$id.vnl.*" >/dev/null; then problem="temporary listing left behind"
   fi
   if [ -n "$problem" ]; then
     echo "FAIL $dialect $file: $problem"
     tail -n 5 "$log" | sed 's/^/    /'
   fi
-  rm -f "$out" "$log"
+  rm -f "$out" "$log" "$work/.$id.vnl".*
 }
 export -f check_one
 
 start=$(date +%s)
 count=$(wc -l < "$list")
 failures=$(for d in $dialects; do sed "s|^|$d |" "$list"; done |
-  xargs -P "$(nproc)" -L 1 bash -c 'check_one "$0" "$1"' | tee /dev/stderr | grep -c '^FAIL' || true)
+  xargs -d '\n' -n 1 -P "$(nproc)" bash -c 'check_one "${0%% *}" "${0#* }"' | tee /dev/stderr |
+  grep -c '^FAIL' || true)
 end=$(date +%s)
-echo "corpus sweep: $count files x $(echo $dialects | wc -w) dialects, $failures failed, $((end - start)) s"
+runs=$((count * $(echo $dialects | wc -w)))
+echo "corpus sweep: $count files x $(echo $dialects | wc -w) dialects = $runs runs, $failures failed, $((end - start)) s"
 [ "$failures" -eq 0 ]
