@@ -1,0 +1,5 @@
+program P;
+$INCLUDE(incé.inc)
+begin
+  été := 1
+end.
