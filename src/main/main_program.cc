@@ -109,8 +109,14 @@ int RunProgram(Services& services) {
   }
   try {
     console.Flush();
-  } catch (const FileFault&) {
-    if (code == 0) code = kWriteError;
+  } catch (const FileFault& fault) {
+    // Standard output refused the last lines; the Console now writes to the screen.
+    if (code == 0) code = fault.code;
+    console.WriteLine(RuntimeErrorText(fault));
+    try {
+      console.Flush();
+    } catch (const FileFault&) {
+    }
   }
   return code;
 }
