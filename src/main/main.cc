@@ -17,6 +17,7 @@
 int main(int argc, char** argv) {
   using namespace vinta;
   try {
+    ReserveStandardDescriptors();
     InstallInterruptHandlers();
     // There is no country information to ask here: the built-in tables serve.
     CaseTables tables;

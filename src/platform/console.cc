@@ -36,10 +36,12 @@ void Console::Flush() {
   if (buffer_.empty()) return;
   std::string pending;
   pending.swap(buffer_);
-  if (!current_->Write(pending.data(), pending.size())) {
-    RaiseFileFault(kWriteError, OnStandardOutput() ? "standard output" : "standard error",
-                   "write error");
-  }
+  if (current_->Write(pending.data(), pending.size())) return;
+  if (!OnStandardOutput()) RaiseFileFault(kWriteError, "standard error", "write error");
+  // What follows, the report of this fault first, goes to the screen instead.
+  current_ = screen_;
+  lineOpen_ = false;
+  RaiseFileFault(kWriteError, "standard output", "write error");
 }
 
 void Console::FlushIfTerminal() {

@@ -1,9 +1,21 @@
 #include "platform/fd_channel.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vinta {
+
+void ReserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int standIn = ::open("/dev/null", O_RDONLY);
+    if (standIn >= 0 && standIn != fd) {
+      dup2(standIn, fd);
+      ::close(standIn);
+    }
+  }
+}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {

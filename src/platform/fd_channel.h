@@ -27,6 +27,10 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
+/// Gives each closed standard descriptor (0, 1, 2) a stand-in that reads nothing and refuses
+/// writes, so that no file opened later takes its number and receives the Console's text.
+void ReserveStandardDescriptors();
+
 /// Writes all of `data` to `fd`, retrying after interrupts and short writes.
 bool WriteAll(int fd, const char* data, size_t size);
 
