@@ -45,6 +45,8 @@ bool RunningAsRoot() { return geteuid() == 0; }
 
 /// Where standard input comes from.
 enum class Input { NullDevice, File, Closed, OpenPipe };
+/// Where standard output goes.
+enum class Output { File, Closed, FullDevice };
 
 /// One vinta process in a scratch directory of its own.
 class Scratch : public testing::Test {
@@ -68,7 +70,7 @@ class Scratch : public testing::Test {
 
   /// Starts vinta in the scratch directory; stdin as `input` (`stdinText` for a File).
   void Start(const std::vector<std::string>& args, Input input = Input::NullDevice,
-             const std::string& stdinText = {}) {
+             const std::string& stdinText = {}, Output output = Output::File) {
     int pipeEnds[2] = {-1, -1};
     if (input == Input::File) WriteFile(Path("stdin"), stdinText);
     if (input == Input::OpenPipe) {
@@ -87,9 +89,14 @@ class Scratch : public testing::Test {
       } else if (in < 0 || dup2(in, 0) < 0) {
         _exit(127);
       }
-      int out = open(outFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int out = output == Output::FullDevice
+                    ? open("/dev/full", O_WRONLY)
+                    : open(outFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(errFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+      close(out);
+      close(err);
+      if (output == Output::Closed) close(1);
       if (input == Input::OpenPipe) close(pipeEnds[1]);
       setenv("SOURCE_DATE_EPOCH", kFixedDate, 1);
       std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
@@ -113,8 +120,8 @@ class Scratch : public testing::Test {
   }
 
   int Run(const std::vector<std::string>& args, Input input = Input::NullDevice,
-          const std::string& stdinText = {}) {
-    Start(args, input, stdinText);
+          const std::string& stdinText = {}, Output output = Output::File) {
+    Start(args, input, stdinText, output);
     return Wait();
   }
 
@@ -172,6 +179,8 @@ struct RefusedListing {
   bool rootCanWrite;  // permissions do not stop root here
   const char* answer = nullptr;  // standard input, when the overwrite question is asked
 };
+
+void PrintTo(const RefusedListing& fault, std::ostream* out) { *out << fault.label; }
 
 class ListingNotCreated : public Scratch, public testing::WithParamInterface<RefusedListing> {};
 
@@ -248,6 +257,35 @@ TEST_F(Faults, ClosedStandardInputRefusesTheOverwrite) {
   EXPECT_EQ(Err(), kQuestion);
   EXPECT_EQ(Out(), "");
   EXPECT_EQ(ReadFile(Path("out.vnl")), kOldListing);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(Faults, ClosedStandardStreamsNeverReceiveTheFiles) {
+  // With standard input and output closed, the source and the listing would otherwise take
+  // their descriptors, and the Console would write into the listing.
+  std::string source = "program P;\nbegin\n";
+  for (int i = 0; i < 3000; ++i) source += "end;\n";
+  source += "end.\n";
+  WriteFile(Path("noisy.pas"), source);
+  EXPECT_EQ(Run({"noisy.pas", "-HEADDER:OFF"}), 0);
+  std::string listing = ReadFile(Path("noisy.vnl"));
+  ASSERT_NE(listing, "");
+  fs::remove(Path("noisy.vnl"));
+
+  EXPECT_EQ(Run({"noisy.pas", "-HEADDER:OFF"}, Input::Closed, {}, Output::Closed), 101);
+  EXPECT_EQ(Err(), "Runtime error 101: standard output: write error\r\n");
+  EXPECT_FALSE(fs::exists(Path("noisy.vnl")));
+  EXPECT_TRUE(TemporaryFiles().empty());
+  EXPECT_EQ(ReadFile(Path("noisy.pas")), source);
+}
+
+TEST_F(Faults, FullStandardOutputIsReportedOnStandardError) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteFile(Path("prog.pas"), kProgram);
+  EXPECT_EQ(Run({"prog.pas"}, Input::NullDevice, {}, Output::FullDevice), 101);
+  EXPECT_EQ(Err(), "Runtime error 101: standard output: write error\r\n");
+  // The listing was complete before the Console's last lines were refused.
+  EXPECT_NE(ReadFile(Path("prog.vnl")).find("PROGRAM            1\r\n"), std::string::npos);
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
