@@ -1,7 +1,14 @@
 // A whole run in the process on arbitrary source bytes. The first four bytes choose the
-// dialect and a few options; the rest is the source, then up to two include files, each
-// behind a line "=====". The source reaches them as A.INC and B.INC (and FUZZ/C.INC beside
-// it); INC.DIR is a directory.
+// dialect, a few options, the heap budget and failing streams; the rest is the source, then
+// up to two include files, each behind a line "=====". The source reaches them as A.INC and
+// B.INC (and FUZZ/C.INC beside it); INC.DIR is a directory.
+//
+//   byte 0: dialect (value % 5); value / 5 sets a small heap budget when byte 1 asks for one
+//   byte 1: 01 INCLUDE OFF, 02 KEYWORDS OFF, 04 HEADDER OFF, 08 XRAY ON, 10 TITLE given,
+//           20 an old listing exists, 40 the question is refused, 80 a small heap
+//   byte 2: PAGELGT (value % 72 - 4)
+//   byte 3: COLUMNS (low five bits % 24 - 2), 20 the listing's writes fail,
+//           40 standard output fails, 80 the screen fails
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +25,10 @@ namespace {
 constexpr std::string_view kSeparator = "\n=====\n";
 constexpr size_t kSettingBytes = 4;
 constexpr const char* kDialectNames[] = {"TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286"};
-constexpr int64_t kSmallHeap = 70000;
+// The table alone needs more than 57120 bytes; the steps reach from too little for it to
+// room for a few hundred names.
+constexpr int64_t kSmallHeapBase = 57000;
+constexpr int64_t kSmallHeapStep = 300;
 
 std::vector<std::string> SplitParts(std::string_view rest) {
   std::vector<std::string> parts;
@@ -43,7 +53,7 @@ std::vector<std::string> Arguments(const uint8_t* settings) {
   if (bits & 0x10) arguments.push_back("-TITLE:a fuzzed title");
   // Short and odd page lengths and column counts, zero and negative ones among them.
   arguments.push_back("-PAGELGT:" + std::to_string(static_cast<int>(settings[2] % 72) - 4));
-  arguments.push_back("-COLUMNS:" + std::to_string(static_cast<int>(settings[3] % 24) - 2));
+  arguments.push_back("-COLUMNS:" + std::to_string(static_cast<int>((settings[3] & 0x1f) % 24) - 2));
   return arguments;
 }
 
@@ -80,15 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An existing listing: the question is asked, and answered yes or no.
   if (bits & 0x20) machine.files.AddFile("FUZZ/MAIN.VNL", "old listing\r\n");
   machine.keyboard = vinta::ScriptedKeyboard({(bits & 0x40) ? 'n' : 'y'});
-  if (bits & 0x80) machine.heap = vinta::HeapBudget(kSmallHeap);
+  if (bits & 0x80) machine.heap = vinta::HeapBudget(kSmallHeapBase + kSmallHeapStep * (data[0] / 5));
+  uint8_t faults = data[3];
+  if (faults & 0x20) machine.files.FailWrites();
+  machine.out.failing = (faults & 0x40) != 0;
+  machine.screen.failing = (faults & 0x80) != 0;
 
   int code = vinta::RunProgram(machine.services);
   if (!KnownExitCode(code)) abort();
   bool refused = (bits & 0x20) && (bits & 0x40);
-  std::string listing = machine.files.Content("FUZZ/MAIN.VNL");
-  // A completed run leaves its listing; any other end leaves the old one as it was.
+  // A completed run leaves its listing; any other end leaves the old one as it was. A
+  // failing Console may stop a run after its listing was put in place.
   if (code == 0 && !refused && !machine.files.Has("FUZZ/MAIN.VNL")) abort();
-  if ((code != 0 || refused) && (bits & 0x20) && listing != "old listing\r\n") abort();
+  bool consoleFails = (faults & 0xc0) != 0;
+  if ((code != 0 || refused) && (bits & 0x20) && !consoleFails &&
+      machine.files.Content("FUZZ/MAIN.VNL") != "old listing\r\n") {
+    abort();
+  }
   if (machine.files.Content("FUZZ/MAIN.PAS") != parts[0]) abort();
   return 0;
 }
