@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,21 +30,44 @@ namespace {
 
 bool EndsLine(unsigned char c) { return c == '\n' || c == '\r' || c == 26; }
 
-/// The first line feed, carriage return or end-of-file mark in [p, end), or end; notes in
-/// `control` whether another character below 32 stands before it. Eight bytes are tested at
-/// a time for a byte below 32, which is rare in source text.
-const char* FindLineEnd(const char* p, const char* end, bool& control) {
+/// The byte flags of `word` whose bytes are below 32; the lowest flag is always a true one,
+/// the flags above it may be false (a borrow runs on).
+uint64_t LowByteFlags(uint64_t word) {
   constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  for (; end - p >= 8; p += 8) {
+  return (word - kBlanks) & ~word & kHighBits;
+}
+
+/// Offset of the byte that the lowest flag marks.
+size_t FirstFlagged(uint64_t flags) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(flags) / 8);
+  } else {
+    return static_cast<size_t>(std::countl_zero(flags) / 8);
+  }
+}
+
+/// The first line feed, carriage return or end-of-file mark in [p, end), or end; notes in
+/// `control` whether another character below 32 stands before it. Eight bytes are tested at
+/// a time for a byte below 32, which is rare in source text but for the line end.
+const char* FindLineEnd(const char* p, const char* end, bool& control) {
+  while (end - p >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    if (((word - kBlanks) & ~word & kHighBits) == 0) continue;
-    for (int i = 0; i < 8; ++i) {
-      auto c = static_cast<unsigned char>(p[i]);
-      if (EndsLine(c)) return p + i;
-      control = control || c < 32;
+    uint64_t flags = LowByteFlags(word);
+    if (flags == 0 && end - p >= 16) {
+      std::memcpy(&word, p + 8, 8);
+      p += 8;
+      flags = LowByteFlags(word);
     }
+    if (flags == 0) {
+      p += 8;
+      continue;
+    }
+    p += FirstFlagged(flags);
+    if (EndsLine(static_cast<unsigned char>(*p))) return p;
+    control = true;
+    ++p;
   }
   for (; p < end; ++p) {
     auto c = static_cast<unsigned char>(*p);
