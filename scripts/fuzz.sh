@@ -30,7 +30,9 @@ for target in "${targets[@]}"; do
   "$build/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || code=$?
-  runs=$(grep -o -E '(Done|stat::number_of_executed_units:) +[0-9]+' "$log" | tail -n 1 | grep -o -E '[0-9]+$' || echo "?")
+  # The final statistics of a single process, or the last progress line of several.
+  runs=$(grep -o -E '^stat::number_of_executed_units: +[0-9]+|^#[0-9]+:' "$log" | tail -n 1 |
+    grep -o -E '[0-9]+' || echo "?")
   found=$(find "$findings" -type f | wc -l)
   echo "$target: $runs executions in $seconds s, exit code $code, $found finding(s)"
   if [ "$code" -ne 0 ] || [ "$found" -ne 0 ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need beyond the machine's image; only what is missing.
 set -euo pipefail
-packages=(cmake g++ libgtest-dev tmux)
+packages=(cmake g++ libgtest-dev tmux clang libclang-rt-14-dev fpc-source-3.2.2)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
