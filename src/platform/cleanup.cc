@@ -11,6 +11,7 @@ namespace vinta {
 namespace {
 
 constexpr size_t kTemporaryPathCapacity = 8192;
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char temporaryListing[kTemporaryPathCapacity];
 std::atomic<bool> temporaryListingSet{false};
 std::atomic<void (*)()> terminalRestore{nullptr};
@@ -28,9 +29,22 @@ void InstallInterruptHandlers() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : kInterrupts) sigaction(signalNumber, &action, nullptr);
   // A closed pipe is reported as a write error instead of killing the process silently.
   signal(SIGPIPE, SIG_IGN);
+}
+
+static_assert(sizeof(sigset_t) <= InterruptsHeld::kMaskBytes && alignof(sigset_t) <= 8);
+
+InterruptsHeld::InterruptsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signalNumber : kInterrupts) sigaddset(&held, signalNumber);
+  sigprocmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
 }
 
 void SetTemporaryListing(const char* path) {

@@ -6,6 +6,22 @@
 namespace vinta {
 
 void InstallInterruptHandlers();
+
+/// Holds back the interrupts while it lives: a temporary listing is created and remembered
+/// in one step, so no interrupt can come between and leave the file behind.
+class InterruptsHeld {
+ public:
+  /// Room for the saved signal mask (a sigset_t).
+  static constexpr unsigned kMaskBytes = 128;
+
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  alignas(8) unsigned char saved_[kMaskBytes];
+};
 /// Remembers the temporary listing to remove on an interrupt (nullptr forgets it).
 void SetTemporaryListing(const char* path);
 /// Remembers how to restore the terminal on an interrupt (nullptr forgets it). The routine

@@ -230,6 +230,7 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const std::string&
   directories_.clear();
   std::string directory = DirectoryPart(target);
   std::string temporary = directory + "." + FileNamePart(target) + ".XXXXXX";
+  InterruptsHeld held;
   int fd = mkstemp(temporary.data());
   if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), path, std::strerror(errno));
   mode_t mode = exists ? (info.st_mode & 07777) : 0666;
