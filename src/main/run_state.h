@@ -17,6 +17,9 @@ inline constexpr char versionText[] = "1.1";
 inline constexpr int maxq = 35;
 /// Characters of a held source line, its appended blank included.
 inline constexpr int kLineCapacity = 240;
+/// Bytes behind a held line's capacity, so that a name at its end can be read a word at a
+/// time.
+inline constexpr int kLineSlack = 16;
 /// Index of the table slot that hashing never reaches; it ends every list of entries.
 inline constexpr int32_t kListEnd = 2039;
 
@@ -44,10 +47,10 @@ struct RunState {
   bool includeActive = false;
 
   // The source reader's lines; positions count from 1.
-  std::array<unsigned char, kLineCapacity + 1> mainLine{};
+  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> mainLine{};
   int32_t mainPos = 1;
   int32_t mainLen = 0;
-  std::array<unsigned char, kLineCapacity + 1> includeLine{};
+  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> includeLine{};
   int32_t includePos = 1;
   int32_t includeLen = 0;
 

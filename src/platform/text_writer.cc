@@ -17,6 +17,8 @@ constexpr std::array<char, 200> MakeDigitPairs() {
   return pairs;
 }
 constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+constexpr std::array<uint32_t, 9> kPowersOfTen = {1,      10,      100,      1000,     10000,
+                                                  100000, 1000000, 10000000, 100000000};
 }  // namespace
 
 TextWriter::TextWriter(OutputChannel& channel, std::string name)
@@ -41,31 +43,32 @@ void TextWriter::Blanks(int count) {
   for (; count > 0; --count) Put(' ');
 }
 
+int TextWriter::PutNarrow(char* field, uint32_t value, int width) {
+  int fieldWidth = width < 1 ? 1 : width;
+  while (fieldWidth < kNarrowField && value >= kPowersOfTen[static_cast<size_t>(fieldWidth)]) ++fieldWidth;
+  std::memcpy(field, "        ", kNarrowField);
+  // The digits go in from the right, two at a time, over the blanks.
+  char* place = field + fieldWidth;
+  while (value >= 100) {
+    const char* pair = kDigitPairs.data() + 2 * (value % 100);
+    *--place = pair[1];
+    *--place = pair[0];
+    value /= 100;
+  }
+  if (value >= 10) {
+    *--place = kDigitPairs[2 * value + 1];
+    *--place = kDigitPairs[2 * value];
+  } else {
+    *--place = static_cast<char>('0' + value);
+  }
+  return fieldWidth;
+}
+
 void TextWriter::WriteRight(int64_t value, int width) {
   // Line numbers and counts: a small number in a narrow field, straight into the buffer.
-  constexpr int kNarrowField = 8;
-  if (value >= 0 && value < 100000000 && width <= kNarrowField && used_ <= kBufferSize - kNarrowField) {
-    auto rest = static_cast<uint32_t>(value);
-    int length = 1;
-    for (uint32_t limit = 10; length < kNarrowField && rest >= limit; limit *= 10) ++length;
-    int fieldWidth = width > length ? width : length;
-    char* field = buffer_.get() + used_;
-    // The digits go in from the right, two at a time; blanks fill the field on the left.
-    char* place = field + fieldWidth;
-    while (rest >= 100) {
-      const char* pair = kDigitPairs.data() + 2 * (rest % 100);
-      *--place = pair[1];
-      *--place = pair[0];
-      rest /= 100;
-    }
-    if (rest >= 10) {
-      *--place = kDigitPairs[2 * rest + 1];
-      *--place = kDigitPairs[2 * rest];
-    } else {
-      *--place = static_cast<char>('0' + rest);
-    }
-    while (place > field) *--place = ' ';
-    used_ += fieldWidth;
+  if (value >= 0 && value < kPowersOfTen[kNarrowField] && width <= kNarrowField &&
+      used_ <= kBufferSize - kNarrowField) {
+    used_ += PutNarrow(buffer_.get() + used_, static_cast<uint32_t>(value), width);
     return;
   }
   char digits[24];

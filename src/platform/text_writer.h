@@ -40,7 +40,12 @@ class TextWriter {
 
  private:
   static constexpr int kBufferSize = 1 << 16;
+  /// Numbers below 10^8 in fields up to this wide are written straight into the buffer.
+  static constexpr int kNarrowField = 8;
   void WriteThrough(std::string_view text);
+  /// Writes `value`, below 10^8, right-aligned in `width` (at most kNarrowField) at
+  /// `field`, where kNarrowField bytes may be written; returns the width it took.
+  static int PutNarrow(char* field, uint32_t value, int width);
 
   OutputChannel* channel_;
   std::string name_;

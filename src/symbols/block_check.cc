@@ -21,30 +21,49 @@ void BracketCheck(RunState& state, Console& console) {
   }
 }
 
-void BlockCheck(RunState& state, Console& console, const NameKey& key) {
-  if (KeyIs(key, "BEGIN       ")) {
-    // Raised first, so brackets left open in the declarations are reported here.
-    ++state.beginDepth;
-    BracketCheck(state, console);
-  } else if (KeyIs(key, "END         ")) {
-    if (state.recordDepth > 0) {
-      --state.recordDepth;
-    } else if (state.beginDepth > 0) {
+BlockWord BlockWordOf(const NameKey& key) {
+  if (KeyIs(key, "BEGIN       ")) return BlockWord::Begin;
+  if (KeyIs(key, "END         ")) return BlockWord::End;
+  if (KeyIs(key, "THEN        ") || KeyIs(key, "ELSE        ") || KeyIs(key, "DO          ") ||
+      KeyIs(key, "OF          ") || KeyIs(key, "UNTIL       ")) {
+    return BlockWord::ClosesBrackets;
+  }
+  if (KeyIs(key, "RECORD      ")) return BlockWord::Record;
+  if (KeyIs(key, "CASE        ")) return BlockWord::Case;
+  return BlockWord::None;
+}
+
+void ActOnBlockWord(RunState& state, Console& console, BlockWord word) {
+  switch (word) {
+    case BlockWord::None:
+      break;
+    case BlockWord::Begin:
+      // Raised first, so brackets left open in the declarations are reported here.
+      ++state.beginDepth;
       BracketCheck(state, console);
-      --state.beginDepth;
-    } else {
-      console.Write(kBlockMessage);
-      console.WriteNumber(state.lineNumber, 6);
-      console.EndLine();
-    }
-  } else if (KeyIs(key, "THEN        ") || KeyIs(key, "ELSE        ") || KeyIs(key, "DO          ") ||
-             KeyIs(key, "OF          ") || KeyIs(key, "UNTIL       ")) {
-    BracketCheck(state, console);
-  } else if (KeyIs(key, "RECORD      ")) {
-    ++state.recordDepth;
-  } else if (KeyIs(key, "CASE        ")) {
-    // Outside BEGIN..END a CASE is a record's variant part, closed by the record's END.
-    if (state.beginDepth > 0) ++state.recordDepth;
+      break;
+    case BlockWord::End:
+      if (state.recordDepth > 0) {
+        --state.recordDepth;
+      } else if (state.beginDepth > 0) {
+        BracketCheck(state, console);
+        --state.beginDepth;
+      } else {
+        console.Write(kBlockMessage);
+        console.WriteNumber(state.lineNumber, 6);
+        console.EndLine();
+      }
+      break;
+    case BlockWord::ClosesBrackets:
+      BracketCheck(state, console);
+      break;
+    case BlockWord::Record:
+      ++state.recordDepth;
+      break;
+    case BlockWord::Case:
+      // Outside BEGIN..END a CASE is a record's variant part, closed by the record's END.
+      if (state.beginDepth > 0) ++state.recordDepth;
+      break;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "symbols/symbol_table.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/exit.h"
@@ -30,14 +31,14 @@ void SymbolTable::CreateSymbolTable() {
   try {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
-    nameIndex_.assign(kNameIndexSize, -1);
+    nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
   heap_->Take(static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots);
   for (int slot = 0; slot < kTableSlots; ++slot) {
-    entries_[static_cast<size_t>(slot)] = SymbolEntry{BlankKey(), nullptr, kListEnd,
-                                                      SymbolKind::Identifier, 0, nullptr, nullptr};
+    entries_[static_cast<size_t>(slot)] = SymbolEntry{kBlankKey, nullptr, kListEnd, SymbolKind::Identifier,
+                                                      BlockWord::None, 0, nullptr, nullptr};
   }
 }
 
@@ -63,18 +64,14 @@ NameChunk* SymbolTable::NewChunk() {
   return chunk;
 }
 
-RefNode* SymbolTable::NewRefNode() {
-  if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
-  if (refsLeftInBlock_ == 0) {
-    try {
-      refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
-    } catch (const std::bad_alloc&) {
-      HeapFailure();
-    }
-    refsLeftInBlock_ = kRefBlockSize;
+void SymbolTable::NewRefBlock() {
+  try {
+    refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
+  } catch (const std::bad_alloc&) {
+    HeapFailure();
   }
-  heap_->Take(sizeof(RefNode));
-  return &refBlocks_.back()[kRefBlockSize - refsLeftInBlock_--];
+  nextRef_ = refBlocks_.back().get();
+  refBlockEnd_ = nextRef_ + kRefBlockSize;
 }
 
 void SymbolTable::AppendChunkChar(char ch) {
@@ -129,20 +126,22 @@ uint32_t SymbolTable::IndexHash(const NameKey& key, const NameChunk* chunk) cons
   }
   uint64_t mixed = (a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL);
   mixed ^= mixed >> 29;
-  return static_cast<uint32_t>(mixed * 0x94D049BB133111EBULL >> 40);
+  return static_cast<uint32_t>(mixed * 0x94D049BB133111EBULL >> 32);
 }
 
 int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const {
-  size_t h = IndexHash(key, chunk) & (kNameIndexSize - 1);
-  for (; nameIndex_[h] >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
-    const SymbolEntry& entry = entries_[static_cast<size_t>(nameIndex_[h])];
+  uint32_t hash = IndexHash(key, chunk);
+  auto bits = static_cast<uint16_t>(hash >> 16);
+  for (size_t h = hash & (kNameIndexSize - 1); nameIndex_[h].entry >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
+    if (nameIndex_[h].hashBits != bits) continue;
+    const SymbolEntry& entry = entries_[static_cast<size_t>(nameIndex_[h].entry)];
     if (!KeysEqual(entry.key, key)) continue;
     // Names agree when their keys and first chunks do; a name with chunks never equals one
     // without, and what follows the 24th character is not compared.
-    if (entry.chunks == nullptr && chunk == nullptr) return nameIndex_[h];
+    if (entry.chunks == nullptr && chunk == nullptr) return nameIndex_[h].entry;
     if (entry.chunks != nullptr && chunk != nullptr &&
         KeysEqual(entry.chunks->text, chunk->text)) {
-      return nameIndex_[h];
+      return nameIndex_[h].entry;
     }
   }
   return -1;
@@ -150,9 +149,10 @@ int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const
 
 void SymbolTable::IndexEntry(int32_t slot) {
   const SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-  size_t h = IndexHash(entry.key, entry.chunks) & (kNameIndexSize - 1);
-  while (nameIndex_[h] >= 0) h = (h + 1) & (kNameIndexSize - 1);
-  nameIndex_[h] = static_cast<int16_t>(slot);
+  uint32_t hash = IndexHash(entry.key, entry.chunks);
+  size_t h = hash & (kNameIndexSize - 1);
+  while (nameIndex_[h].entry >= 0) h = (h + 1) & (kNameIndexSize - 1);
+  nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash >> 16)};
 }
 
 RefNode* SymbolTable::RecordReference(SymbolEntry& entry, bool first) {
@@ -176,65 +176,64 @@ RefNode* SymbolTable::RecordReference(SymbolEntry& entry, bool first) {
 }
 
 RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
-  NameKey copy = key;
   NameBuilder& builder = state_->nameBuilder;
-  if (IsBlankKey(copy)) {
+  if (IsBlankKey(key)) {
     EmptyBuilder();
     return nullptr;
   }
+  NameKey name = key;
   // Numbers are right-aligned, so that they sort by value and before the names.
-  if (copy[0] >= '0' && copy[0] <= '9' && builder.length < kNameKeyLength) {
-    for (int i = 0; i < builder.length; ++i) {
-      copy[static_cast<size_t>(kNameKeyLength - 1 - i)] = copy[static_cast<size_t>(builder.length - 1 - i)];
-      copy[static_cast<size_t>(builder.length - 1 - i)] = ' ';
-    }
+  if (key[0] >= '0' && key[0] <= '9' && builder.length < kNameKeyLength) {
+    name = kBlankKey;
+    std::memcpy(name.data() + kNameKeyLength - builder.length, key.data(), static_cast<size_t>(builder.length));
   }
-  RefNode* result = nullptr;
-  int32_t found = FindEntry(copy, builder.firstChunk);
-  if (found >= 0) {
-    ReleaseBuilderChunks();
-    SymbolEntry& entry = entries_[static_cast<size_t>(found)];
-    if (entry.kind == SymbolKind::Identifier) {
-      result = RecordReference(entry, false);
-    } else {
-      ++entry.useCount;
-      BlockCheck(*state_, *console_, copy);
-    }
-    EmptyBuilder();
-    return result;
-  }
+  int32_t found = FindEntry(name, builder.firstChunk);
+  RefNode* result = found >= 0 ? HeldName(entries_[static_cast<size_t>(found)]) : NewName(name, kind);
+  EmptyBuilder();
+  return result;
+}
 
-  int32_t home = HomeSlot(copy);
+RefNode* SymbolTable::HeldName(SymbolEntry& entry) {
+  if (state_->nameBuilder.firstChunk != nullptr) ReleaseBuilderChunks();
+  if (entry.kind == SymbolKind::Identifier) return RecordReference(entry, false);
+  ++entry.useCount;
+  ActOnBlockWord(*state_, *console_, entry.blockWord);
+  return nullptr;
+}
+
+RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
+  NameBuilder& builder = state_->nameBuilder;
+  int32_t home = HomeSlot(key);
   int32_t k = filledProbes_[static_cast<size_t>(home)];
   while (k < kProbeLength && !IsBlankKey(entries_[static_cast<size_t>(ProbeSlot(home, k))].key)) ++k;
   filledProbes_[static_cast<size_t>(home)] = static_cast<int16_t>(k);
   if (k == kProbeLength) {
     if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
     ReleaseBuilderChunks();
-    EmptyBuilder();
     return nullptr;
   }
 
   int32_t slot = ProbeSlot(home, k);
   int32_t step = 2 * k + 1;
   if (settings_->trace && step > 1) {
-    console_->Write(std::string_view(copy.data(), kNameKeyLength));
+    console_->Write(std::string_view(key.data(), kNameKeyLength));
     console_->WriteNumber(step);
     console_->WriteLine(" collision");
   }
   SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-  entry.key = copy;
+  entry.key = key;
   entry.chunks = builder.firstChunk;
   entry.kind = kind;
+  RefNode* result = nullptr;
   if (kind == SymbolKind::Identifier) {
     result = RecordReference(entry, true);
   } else {
     entry.useCount = 0;
+    entry.blockWord = BlockWordOf(key);
   }
   entry.link = state_->identifierHead;
   state_->identifierHead = slot;
   IndexEntry(slot);
-  EmptyBuilder();
   return result;
 }
 

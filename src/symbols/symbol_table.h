@@ -15,6 +15,7 @@
 #include "main/run_state.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "symbols/block_check.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
@@ -35,7 +36,8 @@ struct SymbolEntry {
   NameChunk* chunks;
   int32_t link;
   SymbolKind kind;
-  int32_t useCount;  // keywords
+  BlockWord blockWord;  // keywords
+  int32_t useCount;     // keywords
   RefNode* firstRef;  // identifiers
   RefNode* lastRef;
 };
@@ -59,10 +61,16 @@ class SymbolTable {
   }
 
   /// Appends `count` characters of a source line as AppendNameChar does one by one, with
-  /// the letters a to z taken as A to Z, as the reader delivers them.
+  /// the letters a to z taken as A to Z, as the reader delivers them. Twelve bytes at
+  /// `text` must be readable.
   void AppendSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
     NameBuilder& builder = state_->nameBuilder;
     int32_t length = builder.length;
+    if (length == 0 && count <= kNameKeyLength) {
+      key = KeyOfText(text, count);
+      builder.length = count;
+      return;
+    }
     int32_t direct = length < kNameKeyLength ? std::min(count, kNameKeyLength - length) : 0;
     for (int32_t i = 0; i < direct; ++i) key[static_cast<size_t>(length + i)] = static_cast<char>(AsciiUpper(text[i]));
     builder.length = length + direct;
@@ -83,7 +91,13 @@ class SymbolTable {
   void AppendChunkChar(char ch);
   void ReleaseBuilderChunks();
   void EmptyBuilder();
-  RefNode* NewRefNode();
+  RefNode* NewRefNode() {
+    if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
+    if (nextRef_ == refBlockEnd_) NewRefBlock();
+    heap_->Take(sizeof(RefNode));
+    return nextRef_++;
+  }
+  void NewRefBlock();
   NameChunk* NewChunk();
   [[noreturn]] void HeapFailure();
   /// Index of the entry with this name (key and first chunk), or -1.
@@ -93,6 +107,11 @@ class SymbolTable {
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
   RefNode* RecordReference(SymbolEntry& entry, bool first);
+  /// LookupName for a name that the table holds at `entry`.
+  RefNode* HeldName(SymbolEntry& entry);
+  /// LookupName for a name that the table does not hold: it is entered, or dropped when
+  /// its probe sequence is full.
+  RefNode* NewName(const NameKey& key, SymbolKind kind);
 
   const RunSettings* settings_;
   RunState* state_;
@@ -101,11 +120,18 @@ class SymbolTable {
   std::unique_ptr<SymbolEntry[]> entries_;
   // How many slots of each home slot's probe sequence are known to be taken.
   std::vector<int16_t> filledProbes_;
-  // Entry index by name; twice the slots, so it never fills.
-  std::vector<int16_t> nameIndex_;
+  // Entry index by name; twice the slots, so it never fills. Each place holds some bits of
+  // its name's hash as well, so that most places of other names are passed over without
+  // reading their entry.
+  struct IndexPlace {
+    int16_t entry;
+    uint16_t hashBits;
+  };
+  std::vector<IndexPlace> nameIndex_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
-  size_t refsLeftInBlock_ = 0;
+  RefNode* nextRef_ = nullptr;
+  RefNode* refBlockEnd_ = nullptr;
   std::vector<std::unique_ptr<NameChunk[]>> chunkBlocks_;
   size_t chunksLeftInBlock_ = 0;
   NameChunk* freeChunks_ = nullptr;

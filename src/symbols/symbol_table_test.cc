@@ -322,6 +322,22 @@ struct SmallHeapTest : TableTest {
   }
 };
 
+TEST(KeyOfTextTest, AgreesWithTheReaderForEveryByteInEveryPlace) {
+  // Each byte value stands once in each of the twelve places, among neighbours that vary.
+  for (int value = 0; value < 256; ++value) {
+    for (int place = 0; place < kNameKeyLength; ++place) {
+      unsigned char text[kNameKeyLength];
+      for (int i = 0; i < kNameKeyLength; ++i) text[i] = static_cast<unsigned char>(value * 7 + i * 37 + place);
+      text[place] = static_cast<unsigned char>(value);
+      for (int length = 0; length <= kNameKeyLength; ++length) {
+        NameKey expected = BlankKey();
+        for (int i = 0; i < length; ++i) expected[static_cast<size_t>(i)] = static_cast<char>(AsciiUpper(text[i]));
+        ASSERT_EQ(Text(KeyOfText(text, length)), Text(expected)) << value << " " << place << " " << length;
+      }
+    }
+  }
+}
+
 TEST(HeapTest, TableNeedsMoreThanItsReserve) {
   TableTest tight(kTableHeapReserve);
   try {

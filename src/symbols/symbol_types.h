@@ -11,11 +11,12 @@ namespace vinta {
 inline constexpr int kNameKeyLength = 12;
 using NameKey = std::array<char, kNameKeyLength>;
 
-inline NameKey BlankKey() {
-  NameKey key;
+constexpr NameKey BlankKey() {
+  NameKey key{};
   key.fill(' ');
   return key;
 }
+inline constexpr NameKey kBlankKey = BlankKey();
 /// Byte order, characters taken as unsigned.
 inline int CompareKeys(const NameKey& first, const NameKey& second) {
   return std::memcmp(first.data(), second.data(), kNameKeyLength);
@@ -29,10 +30,7 @@ inline bool KeysEqual(const NameKey& first, const NameKey& second) {
   std::memcpy(&d, second.data() + 8, 4);
   return a == b && c == d;
 }
-inline bool IsBlankKey(const NameKey& key) {
-  static const NameKey blank = BlankKey();
-  return KeysEqual(key, blank);
-}
+inline bool IsBlankKey(const NameKey& key) { return KeysEqual(key, kBlankKey); }
 /// The same order as CompareKeys < 0, in two word comparisons.
 inline bool KeyLess(const NameKey& first, const NameKey& second) {
   uint64_t a, b;
@@ -53,6 +51,45 @@ inline constexpr std::array<unsigned char, 256> kAsciiUpper = [] {
   return table;
 }();
 inline unsigned char AsciiUpper(unsigned char c) { return kAsciiUpper[c]; }
+
+/// AsciiUpper on each of the eight bytes of `word` at once.
+constexpr uint64_t AsciiUpperWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  uint64_t low7 = word & (0x7F * kOnes);
+  // A byte's high bit is set once its low seven bits reach 'a', and once they pass 'z'.
+  uint64_t fromA = low7 + (0x80 - 'a') * kOnes;
+  uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
+  uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
+  return word - (lower >> 2);
+}
+
+/// For each name length, the bytes of a key that the name fills.
+inline constexpr auto kKeyFillMasks = [] {
+  std::array<std::array<unsigned char, 16>, kNameKeyLength + 1> masks{};
+  for (int length = 0; length <= kNameKeyLength; ++length) {
+    for (int i = 0; i < length; ++i) masks[static_cast<size_t>(length)][static_cast<size_t>(i)] = 0xFF;
+  }
+  return masks;
+}();
+
+/// The key of a name of `length` characters (at most 12) at `text`, as AsciiUpper delivers
+/// them, with blanks after it. Twelve bytes at `text` are read whatever the length.
+inline NameKey KeyOfText(const unsigned char* text, int32_t length) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  const unsigned char* fill = kKeyFillMasks[static_cast<size_t>(length)].data();
+  uint64_t head, headFill;
+  uint32_t tail, tailFill;
+  std::memcpy(&head, text, 8);
+  std::memcpy(&tail, text + 8, 4);
+  std::memcpy(&headFill, fill, 8);
+  std::memcpy(&tailFill, fill + 8, 4);
+  head = (AsciiUpperWord(head) & headFill) | (kBlanks & ~headFill);
+  tail = (static_cast<uint32_t>(AsciiUpperWord(tail)) & tailFill) | (static_cast<uint32_t>(kBlanks) & ~tailFill);
+  NameKey key;
+  std::memcpy(key.data(), &head, 8);
+  std::memcpy(key.data() + 8, &tail, 4);
+  return key;
+}
 
 enum class SymbolKind : uint8_t { Keyword = 0, Identifier = 1 };
 enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 3 };
