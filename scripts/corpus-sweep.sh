@@ -71,9 +71,12 @@ export -f check_one
 
 start=$(date +%s)
 count=$(wc -l < "$list")
-failures=$(for d in $dialects; do sed "s|^|$d |" "$list"; done |
-  xargs -d '\n' -n 1 -P "$(nproc)" bash -c 'check_one "${0%% *}" "${0#* }"' | tee /dev/stderr |
-  grep -c '^FAIL' || true)
+# Failures are shown as they come; tee writes to the inherited standard error, since opening
+# /dev/stderr anew would truncate a log file behind it.
+results="$work/results"
+for d in $dialects; do sed "s|^|$d |" "$list"; done |
+  xargs -d '\n' -n 1 -P "$(nproc)" bash -c 'check_one "${0%% *}" "${0#* }"' | tee "$results" >&2
+failures=$(grep -c '^FAIL' "$results" || true)
 end=$(date +%s)
 runs=$((count * $(echo $dialects | wc -w)))
 echo "corpus sweep: $count files x $(echo $dialects | wc -w) dialects = $runs runs, $failures failed, $((end - start)) s"
