@@ -39,6 +39,13 @@ void TextWriter::WriteThrough(std::string_view text) {
   if (!channel_->Write(text.data(), text.size())) RaiseFileFault(kWriteError, name_, "write error");
 }
 
+void TextWriter::WriteLineInPieces(std::string_view head, char separator, std::string_view rest) {
+  Write(head);
+  Put(separator);
+  Write(rest);
+  EndLine();
+}
+
 void TextWriter::Blanks(int count) {
   for (; count > 0; --count) Put(' ');
 }

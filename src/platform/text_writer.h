@@ -27,6 +27,21 @@ class TextWriter {
     if (used_ == kBufferSize) Drain();
     buffer_[used_++] = c;
   }
+  /// Writes `head`, `separator` and `rest` and ends the line, buffered exactly as Write,
+  /// Put, Write and EndLine one after the other would be, but through one test of the room.
+  void WriteLine(std::string_view head, char separator, std::string_view rest) {
+    size_t size = head.size() + 1 + rest.size() + 2;
+    if (size > static_cast<size_t>(kBufferSize - used_)) return WriteLineInPieces(head, separator, rest);
+    char* place = buffer_.get() + used_;
+    std::memcpy(place, head.data(), head.size());
+    place += head.size();
+    *place++ = separator;
+    std::memcpy(place, rest.data(), rest.size());
+    place += rest.size();
+    place[0] = '\r';
+    place[1] = '\n';
+    used_ += static_cast<int>(size);
+  }
   void Blanks(int count);
   /// `value` in decimal, right-aligned in `width`; a wider number widens the field.
   void WriteRight(int64_t value, int width);
@@ -43,6 +58,7 @@ class TextWriter {
   /// Numbers below 10^8 in fields up to this wide are written straight into the buffer.
   static constexpr int kNarrowField = 8;
   void WriteThrough(std::string_view text);
+  void WriteLineInPieces(std::string_view head, char separator, std::string_view rest);
   /// Writes `value`, below 10^8, right-aligned in `width` (at most kNarrowField) at
   /// `field`, where kNarrowField bytes may be written; returns the width it took.
   static int PutNarrow(char* field, uint32_t value, int width);

@@ -1,5 +1,6 @@
 #include "symbols/symbol_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,8 +11,11 @@
 namespace vinta {
 
 namespace {
-constexpr size_t kNameIndexSize = 4096;  // a power of two, above twice the slots
-constexpr size_t kRefBlockSize = 4096;
+constexpr int kNameIndexBits = 12;
+constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
+constexpr size_t kRefBlockSize = 16384;
+constexpr size_t kFirstRefRun = 4;
+constexpr size_t kLongestRefRun = 1024;
 constexpr size_t kChunkBlockSize = 256;
 }  // namespace
 
@@ -32,6 +36,7 @@ void SymbolTable::CreateSymbolTable() {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
+    refRuns_.assign(kTableSlots, RefRun{});
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
@@ -64,14 +69,20 @@ NameChunk* SymbolTable::NewChunk() {
   return chunk;
 }
 
-void SymbolTable::NewRefBlock() {
-  try {
-    refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
-  } catch (const std::bad_alloc&) {
-    HeapFailure();
+void SymbolTable::NewRefRun(RefRun& run) {
+  run.size = run.size == 0 ? kFirstRefRun : std::min(2 * run.size, kLongestRefRun);
+  if (static_cast<size_t>(refBlockEnd_ - nextRef_) < run.size) {
+    try {
+      refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
+    } catch (const std::bad_alloc&) {
+      HeapFailure();
+    }
+    nextRef_ = refBlocks_.back().get();
+    refBlockEnd_ = nextRef_ + kRefBlockSize;
   }
-  nextRef_ = refBlocks_.back().get();
-  refBlockEnd_ = nextRef_ + kRefBlockSize;
+  run.next = nextRef_;
+  run.end = nextRef_ + run.size;
+  nextRef_ = run.end;
 }
 
 void SymbolTable::AppendChunkChar(char ch) {
@@ -124,15 +135,15 @@ uint32_t SymbolTable::IndexHash(const NameKey& key, const NameChunk* chunk) cons
     a ^= d * 0x9E3779B97F4A7C15ULL;
     b ^= e + 1;
   }
-  uint64_t mixed = (a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL);
-  mixed ^= mixed >> 29;
-  return static_cast<uint32_t>(mixed * 0x94D049BB133111EBULL >> 32);
+  // The high half of a product depends on every bit of its factors; one multiplication
+  // each keeps the lookup's chain of dependent steps short.
+  return static_cast<uint32_t>(((a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL)) >> 32);
 }
 
 int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const {
   uint32_t hash = IndexHash(key, chunk);
-  auto bits = static_cast<uint16_t>(hash >> 16);
-  for (size_t h = hash & (kNameIndexSize - 1); nameIndex_[h].entry >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
+  auto bits = static_cast<uint16_t>(hash);
+  for (size_t h = hash >> (32 - kNameIndexBits); nameIndex_[h].entry >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
     if (nameIndex_[h].hashBits != bits) continue;
     const SymbolEntry& entry = entries_[static_cast<size_t>(nameIndex_[h].entry)];
     if (!KeysEqual(entry.key, key)) continue;
@@ -150,13 +161,14 @@ int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const
 void SymbolTable::IndexEntry(int32_t slot) {
   const SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
   uint32_t hash = IndexHash(entry.key, entry.chunks);
-  size_t h = hash & (kNameIndexSize - 1);
+  size_t h = hash >> (32 - kNameIndexBits);
   while (nameIndex_[h].entry >= 0) h = (h + 1) & (kNameIndexSize - 1);
-  nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash >> 16)};
+  nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash)};
 }
 
-RefNode* SymbolTable::RecordReference(SymbolEntry& entry, bool first) {
-  RefNode* node = NewRefNode();
+RefNode* SymbolTable::RecordReference(int32_t slot, bool first) {
+  SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
+  RefNode* node = NewRefNode(slot);
   node->line = static_cast<uint32_t>(state_->lineNumber);
   node->next = nullptr;
   RefNode* result = nullptr;
@@ -188,14 +200,15 @@ RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
     std::memcpy(name.data() + kNameKeyLength - builder.length, key.data(), static_cast<size_t>(builder.length));
   }
   int32_t found = FindEntry(name, builder.firstChunk);
-  RefNode* result = found >= 0 ? HeldName(entries_[static_cast<size_t>(found)]) : NewName(name, kind);
+  RefNode* result = found >= 0 ? HeldName(found) : NewName(name, kind);
   EmptyBuilder();
   return result;
 }
 
-RefNode* SymbolTable::HeldName(SymbolEntry& entry) {
+RefNode* SymbolTable::HeldName(int32_t slot) {
+  SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
   if (state_->nameBuilder.firstChunk != nullptr) ReleaseBuilderChunks();
-  if (entry.kind == SymbolKind::Identifier) return RecordReference(entry, false);
+  if (entry.kind == SymbolKind::Identifier) return RecordReference(slot, false);
   ++entry.useCount;
   ActOnBlockWord(*state_, *console_, entry.blockWord);
   return nullptr;
@@ -226,7 +239,7 @@ RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
   entry.kind = kind;
   RefNode* result = nullptr;
   if (kind == SymbolKind::Identifier) {
-    result = RecordReference(entry, true);
+    result = RecordReference(slot, true);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);

@@ -88,16 +88,26 @@ class SymbolTable {
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
 
  private:
+  // Each entry takes its RefNodes from runs of its own, each twice the last, so that the
+  // index reads an entry's references from a few places in memory, not from all over.
+  struct RefRun {
+    RefNode* next = nullptr;
+    RefNode* end = nullptr;
+    size_t size = 0;
+  };
+
   void AppendChunkChar(char ch);
   void ReleaseBuilderChunks();
   void EmptyBuilder();
-  RefNode* NewRefNode() {
+  /// A RefNode for the entry in `slot`.
+  RefNode* NewRefNode(int32_t slot) {
     if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
-    if (nextRef_ == refBlockEnd_) NewRefBlock();
+    RefRun& run = refRuns_[static_cast<size_t>(slot)];
+    if (run.next == run.end) NewRefRun(run);
     heap_->Take(sizeof(RefNode));
-    return nextRef_++;
+    return run.next++;
   }
-  void NewRefBlock();
+  void NewRefRun(RefRun& run);
   NameChunk* NewChunk();
   [[noreturn]] void HeapFailure();
   /// Index of the entry with this name (key and first chunk), or -1.
@@ -106,9 +116,9 @@ class SymbolTable {
   uint32_t IndexHash(const NameKey& key, const NameChunk* chunk) const;
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
-  RefNode* RecordReference(SymbolEntry& entry, bool first);
-  /// LookupName for a name that the table holds at `entry`.
-  RefNode* HeldName(SymbolEntry& entry);
+  RefNode* RecordReference(int32_t slot, bool first);
+  /// LookupName for a name that the table holds in `slot`.
+  RefNode* HeldName(int32_t slot);
   /// LookupName for a name that the table does not hold: it is entered, or dropped when
   /// its probe sequence is full.
   RefNode* NewName(const NameKey& key, SymbolKind kind);
@@ -129,6 +139,7 @@ class SymbolTable {
   };
   std::vector<IndexPlace> nameIndex_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
+  std::vector<RefRun> refRuns_;
   std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
   RefNode* nextRef_ = nullptr;
   RefNode* refBlockEnd_ = nullptr;
