@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/number_field.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
@@ -22,14 +23,6 @@ inline constexpr int kLineCapacity = 240;
 inline constexpr int kLineSlack = 16;
 /// Index of the table slot that hashing never reaches; it ends every list of entries.
 inline constexpr int32_t kListEnd = 2039;
-
-/// A line number as the listing shows it, right-aligned in five places or more; kept as text
-/// and counted up with the number, so that listing a line takes no division.
-struct LineNumberText {
-  int32_t number = -1;  // the number the text shows
-  int32_t width = 0;
-  std::array<char, 12> text{};  // the digits end the array, blanks stand before them
-};
 
 struct RunSettings {
   bool includeEnabled = false;
@@ -63,7 +56,7 @@ struct RunState {
   int32_t includeLen = 0;
 
   int32_t lineNumber = 0;
-  LineNumberText listedNumber;
+  NumberField listedNumber;  // lineNumber as the listing shows it
   int32_t pageNumber = 0;
   int32_t linesOnPage = 46;
   std::string dateText;

@@ -163,11 +163,12 @@ void ReadName(Run& run) {
     position = end;
     s.currentChar = AsciiUpper(line[end]);
   }
-  if (KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive) {
+  if (s.currentName[0] == '$' && KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled &&
+      !s.includeActive) {
     DollarIncludeDirective(run);
   }
   RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
-  s.currentName = BlankKey();
+  s.currentName = kBlankKey;
   if (ref != nullptr) {
     HoldReference(run, ref);
   } else if (s.bracketDepth == 0) {
@@ -185,24 +186,31 @@ constexpr std::array<uint8_t, 256> MakeCharActions() {
 
 const std::array<uint8_t, 256> kCharActions = MakeCharActions();
 
-void SkimPlainChars(RunState& s) {
-  static const std::array<bool, 256> plain = [] {
-    std::array<bool, 256> set{};
-    for (int c = 0; c < 256; ++c) set[static_cast<size_t>(c)] = !kIdentifierChars[static_cast<size_t>(c)] && kCharActions[static_cast<size_t>(c)] != kActSpecial;
-    return set;
-  }();
+const std::array<uint8_t, 256> kSkimClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (size_t c = 0; c < 256; ++c) {
+    if (kIdentifierChars[c] || kCharActions[c] == kActSpecial) {
+      classes[c] = kSkimStop;
+    } else {
+      classes[c] = kCharActions[c] == kActClear ? kSkimClears : kSkimQuiet;
+    }
+  }
+  return classes;
+}();
+
+void SkimPlainRun(RunState& s) {
   const unsigned char* line = s.mainLine.data();
   int32_t position = s.mainPos;
-  const int32_t last = s.mainLen;
-  bool clears = false;
-  while (position + 1 < last && plain[line[position + 1]]) {
+  uint8_t seen = 0;
+  while (position + 1 < s.mainLen) {
+    uint8_t skim = kSkimClasses[line[position + 1]];
+    if (skim == kSkimStop) break;
+    seen |= skim;
     ++position;
-    clears = clears || kCharActions[line[position]] == kActClear;
   }
-  if (position == s.mainPos) return;
   s.mainPos = position;
   s.currentChar = AsciiUpper(line[position]);
-  if (clears && s.bracketDepth == 0) s.pendingCount = 0;
+  if (seen == kSkimClears && s.bracketDepth == 0) s.pendingCount = 0;
 }
 
 void ActOnSpecialChar(Run& run) {

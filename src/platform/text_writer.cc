@@ -3,20 +3,11 @@
 #include <array>
 
 #include "platform/exit.h"
+#include "platform/number_field.h"
 
 namespace vinta {
 
 namespace {
-// "00" to "99", so that a number takes one division per two digits.
-constexpr std::array<char, 200> MakeDigitPairs() {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}
-constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
 constexpr std::array<uint32_t, 9> kPowersOfTen = {1,      10,      100,      1000,     10000,
                                                   100000, 1000000, 10000000, 100000000};
 }  // namespace

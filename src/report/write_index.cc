@@ -1,5 +1,6 @@
 #include "report/write_index.h"
 
+#include "platform/number_field.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -13,6 +14,7 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
   const RunSettings& settings = run.settings;
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
+  NumberField shown;
   for (const RefNode* ref = entry.firstRef; ref != nullptr; ref = ref->next) {
     if (onLine == settings.columns) {
       listing.EndLine();
@@ -22,7 +24,7 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
       listing.Blanks(kNameKeyLength);
       onLine = 0;
     }
-    listing.WriteRight(ref->line, 5);
+    listing.Write(ShowNumber(shown, ref->line));
     listing.Put(kMarkChars[static_cast<int>(ref->mark)]);
     ++onLine;
   }

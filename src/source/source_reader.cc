@@ -1,7 +1,5 @@
 #include "source/source_reader.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "source/page_header.h"
@@ -66,37 +64,9 @@ void FetchIncludeLine(Run& run) {
   s.currentChar = s.includeLine[1];
 }
 
-constexpr int32_t kLineNumberWidth = 5;
-
-/// `shown` made to show `number` afresh.
-void SetLineNumberText(LineNumberText& shown, int32_t number) {
-  char digits[12];
-  char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  auto length = static_cast<int32_t>(end - digits);
-  shown.text.fill(' ');
-  std::memcpy(shown.text.data() + shown.text.size() - length, digits, static_cast<size_t>(length));
-  shown.number = number;
-  shown.width = std::max(length, kLineNumberWidth);
-}
-
-/// The text of `number` as WriteRight would write it in five places; the number that follows
-/// the last one shown is counted up in the text.
-std::string_view LineNumberField(LineNumberText& shown, int32_t number) {
-  if (shown.number > 0 && number == shown.number + 1) {
-    size_t place = shown.text.size() - 1;
-    while (shown.text[place] == '9') shown.text[place--] = '0';
-    shown.text[place] = shown.text[place] == ' ' ? '1' : static_cast<char>(shown.text[place] + 1);
-    shown.number = number;
-    shown.width = std::max(shown.width, static_cast<int32_t>(shown.text.size() - place));
-  } else {
-    SetLineNumberText(shown, number);
-  }
-  return {shown.text.data() + shown.text.size() - shown.width, static_cast<size_t>(shown.width)};
-}
-
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  run.listing->WriteLine(LineNumberField(s.listedNumber, s.lineNumber), ' ',
+  run.listing->WriteLine(ShowNumber(s.listedNumber, s.lineNumber), ' ',
                          std::string_view(reinterpret_cast<const char*>(s.mainLine.data() + 1),
                                           static_cast<size_t>(s.mainLen)));
 }

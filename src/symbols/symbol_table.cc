@@ -101,6 +101,15 @@ void SymbolTable::AppendChunkChar(char ch) {
   ++builder.length;
 }
 
+void SymbolTable::AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
+  NameBuilder& builder = state_->nameBuilder;
+  int32_t length = builder.length;
+  int32_t direct = length < kNameKeyLength ? std::min(count, kNameKeyLength - length) : 0;
+  for (int32_t i = 0; i < direct; ++i) key[static_cast<size_t>(length + i)] = static_cast<char>(AsciiUpper(text[i]));
+  builder.length = length + direct;
+  for (int32_t i = direct; i < count; ++i) AppendChunkChar(static_cast<char>(AsciiUpper(text[i])));
+}
+
 void SymbolTable::ReleaseBuilderChunks() {
   NameChunk* chunk = state_->nameBuilder.firstChunk;
   while (chunk != nullptr) {

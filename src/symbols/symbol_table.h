@@ -65,16 +65,12 @@ class SymbolTable {
   /// `text` must be readable.
   void AppendSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
     NameBuilder& builder = state_->nameBuilder;
-    int32_t length = builder.length;
-    if (length == 0 && count <= kNameKeyLength) {
+    if (builder.length == 0 && count <= kNameKeyLength) {
       key = KeyOfText(text, count);
       builder.length = count;
-      return;
+    } else {
+      AppendLongSourceChars(key, text, count);
     }
-    int32_t direct = length < kNameKeyLength ? std::min(count, kNameKeyLength - length) : 0;
-    for (int32_t i = 0; i < direct; ++i) key[static_cast<size_t>(length + i)] = static_cast<char>(AsciiUpper(text[i]));
-    builder.length = length + direct;
-    for (int32_t i = direct; i < count; ++i) AppendChunkChar(static_cast<char>(AsciiUpper(text[i])));
   }
 
   /// Finds the name or enters it, records the reference and empties the NameBuilder. The
@@ -88,6 +84,9 @@ class SymbolTable {
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
 
  private:
+  /// AppendSourceChars for a name that goes beyond its key.
+  void AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count);
+
   // Each entry takes its RefNodes from runs of its own, each twice the last, so that the
   // index reads an entry's references from a few places in memory, not from all over.
   struct RefRun {
