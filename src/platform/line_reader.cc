@@ -1,9 +1,9 @@
 #include "platform/line_reader.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_words.h"
 #include "platform/exit.h"
 
 namespace vinta {
@@ -30,22 +30,8 @@ namespace {
 
 bool EndsLine(unsigned char c) { return c == '\n' || c == '\r' || c == 26; }
 
-/// The byte flags of `word` whose bytes are below 32; the lowest flag is always a true one,
-/// the flags above it may be false (a borrow runs on).
-uint64_t LowByteFlags(uint64_t word) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  return (word - kBlanks) & ~word & kHighBits;
-}
-
-/// Offset of the byte that the lowest flag marks.
-size_t FirstFlagged(uint64_t flags) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<size_t>(std::countr_zero(flags) / 8);
-  } else {
-    return static_cast<size_t>(std::countl_zero(flags) / 8);
-  }
-}
+/// The high bit of each byte of `word` that is below 32.
+uint64_t LowByteFlags(uint64_t word) { return ~(BytesAtLeast(word & ~kHighBits, 32) | word) & kHighBits; }
 
 /// The first line feed, carriage return or end-of-file mark in [p, end), or end; notes in
 /// `control` whether another character below 32 stands before it. Eight bytes are tested at
