@@ -142,38 +142,71 @@ void MarkPending(RunState& s) {
 const std::array<bool, 256> kIdentifierChars =
     CharSet("$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
 
-void ReadName(Run& run) {
+namespace {
+
+/// The place of the first character behind the name that begins at `line[start]`. Every
+/// held line ends with a blank, so a name always ends in the line it begins in.
+int32_t NameEnd(const unsigned char* line, int32_t start) {
+  int32_t end = start;
+  while (kIdentifierChars[line[end]]) ++end;
+  return end;
+}
+
+/// Holds the reference of a name that a colon may still mark, or clears the PendingQueue.
+void HoldOrClear(Run& run, RefNode* ref) {
+  if (ref != nullptr) {
+    HoldReference(run, ref);
+  } else if (run.state.bracketDepth == 0) {
+    run.state.pendingCount = 0;
+  }
+}
+
+/// ReadName for a name that begins with "$": blanks behind the "$" are dropped, and the
+/// name may be the "$INCLUDE" directive.
+void ReadDollarName(Run& run) {
   RunState& s = run.state;
   SymbolTable& table = run.table;
-  if (s.currentChar == '$') {
-    table.AppendNameChar(s.currentName, '$');
-    // Blanks between "$" and the rest of the name are dropped.
-    do {
-      NextChar(run);
-    } while (s.currentChar == ' ' && !InputExhausted(run));
-  }
-  // Every held line ends with a blank, so the rest of a name stands in the line being read
-  // and can be taken from it directly, as NextChar would deliver it.
+  table.AppendNameChar(s.currentName, '$');
+  do {
+    NextChar(run);
+  } while (s.currentChar == ' ' && !InputExhausted(run));
   if (kIdentifierChars[s.currentChar]) {
     const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
     int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-    int32_t end = position;
-    while (kIdentifierChars[line[end]]) ++end;
+    int32_t end = NameEnd(line, position);
     table.AppendSourceChars(s.currentName, line + position, end - position);
     position = end;
     s.currentChar = AsciiUpper(line[end]);
   }
-  if (s.currentName[0] == '$' && KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled &&
-      !s.includeActive) {
+  if (KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive) {
     DollarIncludeDirective(run);
   }
   RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
   s.currentName = kBlankKey;
-  if (ref != nullptr) {
-    HoldReference(run, ref);
-  } else if (s.bracketDepth == 0) {
-    s.pendingCount = 0;
+  HoldOrClear(run, ref);
+}
+
+}  // namespace
+
+void ReadName(Run& run) {
+  RunState& s = run.state;
+  if (s.currentChar == '$') return ReadDollarName(run);
+  // The name is taken from the line being read directly, as NextChar would deliver it.
+  const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
+  int32_t& position = s.includeActive ? s.includePos : s.mainPos;
+  int32_t start = position;
+  position = NameEnd(line, start);
+  s.currentChar = AsciiUpper(line[position]);
+  int32_t length = position - start;
+  RefNode* ref;
+  if (length <= kNameKeyLength) {
+    ref = run.table.LookupShortName(KeyOfText(line + start, length), length);
+  } else {
+    run.table.AppendSourceChars(s.currentName, line + start, length);
+    ref = run.table.LookupName(s.currentName, SymbolKind::Identifier);
+    s.currentName = kBlankKey;
   }
+  HoldOrClear(run, ref);
 }
 
 constexpr std::array<uint8_t, 256> MakeCharActions() {

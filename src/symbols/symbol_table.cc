@@ -17,6 +17,13 @@ constexpr size_t kRefBlockSize = 16384;
 constexpr size_t kFirstRefRun = 4;
 constexpr size_t kLongestRefRun = 1024;
 constexpr size_t kChunkBlockSize = 256;
+/// Numbers are right-aligned in their key, so that they sort by value and before the names.
+NameKey RightAligned(const NameKey& key, int32_t length) {
+  NameKey aligned = kBlankKey;
+  for (int32_t i = 0; i < length; ++i) aligned[static_cast<size_t>(kNameKeyLength - length + i)] = key[static_cast<size_t>(i)];
+  return aligned;
+}
+
 }  // namespace
 
 SymbolTable::SymbolTable(const RunSettings& settings, RunState& state, Console& console,
@@ -203,15 +210,18 @@ RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
     return nullptr;
   }
   NameKey name = key;
-  // Numbers are right-aligned, so that they sort by value and before the names.
-  if (key[0] >= '0' && key[0] <= '9' && builder.length < kNameKeyLength) {
-    name = kBlankKey;
-    std::memcpy(name.data() + kNameKeyLength - builder.length, key.data(), static_cast<size_t>(builder.length));
-  }
+  if (key[0] >= '0' && key[0] <= '9' && builder.length < kNameKeyLength) name = RightAligned(key, builder.length);
   int32_t found = FindEntry(name, builder.firstChunk);
   RefNode* result = found >= 0 ? HeldName(found) : NewName(name, kind);
   EmptyBuilder();
   return result;
+}
+
+RefNode* SymbolTable::LookupShortName(const NameKey& key, int32_t length) {
+  NameKey name = key;
+  if (key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength) name = RightAligned(key, length);
+  int32_t found = FindEntry(name, nullptr);
+  return found >= 0 ? HeldName(found) : NewName(name, SymbolKind::Identifier);
 }
 
 RefNode* SymbolTable::HeldName(int32_t slot) {

@@ -77,6 +77,10 @@ class SymbolTable {
   /// result is the new RefNode when a following colon may still change its mark.
   RefNode* LookupName(const NameKey& key, SymbolKind kind);
 
+  /// LookupName for an Identifier of `length` characters, 1 to 12, that stand in `key`
+  /// as AppendNameChar would have put them, the NameBuilder being empty.
+  RefNode* LookupShortName(const NameKey& key, int32_t length);
+
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
