@@ -1,6 +1,7 @@
 #include "main/main_program.h"
 
 #include <new>
+#include <optional>
 
 #include "main/scanner.h"
 #include "main/set_up.h"
@@ -86,9 +87,28 @@ void FatalError(Run& run, std::string_view message) {
   throw ProgramExit{kFatalExitCode};
 }
 
+namespace {
+
+/// Reports `fault` on the Console. A standard output that refuses hands the Console back to
+/// the screen, so the report is tried once more there; with both refusing, nothing is left.
+void ReportFileFault(Console& console, const FileFault& fault) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      if (console.LineOpen()) console.EndLine();
+      console.WriteLine(RuntimeErrorText(fault));
+      console.Flush();
+      return;
+    } catch (const FileFault&) {
+    }
+  }
+}
+
+}  // namespace
+
 int RunProgram(Services& services) {
   Console& console = services.console;
   int code = 0;
+  std::optional<FileFault> fault;
   try {
     try {
       Run run(services);
@@ -102,22 +122,21 @@ int RunProgram(Services& services) {
     }
   } catch (const ProgramExit& stop) {
     code = stop.code;
-  } catch (const FileFault& fault) {
-    if (console.LineOpen()) console.EndLine();
-    console.WriteLine(RuntimeErrorText(fault));
-    code = fault.code;
+  } catch (const FileFault& stop) {
+    // Reported outside the handler: the report itself may be refused.
+    fault = stop;
+    code = stop.code;
   }
-  try {
-    console.Flush();
-  } catch (const FileFault& fault) {
-    // Standard output refused the last lines; the Console now writes to the screen.
-    if (code == 0) code = fault.code;
-    console.WriteLine(RuntimeErrorText(fault));
+  if (!fault) {
     try {
       console.Flush();
-    } catch (const FileFault&) {
+      return code;
+    } catch (const FileFault& refused) {
+      if (code == 0) code = refused.code;
+      fault = refused;
     }
   }
+  ReportFileFault(console, *fault);
   return code;
 }
 
