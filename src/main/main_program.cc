@@ -43,10 +43,13 @@ void RunMainLoop(Run& run) {
   RunState& s = run.state;
   s.awaitedChar = ' ';
   for (;;) {
-    if (!s.includeActive) SkimPlainChars(s);
-    NextChar(run);
-    if (kIdentifierChars[s.currentChar]) ReadName(run);
-    ActOnChar(run);
+    if (!s.includeActive && s.mainPos < s.mainLen) {
+      ScanHeldLine(run);
+    } else {
+      NextChar(run);
+      if (kIdentifierChars[s.currentChar]) ReadName(run);
+      ActOnChar(run);
+    }
     if (s.mainPos < s.mainLen) continue;
     if (run.sourceFile->AtEnd()) break;
   }

@@ -246,6 +246,16 @@ void SkimPlainRun(RunState& s) {
   if (seen == kSkimClears && s.bracketDepth == 0) s.pendingCount = 0;
 }
 
+void ScanHeldLine(Run& run) {
+  RunState& s = run.state;
+  while (!s.includeActive && s.mainPos < s.mainLen) {
+    SkimPlainChars(s);
+    s.currentChar = AsciiUpper(s.mainLine[static_cast<size_t>(++s.mainPos)]);
+    if (kIdentifierChars[s.currentChar]) ReadName(run);
+    ActOnChar(run);
+  }
+}
+
 void ActOnSpecialChar(Run& run) {
   RunState& s = run.state;
   const CommentForms forms = FormsOf(run.settings.dialect);

@@ -59,6 +59,10 @@ inline void ActOnChar(Run& run) {
       ActOnSpecialChar(run);
   }
 }
+/// The main loop's steps over the rest of the held source line, while no include file is
+/// open: NextChar has the character at hand there. Plain characters are passed over.
+void ScanHeldLine(Run& run);
+
 /// Opens the include file `includeName`, or reports that it cannot.
 void StartInclude(Run& run, IncludeForm form);
 

@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -66,9 +67,33 @@ const char* FindLineEnd(const char* p, const char* end, bool& control) {
 }  // namespace
 
 int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
+  if (hasControl != nullptr) *hasControl = false;
+  int taken = TakeBufferedLine(line, capacity);
+  return taken >= 0 ? taken : ReadLineInPieces(line, capacity, hasControl);
+}
+
+int LineReader::TakeBufferedLine(char* line, int capacity) {
+  const char* start = buffer_.get() + position_;
+  size_t reach = std::min(filled_ - position_, static_cast<size_t>(capacity));
+  // Each word is copied as it is tested; bytes behind the line end come along.
+  for (size_t offset = 0; offset + 8 <= reach; offset += 8) {
+    uint64_t word;
+    std::memcpy(&word, start + offset, 8);
+    std::memcpy(line + offset, &word, 8);
+    uint64_t flags = LowByteFlags(word);
+    if (flags == 0) continue;
+    size_t length = offset + FirstFlagged(flags);
+    if (!EndsLine(static_cast<unsigned char>(start[length]))) return -1;
+    position_ += length;
+    PassLineEnd();
+    return static_cast<int>(length);
+  }
+  return -1;
+}
+
+int LineReader::ReadLineInPieces(char* line, int capacity, bool* hasControl) {
   int taken = 0;
   bool control = false;
-  if (hasControl != nullptr) *hasControl = false;
   while (position_ < filled_ || Fill()) {
     const char* start = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
@@ -82,12 +107,18 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
     taken += static_cast<int>(copy);
     position_ += run;
     if (p == end) continue;
-    if (*p == kEndOfFileMark) return taken;
-    ++position_;
-    if (*p == '\r' && (position_ < filled_ || Fill()) && buffer_[position_] == '\n') ++position_;
+    PassLineEnd();
     return taken;
   }
   return taken;
+}
+
+void LineReader::PassLineEnd() {
+  char end = buffer_[position_];
+  // The end-of-file mark stays where it is, for AtEnd to find.
+  if (end == kEndOfFileMark) return;
+  ++position_;
+  if (end == '\r' && (position_ < filled_ || Fill()) && buffer_[position_] == '\n') ++position_;
 }
 
 }  // namespace vinta

@@ -21,7 +21,8 @@ class LineReader {
   }
   /// Copies the next line, at most `capacity` characters, into `line`; returns how many were
   /// taken. The rest of a longer line and its line end are consumed. `hasControl`, when
-  /// given, tells whether a character below 32 may stand among those taken.
+  /// given, tells whether a character below 32 may stand among those taken. What stands in
+  /// `line` behind the characters taken, up to `capacity`, may be overwritten.
   int ReadLine(char* line, int capacity, bool* hasControl = nullptr);
   const std::string& name() const { return name_; }
 
@@ -31,6 +32,14 @@ class LineReader {
 
   /// Refills the buffer when it is used up; false at the physical end.
   bool Fill();
+  /// ReadLine for a line that ends in the buffer, early enough for eight bytes at a time,
+  /// with no other character below 32; -1, with nothing consumed, for any other.
+  int TakeBufferedLine(char* line, int capacity);
+  /// ReadLine for any line, across refills of the buffer.
+  int ReadLineInPieces(char* line, int capacity, bool* hasControl);
+  /// Steps over the line end at the reading position: a carriage return and the line feed
+  /// directly behind it are one.
+  void PassLineEnd();
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;

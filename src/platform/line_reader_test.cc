@@ -112,6 +112,37 @@ TEST(LineReaderTest, LinesAcrossTheBufferBoundary) {
   }
 }
 
+TEST(LineReaderTest, ControlCharactersAreToldWhereverTheyStand) {
+  // Lines of every length around the eight-byte steps and a small capacity, each once
+  // plain and once with a tab in each place, and every kind of line end behind them.
+  const int kCapacity = 20;
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    for (int length = 0; length <= 26; ++length) {
+      for (int tab = -1; tab < length; ++tab) {
+        std::string text(static_cast<size_t>(length), 'a');
+        for (int i = 0; i < length; ++i) text[static_cast<size_t>(i)] = static_cast<char>('a' + i);
+        if (tab >= 0) text[static_cast<size_t>(tab)] = '\t';
+        LineReader reader(std::make_unique<StringSource>(text + end + "next" + end), "T.PAS");
+        std::string line(kCapacity, '\0');
+        bool control = true;
+        int taken = reader.ReadLine(line.data(), kCapacity, &control);
+        std::string expected = text.substr(0, kCapacity);
+        EXPECT_EQ(line.substr(0, static_cast<size_t>(taken)), expected) << length << " " << tab;
+        // A tab behind the cut may be told or not.
+        if (tab < 0) {
+          EXPECT_FALSE(control) << length;
+        } else if (tab < kCapacity) {
+          EXPECT_TRUE(control) << length << " " << tab;
+        }
+        taken = reader.ReadLine(line.data(), kCapacity, &control);
+        EXPECT_EQ(line.substr(0, static_cast<size_t>(taken)), "next") << length << " " << tab;
+        EXPECT_FALSE(control);
+        EXPECT_TRUE(reader.AtEnd());
+      }
+    }
+  }
+}
+
 TEST(LineReaderTest, LongLineCutAtAPieceBoundary) {
   std::string content = std::string(240, 'x') + "yyy\r\nnext";
   const Lines expected{std::string(240, 'x'), "next"};

@@ -60,9 +60,9 @@ class SymbolTable {
     AppendChunkChar(ch);
   }
 
-  /// Appends `count` characters of a source line as AppendNameChar does one by one, with
-  /// the letters a to z taken as A to Z, as the reader delivers them. Twelve bytes at
-  /// `text` must be readable.
+  /// Appends `count` characters of a name in a source line as AppendNameChar does one by
+  /// one, with the letters a to z taken as A to Z, as the reader delivers them. Twelve
+  /// bytes at `text` must be readable.
   void AppendSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
     NameBuilder& builder = state_->nameBuilder;
     if (builder.length == 0 && count <= kNameKeyLength) {

@@ -322,17 +322,21 @@ struct SmallHeapTest : TableTest {
   }
 };
 
-TEST(KeyOfTextTest, AgreesWithTheReaderForEveryByteInEveryPlace) {
-  // Each byte value stands once in each of the twelve places, among neighbours that vary.
-  for (int value = 0; value < 256; ++value) {
+TEST(KeyOfTextTest, AgreesWithTheReaderForEveryNameCharacterInEveryPlace) {
+  const std::string nameChars = "$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+  // Each character stands once in each of the twelve places, among neighbours that vary;
+  // what follows the name may be any byte.
+  for (size_t value = 0; value < nameChars.size(); ++value) {
     for (int place = 0; place < kNameKeyLength; ++place) {
       unsigned char text[kNameKeyLength];
-      for (int i = 0; i < kNameKeyLength; ++i) text[i] = static_cast<unsigned char>(value * 7 + i * 37 + place);
-      text[place] = static_cast<unsigned char>(value);
+      for (int i = 0; i < kNameKeyLength; ++i) text[i] = static_cast<unsigned char>(nameChars[(value * 7 + static_cast<size_t>(i) * 5) % nameChars.size()]);
+      text[place] = static_cast<unsigned char>(nameChars[value]);
       for (int length = 0; length <= kNameKeyLength; ++length) {
+        unsigned char withRest[kNameKeyLength];
+        for (int i = 0; i < kNameKeyLength; ++i) withRest[i] = i < length ? text[i] : static_cast<unsigned char>(0xFF - i * 19);
         NameKey expected = BlankKey();
         for (int i = 0; i < length; ++i) expected[static_cast<size_t>(i)] = static_cast<char>(AsciiUpper(text[i]));
-        ASSERT_EQ(Text(KeyOfText(text, length)), Text(expected)) << value << " " << place << " " << length;
+        ASSERT_EQ(Text(KeyOfText(withRest, length)), Text(expected)) << value << " " << place << " " << length;
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_words.h"
+
 namespace vinta {
 
 inline constexpr int kNameKeyLength = 12;
@@ -52,17 +54,6 @@ inline constexpr std::array<unsigned char, 256> kAsciiUpper = [] {
 }();
 inline unsigned char AsciiUpper(unsigned char c) { return kAsciiUpper[c]; }
 
-/// AsciiUpper on each of the eight bytes of `word` at once.
-constexpr uint64_t AsciiUpperWord(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  uint64_t low7 = word & (0x7F * kOnes);
-  // A byte's high bit is set once its low seven bits reach 'a', and once they pass 'z'.
-  uint64_t fromA = low7 + (0x80 - 'a') * kOnes;
-  uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
-  uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
-  return word - (lower >> 2);
-}
-
 /// For each name length, the bytes of a key that the name fills.
 inline constexpr auto kKeyFillMasks = [] {
   std::array<std::array<unsigned char, 16>, kNameKeyLength + 1> masks{};
@@ -73,9 +64,9 @@ inline constexpr auto kKeyFillMasks = [] {
 }();
 
 /// The key of a name of `length` characters (at most 12) at `text`, as AsciiUpper delivers
-/// them, with blanks after it. Twelve bytes at `text` are read whatever the length.
+/// them, with blanks after it. The characters are those of a name: "$", digits, letters and
+/// "_". Twelve bytes at `text` are read whatever the length.
 inline NameKey KeyOfText(const unsigned char* text, int32_t length) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
   const unsigned char* fill = kKeyFillMasks[static_cast<size_t>(length)].data();
   uint64_t head, headFill;
   uint32_t tail, tailFill;
@@ -83,8 +74,14 @@ inline NameKey KeyOfText(const unsigned char* text, int32_t length) {
   std::memcpy(&tail, text + 8, 4);
   std::memcpy(&headFill, fill, 8);
   std::memcpy(&tailFill, fill + 8, 4);
-  head = (AsciiUpperWord(head) & headFill) | (kBlanks & ~headFill);
-  tail = (static_cast<uint32_t>(AsciiUpperWord(tail)) & tailFill) | (static_cast<uint32_t>(kBlanks) & ~tailFill);
+  // Among the characters of a name the small letters are the bytes from 'a' up, the ones
+  // that reach the high bit when 0x1F is added; 0x80 >> 2 tells a small letter from a capital.
+  head &= headFill;
+  tail &= tailFill;
+  head -= ((head + 0x1F * kEachByte) & kHighBits) >> 2;
+  tail -= ((tail + 0x1F * static_cast<uint32_t>(kEachByte)) & static_cast<uint32_t>(kHighBits)) >> 2;
+  head |= 0x20 * kEachByte & ~headFill;
+  tail |= 0x20 * static_cast<uint32_t>(kEachByte) & ~tailFill;
   NameKey key;
   std::memcpy(key.data(), &head, 8);
   std::memcpy(key.data() + 8, &tail, 4);
