@@ -1,112 +1,14 @@
-// A whole run in the process on arbitrary source bytes. The first four bytes choose the
-// dialect, a few options, the heap budget and failing streams; the rest is the source, then
-// up to two include files, each behind a line "=====". The source reaches them as A.INC and
-// B.INC (and FUZZ/C.INC beside it); INC.DIR is a directory.
-//
-//   byte 0: dialect (value % 5); value / 5 sets a small heap budget when byte 1 asks for one
-//   byte 1: 01 INCLUDE OFF, 02 KEYWORDS OFF, 04 HEADDER OFF, 08 XRAY ON, 10 TITLE given,
-//           20 an old listing exists, 40 the question is refused, 80 a small heap
-//   byte 2: PAGELGT (value % 72 - 4)
-//   byte 3: COLUMNS (low five bits % 24 - 2), 20 the listing's writes fail,
-//           40 standard output fails, 80 the screen fails
+// libFuzzer target: a whole run in the process on arbitrary source bytes (run_harness.h).
 
-#include <cstddef>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "main/main_program.h"
-#include "main/test_machine.h"
-
-namespace {
-
-constexpr std::string_view kSeparator = "\n=====\n";
-constexpr size_t kSettingBytes = 4;
-constexpr const char* kDialectNames[] = {"TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286"};
-// The table alone needs more than 57120 bytes; the steps reach from too little for it to
-// room for a few hundred names.
-constexpr int64_t kSmallHeapBase = 57000;
-constexpr int64_t kSmallHeapStep = 300;
-
-std::vector<std::string> SplitParts(std::string_view rest) {
-  std::vector<std::string> parts;
-  while (parts.size() < 2) {
-    size_t cut = rest.find(kSeparator);
-    if (cut == std::string_view::npos) break;
-    parts.emplace_back(rest.substr(0, cut));
-    rest.remove_prefix(cut + kSeparator.size());
-  }
-  parts.emplace_back(rest);
-  return parts;
-}
-
-std::vector<std::string> Arguments(const uint8_t* settings) {
-  uint8_t bits = settings[1];
-  std::vector<std::string> arguments{"FUZZ/MAIN.PAS"};
-  arguments.push_back(std::string("-PASCAL:") + kDialectNames[settings[0] % 5]);
-  if (bits & 0x01) arguments.push_back("-INCLUDE:OFF");
-  if (bits & 0x02) arguments.push_back("-KEYWORDS:OFF");
-  if (bits & 0x04) arguments.push_back("-HEADDER:OFF");
-  if (bits & 0x08) arguments.push_back("-XRAY:ON");
-  if (bits & 0x10) arguments.push_back("-TITLE:a fuzzed title");
-  // Short and odd page lengths and column counts, zero and negative ones among them.
-  arguments.push_back("-PAGELGT:" + std::to_string(static_cast<int>(settings[2] % 72) - 4));
-  arguments.push_back("-COLUMNS:" + std::to_string(static_cast<int>((settings[3] & 0x1f) % 24) - 2));
-  return arguments;
-}
-
-bool KnownExitCode(int code) {
-  switch (code) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 100:
-    case 101:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+#include "run_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < kSettingBytes) return 0;
-  uint8_t bits = data[1];
-  std::vector<std::string> parts = SplitParts(
-      std::string_view(reinterpret_cast<const char*>(data) + kSettingBytes, size - kSettingBytes));
-
-  vinta::TestMachine machine(Arguments(data));
-  machine.files.AddDirectory("FUZZ");
-  machine.files.AddFile("FUZZ/MAIN.PAS", parts[0]);
-  if (parts.size() > 1) machine.files.AddFile("A.INC", parts[1]);
-  if (parts.size() > 2) machine.files.AddFile("B.INC", parts[2]);
-  machine.files.AddFile("FUZZ/C.INC", "const c = 1;\n");
-  machine.files.AddDirectory("INC.DIR");
-  // An existing listing: the question is asked, and answered yes or no.
-  if (bits & 0x20) machine.files.AddFile("FUZZ/MAIN.VNL", "old listing\r\n");
-  machine.keyboard = vinta::ScriptedKeyboard({(bits & 0x40) ? 'n' : 'y'});
-  if (bits & 0x80) machine.heap = vinta::HeapBudget(kSmallHeapBase + kSmallHeapStep * (data[0] / 5));
-  uint8_t faults = data[3];
-  if (faults & 0x20) machine.files.FailWrites();
-  machine.out.failing = (faults & 0x40) != 0;
-  machine.screen.failing = (faults & 0x80) != 0;
-
-  int code = vinta::RunProgram(machine.services);
-  if (!KnownExitCode(code)) abort();
-  bool refused = (bits & 0x20) && (bits & 0x40);
-  // A completed run leaves its listing; any other end leaves the old one as it was. A
-  // failing Console may stop a run after its listing was put in place.
-  if (code == 0 && !refused && !machine.files.Has("FUZZ/MAIN.VNL")) abort();
-  bool consoleFails = (faults & 0xc0) != 0;
-  if ((code != 0 || refused) && (bits & 0x20) && !consoleFails &&
-      machine.files.Content("FUZZ/MAIN.VNL") != "old listing\r\n") {
-    abort();
+  if (const char* problem = vinta::fuzz::RunOneInput(data, size)) {
+    std::fprintf(stderr, "run fuzzer: %s\n", problem);
+    std::abort();
   }
-  if (machine.files.Content("FUZZ/MAIN.PAS") != parts[0]) abort();
   return 0;
 }
