@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for SECONDS (default
-# 60), one after another, on a working corpus seeded from fuzz/corpus/<target>/. Fails when a
-# target finds anything (a crash, a sanitizer report, a leak, a hang or an out-of-memory);
-# the input that shows it is left in build-fuzz/findings/<target>/.
+# 60), one after another, on a working corpus seeded from fuzz/corpus/<target>/ and the kept
+# findings in fuzz/regressions/<target>/. Fails when a target finds anything (a crash, a
+# sanitizer report, a leak, a hang or an out-of-memory); the input that shows it is left in
+# build-fuzz/findings/<target>/.
 #
 #   scripts/fuzz.sh [SECONDS] [WORKERS]     WORKERS > 1 runs each target in that many processes
 set -euo pipefail
@@ -22,6 +23,9 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   log="$build/$target.log"
   mkdir -p "$corpus" "$findings"
+  # Kept findings seed the corpus too.
+  regressions=()
+  [ -d "fuzz/regressions/$target" ] && regressions=("fuzz/regressions/$target")
   parallel=()
   [ "$workers" -gt 1 ] && parallel=(-fork="$workers")
   code=0
@@ -29,7 +33,7 @@ for target in "${targets[@]}"; do
   # long-line paths.
   "$build/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || code=$?
+    "$corpus" "fuzz/corpus/$target" "${regressions[@]}" >"$log" 2>&1 || code=$?
   # The final statistics of a single process, or the last progress line of several.
   runs=$(grep -o -E '^stat::number_of_executed_units: +[0-9]+|^#[0-9]+:' "$log" | tail -n 1 |
     grep -o -E '[0-9]+' || echo "?")
