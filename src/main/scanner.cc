@@ -202,9 +202,7 @@ void ReadName(Run& run) {
   if (length <= kNameKeyLength) {
     ref = run.table.LookupShortName(KeyOfText(line + start, length), length);
   } else {
-    run.table.AppendSourceChars(s.currentName, line + start, length);
-    ref = run.table.LookupName(s.currentName, SymbolKind::Identifier);
-    s.currentName = kBlankKey;
+    ref = run.table.LookupLongName(line + start, length);
   }
   HoldOrClear(run, ref);
 }

@@ -138,16 +138,16 @@ int32_t SymbolTable::HomeSlot(const NameKey& key) {
 
 int32_t SymbolTable::ProbeSlot(int32_t home, int32_t k) { return (home + k * k) % kTableModulus; }
 
-uint32_t SymbolTable::IndexHash(const NameKey& key, const NameChunk* chunk) const {
+uint32_t SymbolTable::IndexHash(const NameKey& key, const NameKey* firstChunk) const {
   uint64_t a, b;
   uint32_t c;
   std::memcpy(&a, key.data(), 8);
   std::memcpy(&c, key.data() + 8, 4);
   b = c;
-  if (chunk != nullptr) {
+  if (firstChunk != nullptr) {
     uint64_t d, e;
-    std::memcpy(&d, chunk->text.data(), 8);
-    std::memcpy(&e, chunk->text.data() + 4, 8);
+    std::memcpy(&d, firstChunk->data(), 8);
+    std::memcpy(&e, firstChunk->data() + 4, 8);
     a ^= d * 0x9E3779B97F4A7C15ULL;
     b ^= e + 1;
   }
@@ -156,8 +156,8 @@ uint32_t SymbolTable::IndexHash(const NameKey& key, const NameChunk* chunk) cons
   return static_cast<uint32_t>(((a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL)) >> 32);
 }
 
-int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const {
-  uint32_t hash = IndexHash(key, chunk);
+int32_t SymbolTable::FindEntry(const NameKey& key, const NameKey* firstChunk) const {
+  uint32_t hash = IndexHash(key, firstChunk);
   auto bits = static_cast<uint16_t>(hash);
   for (size_t h = hash >> (32 - kNameIndexBits); nameIndex_[h].entry >= 0; h = (h + 1) & (kNameIndexSize - 1)) {
     if (nameIndex_[h].hashBits != bits) continue;
@@ -165,9 +165,8 @@ int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const
     if (!KeysEqual(entry.key, key)) continue;
     // Names agree when their keys and first chunks do; a name with chunks never equals one
     // without, and what follows the 24th character is not compared.
-    if (entry.chunks == nullptr && chunk == nullptr) return nameIndex_[h].entry;
-    if (entry.chunks != nullptr && chunk != nullptr &&
-        KeysEqual(entry.chunks->text, chunk->text)) {
+    if (entry.chunks == nullptr && firstChunk == nullptr) return nameIndex_[h].entry;
+    if (entry.chunks != nullptr && firstChunk != nullptr && KeysEqual(entry.chunks->text, *firstChunk)) {
       return nameIndex_[h].entry;
     }
   }
@@ -176,7 +175,7 @@ int32_t SymbolTable::FindEntry(const NameKey& key, const NameChunk* chunk) const
 
 void SymbolTable::IndexEntry(int32_t slot) {
   const SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-  uint32_t hash = IndexHash(entry.key, entry.chunks);
+  uint32_t hash = IndexHash(entry.key, entry.chunks != nullptr ? &entry.chunks->text : nullptr);
   size_t h = hash >> (32 - kNameIndexBits);
   while (nameIndex_[h].entry >= 0) h = (h + 1) & (kNameIndexSize - 1);
   nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash)};
@@ -211,7 +210,7 @@ RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
   }
   NameKey name = key;
   if (key[0] >= '0' && key[0] <= '9' && builder.length < kNameKeyLength) name = RightAligned(key, builder.length);
-  int32_t found = FindEntry(name, builder.firstChunk);
+  int32_t found = FindEntry(name, builder.firstChunk != nullptr ? &builder.firstChunk->text : nullptr);
   RefNode* result = found >= 0 ? HeldName(found) : NewName(name, kind);
   EmptyBuilder();
   return result;
@@ -233,12 +232,36 @@ RefNode* SymbolTable::HeldName(int32_t slot) {
   return nullptr;
 }
 
-RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
-  NameBuilder& builder = state_->nameBuilder;
-  int32_t home = HomeSlot(key);
+RefNode* SymbolTable::LookupLongName(const unsigned char* text, int32_t length) {
+  NameKey key = KeyOfText(text, kNameKeyLength);
+  NameKey firstChunk = KeyOfText(text + kNameKeyLength, std::min(length - kNameKeyLength, kNameKeyLength));
+  int32_t found = FindEntry(key, &firstChunk);
+  if (found < 0 && FreeProbe(HomeSlot(key)) < kProbeLength) {
+    // A new entry keeps its chunks, made as AppendNameChar makes them.
+    NameKey name = kBlankKey;
+    AppendSourceChars(name, text, length);
+    return LookupName(name, SymbolKind::Identifier);
+  }
+  // A name found or dropped would give its chunks back at once; of taking them only the
+  // heap test of the last one can tell.
+  int64_t chunks = (length - 1) / kNameKeyLength;
+  if (heap_->TotalFree() - (chunks - 1) * static_cast<int64_t>(sizeof(NameChunk)) <= kChunkHeapReserve) HeapFailure();
+  if (found >= 0) return HeldName(found);
+  if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
+  return nullptr;
+}
+
+int32_t SymbolTable::FreeProbe(int32_t home) {
   int32_t k = filledProbes_[static_cast<size_t>(home)];
   while (k < kProbeLength && !IsBlankKey(entries_[static_cast<size_t>(ProbeSlot(home, k))].key)) ++k;
   filledProbes_[static_cast<size_t>(home)] = static_cast<int16_t>(k);
+  return k;
+}
+
+RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
+  NameBuilder& builder = state_->nameBuilder;
+  int32_t home = HomeSlot(key);
+  int32_t k = FreeProbe(home);
   if (k == kProbeLength) {
     if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
     ReleaseBuilderChunks();

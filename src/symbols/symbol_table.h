@@ -81,6 +81,10 @@ class SymbolTable {
   /// as AppendNameChar would have put them, the NameBuilder being empty.
   RefNode* LookupShortName(const NameKey& key, int32_t length);
 
+  /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
+  /// source line, the NameBuilder being empty.
+  RefNode* LookupLongName(const unsigned char* text, int32_t length);
+
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
@@ -114,9 +118,12 @@ class SymbolTable {
   NameChunk* NewChunk();
   [[noreturn]] void HeapFailure();
   /// Index of the entry with this name (key and first chunk), or -1.
-  int32_t FindEntry(const NameKey& key, const NameChunk* chunk) const;
+  int32_t FindEntry(const NameKey& key, const NameKey* firstChunk) const;
   void IndexEntry(int32_t slot);
-  uint32_t IndexHash(const NameKey& key, const NameChunk* chunk) const;
+  uint32_t IndexHash(const NameKey& key, const NameKey* firstChunk) const;
+  /// The first k from which home + k*k is a free slot, kProbeLength when there is none;
+  /// remembered for the home slot.
+  int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
   RefNode* RecordReference(int32_t slot, bool first);

@@ -322,6 +322,75 @@ struct SmallHeapTest : TableTest {
   }
 };
 
+/// Enters `name`, more than twelve characters, through LookupLongName from a line with
+/// slack behind it.
+RefNode* EnterLong(TableTest& t, const std::string& name) {
+  std::string line = name + std::string(2 * kNameKeyLength, ' ');
+  return t.table.LookupLongName(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(name.size()));
+}
+
+/// The names of the comparisons below: long ones found, new, agreeing in 24 characters,
+/// and dropped once the letter L has filled its probe sequence.
+std::vector<std::string> LongNameSequence() {
+  std::vector<std::string> names;
+  for (const char* name : {"LONGNAME_THIRTEEN", "LONGNAME_THIRTEEN", "ABCDEFGHIJKLMNOPQRSTUVWX",
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789AB",
+                           "ABCDEFGHIJKL1", "ABCDEFGHIJKLM"}) {
+    names.push_back(name);
+  }
+  for (int k = 0; k < kProbeLength + 3; ++k) names.push_back(FourDigitName('L', k));
+  for (const char* name : {"LONGNAME_THIRTEEN", "LONGNAME_DROPPED_AFTER_THE_TABLE_FILLED", "LONGNAME_ABCDEFGHIJKLMNOP"}) {
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(LongNameTest, FromTheLineAsFromCharacterByCharacter) {
+  TableTest bySteps, fromLine;
+  bySteps.table.CreateSymbolTable();
+  fromLine.table.CreateSymbolTable();
+  int line = 1;
+  for (const std::string& name : LongNameSequence()) {
+    bySteps.state.lineNumber = fromLine.state.lineNumber = ++line;
+    bySteps.state.beginDepth = fromLine.state.beginDepth = line % 2;
+    RefNode* expected = bySteps.Enter(name);
+    RefNode* got = name.size() > kNameKeyLength ? EnterLong(fromLine, name) : fromLine.Enter(name);
+    ASSERT_EQ(got == nullptr, expected == nullptr) << name;
+    ASSERT_EQ(fromLine.heap.TotalFree(), bySteps.heap.TotalFree()) << name;
+    ASSERT_EQ(fromLine.state.firstOverflowLine, bySteps.state.firstOverflowLine) << name;
+    ASSERT_EQ(fromLine.ListLength(), bySteps.ListLength()) << name;
+    ASSERT_TRUE(fromLine.BuilderEmpty()) << name;
+  }
+  for (std::string text : {"LONGNAME_THIRTEEN", "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLM"}) {
+    text.resize((text.size() + kNameKeyLength - 1) / kNameKeyLength * kNameKeyLength, ' ');
+    int32_t slot = bySteps.SlotOf(text);
+    ASSERT_GE(slot, 0) << text;
+    EXPECT_EQ(fromLine.SlotOf(text), slot) << text;
+    EXPECT_EQ(fromLine.Marks(slot), bySteps.Marks(slot)) << text;
+  }
+}
+
+TEST(LongNameTest, HeapRunsOutAtTheSameName) {
+  // Budgets around the tests of a RefNode and of each chunk of a 40-character name.
+  const std::vector<std::string> names = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD",
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCE"};
+  for (int64_t extra = 0; extra < 200; ++extra) {
+    auto stopsAt = [&](bool fromLine) {
+      SmallHeapTest t(extra);
+      t.table.CreateSymbolTable();
+      for (size_t i = 0; i < names.size(); ++i) {
+        try {
+          fromLine ? EnterLong(t, names[i]) : t.Enter(names[i]);
+        } catch (const ProgramExit&) {
+          return static_cast<int>(i);
+        }
+      }
+      return -1;
+    };
+    EXPECT_EQ(stopsAt(true), stopsAt(false)) << extra;
+  }
+}
+
 TEST(KeyOfTextTest, AgreesWithTheReaderForEveryNameCharacterInEveryPlace) {
   const std::string nameChars = "$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
   // Each character stands once in each of the twelve places, among neighbours that vary;
