@@ -186,25 +186,26 @@ void ReadDollarName(Run& run) {
   HoldOrClear(run, ref);
 }
 
+/// ReadName for a name without "$" that begins at `line[start]`, taken from the line
+/// directly as NextChar would deliver it; returns the place behind it.
+int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
+  int32_t end = NameEnd(line, start);
+  int32_t length = end - start;
+  RefNode* ref = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length)
+                                          : run.table.LookupLongName(line + start, length);
+  HoldOrClear(run, ref);
+  return end;
+}
+
 }  // namespace
 
 void ReadName(Run& run) {
   RunState& s = run.state;
   if (s.currentChar == '$') return ReadDollarName(run);
-  // The name is taken from the line being read directly, as NextChar would deliver it.
   const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
   int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-  int32_t start = position;
-  position = NameEnd(line, start);
+  position = ReadNameAt(run, line, position);
   s.currentChar = AsciiUpper(line[position]);
-  int32_t length = position - start;
-  RefNode* ref;
-  if (length <= kNameKeyLength) {
-    ref = run.table.LookupShortName(KeyOfText(line + start, length), length);
-  } else {
-    ref = run.table.LookupLongName(line + start, length);
-  }
-  HoldOrClear(run, ref);
 }
 
 constexpr std::array<uint8_t, 256> MakeCharActions() {
@@ -217,41 +218,60 @@ constexpr std::array<uint8_t, 256> MakeCharActions() {
 
 const std::array<uint8_t, 256> kCharActions = MakeCharActions();
 
-const std::array<uint8_t, 256> kSkimClasses = [] {
+namespace {
+
+/// What ScanHeldLine does with a byte of the held line, as it stands there.
+enum LaneClass : uint8_t { kLaneQuiet, kLaneClears, kLaneName, kLaneDollar, kLaneSpecial };
+
+const std::array<uint8_t, 256> kLaneClasses = [] {
   std::array<uint8_t, 256> classes{};
   for (size_t c = 0; c < 256; ++c) {
-    if (kIdentifierChars[c] || kCharActions[c] == kActSpecial) {
-      classes[c] = kSkimStop;
+    if (c == '$') {
+      classes[c] = kLaneDollar;
+    } else if (kIdentifierChars[c]) {
+      classes[c] = kLaneName;
+    } else if (kCharActions[c] == kActSpecial) {
+      classes[c] = kLaneSpecial;
     } else {
-      classes[c] = kCharActions[c] == kActClear ? kSkimClears : kSkimQuiet;
+      classes[c] = kCharActions[c] == kActClear ? kLaneClears : kLaneQuiet;
     }
   }
   return classes;
 }();
 
-void SkimPlainRun(RunState& s) {
-  const unsigned char* line = s.mainLine.data();
-  int32_t position = s.mainPos;
-  uint8_t seen = 0;
-  while (position + 1 < s.mainLen) {
-    uint8_t skim = kSkimClasses[line[position + 1]];
-    if (skim == kSkimStop) break;
-    seen |= skim;
-    ++position;
-  }
-  s.mainPos = position;
-  s.currentChar = AsciiUpper(line[position]);
-  if (seen == kSkimClears && s.bracketDepth == 0) s.pendingCount = 0;
-}
+}  // namespace
 
 void ScanHeldLine(Run& run) {
   RunState& s = run.state;
-  while (!s.includeActive && s.mainPos < s.mainLen) {
-    SkimPlainChars(s);
-    s.currentChar = AsciiUpper(s.mainLine[static_cast<size_t>(++s.mainPos)]);
-    if (kIdentifierChars[s.currentChar]) ReadName(run);
-    ActOnChar(run);
+  const unsigned char* line = s.mainLine.data();
+  // The place and the character are kept at hand, and put back for the calls that use
+  // them; no character but a letter is changed by AsciiUpper.
+  int32_t position = s.mainPos;
+  unsigned char c = s.currentChar;
+  while (!s.includeActive && position < s.mainLen) {
+    c = line[++position];
+    uint8_t lane = kLaneClasses[c];
+    if (lane == kLaneQuiet) continue;
+    if (lane == kLaneName) {
+      // The character behind the name is the next one acted on.
+      position = ReadNameAt(run, line, position) - 1;
+    } else if (lane == kLaneClears) {
+      if (s.bracketDepth == 0) s.pendingCount = 0;
+    } else {
+      s.mainPos = position;
+      s.currentChar = c;
+      if (lane == kLaneDollar) {
+        ReadName(run);
+        ActOnChar(run);
+      } else {
+        ActOnSpecialChar(run);
+      }
+      position = s.mainPos;
+      c = s.currentChar;
+    }
   }
+  s.mainPos = position;
+  s.currentChar = AsciiUpper(c);
 }
 
 void ActOnSpecialChar(Run& run) {

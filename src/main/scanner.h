@@ -27,25 +27,6 @@ extern const std::array<uint8_t, 256> kCharActions;
 /// Acts on a `currentChar` whose action is kActSpecial.
 void ActOnSpecialChar(Run& run);
 
-/// How SkimPlainChars takes a character: it stops at one that begins a name or asks more of
-/// ActOnChar than to clear the PendingQueue; the bit of value 2 marks one that clears it.
-enum SkimClass : uint8_t { kSkimStop = 0, kSkimQuiet = 1, kSkimClears = 3 };
-extern const std::array<uint8_t, 256> kSkimClasses;
-
-/// SkimPlainChars past the first plain character.
-void SkimPlainRun(RunState& s);
-
-/// Passes over the characters of the held source line that would neither begin a name nor
-/// ask more of ActOnChar than to clear the PendingQueue, with the same effect as the main
-/// loop taking them one by one. It stops before the line's last character, where the loop
-/// makes its end test.
-inline void SkimPlainChars(RunState& s) {
-  // Most often there is nothing to pass over.
-  if (s.mainPos + 1 < s.mainLen && kSkimClasses[s.mainLine[static_cast<size_t>(s.mainPos + 1)]] != kSkimStop) {
-    SkimPlainRun(s);
-  }
-}
-
 /// Acts on `currentChar`.
 inline void ActOnChar(Run& run) {
   RunState& s = run.state;
@@ -60,7 +41,8 @@ inline void ActOnChar(Run& run) {
   }
 }
 /// The main loop's steps over the rest of the held source line, while no include file is
-/// open: NextChar has the character at hand there. Plain characters are passed over.
+/// open: there NextChar has each character at hand, and the characters that ActOnChar
+/// would only pass or let clear the PendingQueue need no step of their own.
 void ScanHeldLine(Run& run);
 
 /// Opens the include file `includeName`, or reports that it cannot.
