@@ -7,7 +7,7 @@ namespace vinta {
 
 void SetNumberField(NumberField& field, int64_t number) {
   field.text.fill(' ');
-  size_t place = field.text.size();
+  size_t place = NumberField::kEnd;
   if (number >= 0) {
     auto rest = static_cast<uint64_t>(number);
     for (; rest >= 100; rest /= 100) {
@@ -26,7 +26,7 @@ void SetNumberField(NumberField& field, int64_t number) {
     place -= static_cast<size_t>(end - digits);
     std::memcpy(&field.text[place], digits, static_cast<size_t>(end - digits));
   }
-  auto length = static_cast<int32_t>(field.text.size() - place);
+  auto length = static_cast<int32_t>(NumberField::kEnd - place);
   field.number = number;
   field.length = length > field.width ? length : field.width;
 }

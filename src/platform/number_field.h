@@ -21,10 +21,15 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 struct NumberField {
-  int32_t width = 5;  // at most 24
+  /// Where the digits end in `text`; eight bytes stand behind, so that eight can be read
+  /// from the start of any field at once.
+  static constexpr size_t kEnd = 24;
+  int32_t width = 5;  // at most kEnd
   int64_t number = -1;  // the number the text shows, once `length` is above 0
   int32_t length = 0;   // the places the text takes: the width, or more for a wider number
-  std::array<char, 24> text{};  // the digits end the array, blanks stand before them
+  std::array<char, kEnd + 8> text{};  // blanks before the digits
+
+  std::string_view Shown() const { return {text.data() + kEnd - length, static_cast<size_t>(length)}; }
 };
 
 /// `field` made to show `number` afresh.
@@ -35,16 +40,16 @@ inline std::string_view ShowNumber(NumberField& field, int64_t number) {
   if (field.length > 0 && number == field.number + 1 && number > 0) {
     // One more: the nines at the end turn to noughts and the digit or blank before them
     // goes up by one.
-    size_t place = field.text.size() - 1;
+    size_t place = NumberField::kEnd - 1;
     while (field.text[place] == '9') field.text[place--] = '0';
     field.text[place] = field.text[place] == ' ' ? '1' : static_cast<char>(field.text[place] + 1);
     field.number = number;
-    auto used = static_cast<int32_t>(field.text.size() - place);
+    auto used = static_cast<int32_t>(NumberField::kEnd - place);
     if (used > field.length) field.length = used;
   } else if (field.length == 0 || number != field.number) {
     SetNumberField(field, number);
   }
-  return {field.text.data() + field.text.size() - field.length, static_cast<size_t>(field.length)};
+  return field.Shown();
 }
 
 }  // namespace vinta

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/channel.h"
+#include "platform/number_field.h"
 
 namespace vinta {
 
@@ -27,14 +28,26 @@ class TextWriter {
     if (used_ == kBufferSize) Drain();
     buffer_[used_++] = c;
   }
-  /// Writes `head`, `separator` and `rest` and ends the line, buffered exactly as Write,
-  /// Put, Write and EndLine one after the other would be, but through one test of the room.
-  void WriteLine(std::string_view head, char separator, std::string_view rest) {
-    size_t size = head.size() + 1 + rest.size() + 2;
-    if (size > static_cast<size_t>(kBufferSize - used_)) return WriteLineInPieces(head, separator, rest);
+  /// Writes the text that `field` shows, as Write would.
+  void Write(const NumberField& field) {
+    if (field.length <= 8 && used_ <= kBufferSize - 8) {
+      std::memcpy(buffer_.get() + used_, field.text.data() + NumberField::kEnd - field.length, 8);
+      used_ += field.length;
+      return;
+    }
+    Write(field.Shown());
+  }
+  /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
+  /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
+  /// test of the room.
+  void WriteLine(const NumberField& head, char separator, std::string_view rest) {
+    size_t size = static_cast<size_t>(head.length) + 1 + rest.size() + 2;
+    if (head.length > 8 || size + 8 > static_cast<size_t>(kBufferSize - used_)) {
+      return WriteLineInPieces(head.Shown(), separator, rest);
+    }
     char* place = buffer_.get() + used_;
-    std::memcpy(place, head.data(), head.size());
-    place += head.size();
+    std::memcpy(place, head.text.data() + NumberField::kEnd - head.length, 8);
+    place += head.length;
     *place++ = separator;
     std::memcpy(place, rest.data(), rest.size());
     place += rest.size();

@@ -24,7 +24,8 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
       listing.Blanks(kNameKeyLength);
       onLine = 0;
     }
-    listing.Write(ShowNumber(shown, ref->line));
+    ShowNumber(shown, ref->line);
+    listing.Write(shown);
     listing.Put(kMarkChars[static_cast<int>(ref->mark)]);
     ++onLine;
   }

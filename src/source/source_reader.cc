@@ -66,7 +66,8 @@ void FetchIncludeLine(Run& run) {
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  run.listing->WriteLine(ShowNumber(s.listedNumber, s.lineNumber), ' ',
+  ShowNumber(s.listedNumber, s.lineNumber);
+  run.listing->WriteLine(s.listedNumber, ' ',
                          std::string_view(reinterpret_cast<const char*>(s.mainLine.data() + 1),
                                           static_cast<size_t>(s.mainLen)));
 }
