@@ -142,6 +142,20 @@ TEST_F(SymbolTableTest, NumbersAreRightAligned) {
   EXPECT_EQ(ListLength(), 6);
 }
 
+TEST_F(SymbolTableTest, NumbersOfEveryLengthAreRightAlignedOnBothPaths) {
+  const std::string digits = "98765432109X";
+  for (size_t length = 1; length <= digits.size(); ++length) {
+    std::string number = digits.substr(0, length);
+    std::string line = number + " and what follows";
+    table.LookupShortName(KeyOfText(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(length)),
+                          static_cast<int32_t>(length));
+    EXPECT_GE(SlotOf(std::string(kNameKeyLength - length, ' ') + number), 0) << number;
+    int before = ListLength();
+    Enter(number);
+    EXPECT_EQ(ListLength(), before) << number;
+  }
+}
+
 TEST_F(SymbolTableTest, LongNamesTakeChunks) {
   Enter("ABCDEFGHIJKL");
   Enter("ABCDEFGHIJKLM");
