@@ -48,5 +48,27 @@ TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
   }
 }
 
+TEST(TextWriterTest, CountedNumberFieldsAreWrittenAsTheyShow) {
+  NumberField field;
+  StringChannel fields, texts;
+  TextWriter a(fields, "A"), b(texts, "B");
+  for (int64_t number = 9990; number < 10010; ++number) {
+    ShowNumber(field, number);
+    a.Write(field);
+    a.Put('*');
+    b.Write(field.Shown());
+    b.Put('*');
+  }
+  for (int64_t number : {9999998, 9999999, 10000000, 10000001, 99999999, 100000000, 100000001}) {
+    ShowNumber(field, number);
+    a.WriteLine(field, ' ', "x");
+    b.Write(field.Shown());
+    b.Write(" x\r\n");
+  }
+  a.Drain();
+  b.Drain();
+  EXPECT_EQ(fields.text, texts.text);
+}
+
 }  // namespace
 }  // namespace vinta
