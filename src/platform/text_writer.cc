@@ -38,6 +38,11 @@ void TextWriter::WriteLineInPieces(std::string_view head, char separator, std::s
 }
 
 void TextWriter::Blanks(int count) {
+  if (count > 0 && count <= kBufferSize - used_) {
+    std::memset(buffer_.get() + used_, ' ', static_cast<size_t>(count));
+    used_ += count;
+    return;
+  }
   for (; count > 0; --count) Put(' ');
 }
 
