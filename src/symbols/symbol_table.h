@@ -82,7 +82,7 @@ class SymbolTable {
   RefNode* LookupShortName(const NameKey& key, int32_t length);
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
-  /// source line, the NameBuilder being empty.
+  /// source line, the NameBuilder being empty; up to twelve bytes behind the name are read.
   RefNode* LookupLongName(const unsigned char* text, int32_t length);
 
   /// Enters `word` up to its first blank as a Keyword.
