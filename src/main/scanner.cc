@@ -339,49 +339,56 @@ void ActOnSpecialChar(Run& run) {
   }
 }
 
+namespace {
+
+/// What the Console shows for each form of directive: around the name when the file opens,
+/// and around it when it cannot.
+struct IncludeTexts {
+  std::string_view openBefore, openAfter, failBefore, failAfter;
+};
+
+const IncludeTexts& TextsOf(IncludeForm form) {
+  static const IncludeTexts kDollar{"$include(", ")", "include(", ") not possible"};
+  static const IncludeTexts kParenStar{"(*$I ", " *)   -   ", "Include( ", " ) not possible"};
+  static const IncludeTexts kBrace{"{$I ", " }  -   ", "include(", ") not possible"};
+  switch (form) {
+    case IncludeForm::Dollar:
+      return kDollar;
+    case IncludeForm::ParenStar:
+      return kParenStar;
+    case IncludeForm::Brace:
+      break;
+  }
+  return kBrace;
+}
+
+/// The include file's path: the name itself, or, for a relative name not found from the
+/// current directory, the name beside the source; empty when neither exists.
+std::string FindIncludeFile(Run& run) {
+  const std::string& name = run.state.includeName;
+  if (run.sys.tester.FileExists(name)) return name;
+  if (name[0] == '/' || name[0] == '\\') return {};
+  std::string besideSource = DirectoryPart(run.state.inputPath) + name;
+  return run.sys.tester.FileExists(besideSource) ? besideSource : std::string();
+}
+
+}  // namespace
+
 void StartInclude(Run& run, IncludeForm form) {
   RunState& s = run.state;
   Console& console = run.console();
-  // A relative name not found from the current directory is looked for beside the source.
-  std::string path = s.includeName;
-  if (!run.sys.tester.FileExists(path) && path[0] != '/' && path[0] != '\\') {
-    std::string besideSource = DirectoryPart(s.inputPath) + s.includeName;
-    if (run.sys.tester.FileExists(besideSource)) path = besideSource;
-  }
-  if (!run.sys.tester.FileExists(path)) {
-    switch (form) {
-      case IncludeForm::Dollar:
-      case IncludeForm::Brace:
-        console.Write("include(");
-        console.Write(s.includeName);
-        console.WriteLine(") not possible");
-        break;
-      case IncludeForm::ParenStar:
-        console.Write("Include( ");
-        console.Write(s.includeName);
-        console.WriteLine(" ) not possible");
-        break;
-    }
+  const IncludeTexts& texts = TextsOf(form);
+  std::string path = FindIncludeFile(run);
+  if (path.empty()) {
+    console.Write(texts.failBefore);
+    console.Write(s.includeName);
+    console.WriteLine(texts.failAfter);
     return;
   }
   console.EndLine();
-  switch (form) {
-    case IncludeForm::Dollar:
-      console.Write("$include(");
-      console.Write(s.includeName);
-      console.Write(")");
-      break;
-    case IncludeForm::ParenStar:
-      console.Write("(*$I ");
-      console.Write(s.includeName);
-      console.Write(" *)   -   ");
-      break;
-    case IncludeForm::Brace:
-      console.Write("{$I ");
-      console.Write(s.includeName);
-      console.Write(" }  -   ");
-      break;
-  }
+  console.Write(texts.openBefore);
+  console.Write(s.includeName);
+  console.Write(texts.openAfter);
   console.FlushIfTerminal();
   run.includeFile = std::make_unique<LineReader>(run.sys.files.OpenForReading(path, {}), path);
   s.includeActive = true;
