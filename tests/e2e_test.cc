@@ -17,23 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
+using vinta::testing_files::ReadFile;
+using vinta::testing_files::WriteFile;
+
+
 const char kCaseRoot[] = VINTA_SOURCE_DIR "/tests/e2e";
 const char kFixedDate[] = "668336700";  // 1991-03-07 09:05 UTC
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
+void WriteFileAndDirectories(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  WriteFile(path, text);
 }
 
 bool IsExpectation(const std::string& name) {
@@ -115,11 +114,11 @@ TEST_P(EndToEnd, ListingAndConsoleBytes) {
     if (inputs.count(name) == 0 || ReadFile(work / name) != ReadFile(caseDir / name)) produced.insert(name);
   }
   if (std::getenv("VINTA_BLESS") != nullptr) {
-    WriteFile(caseDir / "expected.stdout", outcome.out);
-    WriteFile(caseDir / "expected.stderr", outcome.err);
-    WriteFile(caseDir / "expected.code", std::to_string(outcome.code) + "\n");
+    WriteFileAndDirectories(caseDir / "expected.stdout", outcome.out);
+    WriteFileAndDirectories(caseDir / "expected.stderr", outcome.err);
+    WriteFileAndDirectories(caseDir / "expected.code", std::to_string(outcome.code) + "\n");
     fs::remove_all(caseDir / "expected.files");
-    for (const std::string& name : produced) WriteFile(caseDir / "expected.files" / name, ReadFile(work / name));
+    for (const std::string& name : produced) WriteFileAndDirectories(caseDir / "expected.files" / name, ReadFile(work / name));
   }
 
   EXPECT_EQ(outcome.out, ReadFile(caseDir / "expected.stdout"));

@@ -19,9 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using vinta::testing_files::ReadFile;
+using vinta::testing_files::WriteFile;
+
 
 const char kFixedDate[] = "668336700";  // 1991-03-07 09:05 UTC
 const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
@@ -30,16 +36,6 @@ const char kQuestion[] = "out.vnl, already exists, OVERWRITE (Y/N)?";
 // How long a wait for the program may last before the test gives up; no result depends on it.
 constexpr auto kPatience = std::chrono::seconds(60);
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 bool RunningAsRoot() { return geteuid() == 0; }
 
