@@ -110,38 +110,42 @@ class DirectListing : public ListingTarget {
 
 }  // namespace
 
-bool PosixFileSystem::SameUpper(const std::string& first, const std::string& second) const {
-  if (first.size() != second.size()) return false;
-  for (size_t i = 0; i < first.size(); ++i) {
-    if ((*upper_)[static_cast<uint8_t>(first[i])] != (*upper_)[static_cast<uint8_t>(second[i])]) {
-      return false;
-    }
-  }
-  return true;
+std::string PosixFileSystem::UpperName(const std::string& name) const {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>((*upper_)[static_cast<uint8_t>(c)]);
+  return upper;
 }
 
 std::string PosixFileSystem::MatchComponent(const std::string& directory,
                                             const std::string& component,
                                             const std::string& typedComponent) {
   if (component.empty() || component == "." || component == "..") return component;
-  if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
-  if (Exists(directory + component)) return component;
-  for (const std::string& candidate : DirectoryEntries(directory)) {
-    if (SameUpper(candidate, component) && Exists(directory + candidate)) return candidate;
+  const Directory& listing = ReadDirectory(directory);
+  if (!listing.listed) {
+    if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
+    return Exists(directory + component) ? component : std::string();
   }
-  return {};
+  auto holds = [&listing](const std::string& name) {
+    return std::binary_search(listing.entries.begin(), listing.entries.end(), name);
+  };
+  if (!typedComponent.empty() && holds(typedComponent)) return typedComponent;
+  if (holds(component)) return component;
+  auto match = listing.firstByUpper.find(UpperName(component));
+  return match == listing.firstByUpper.end() ? std::string() : match->second;
 }
 
-const std::vector<std::string>& PosixFileSystem::DirectoryEntries(const std::string& directory) {
+const PosixFileSystem::Directory& PosixFileSystem::ReadDirectory(const std::string& directory) {
   auto cached = directories_.find(directory);
   if (cached != directories_.end()) return cached->second;
-  std::vector<std::string>& entries = directories_[directory];
-  if (DIR* listing = opendir(directory.empty() ? "." : directory.c_str())) {
-    while (struct dirent* entry = readdir(listing)) entries.emplace_back(entry->d_name);
-    closedir(listing);
+  Directory& read = directories_[directory];
+  if (DIR* stream = opendir(directory.empty() ? "." : directory.c_str())) {
+    read.listed = true;
+    while (struct dirent* entry = readdir(stream)) read.entries.emplace_back(entry->d_name);
+    closedir(stream);
   }
-  std::sort(entries.begin(), entries.end());
-  return entries;
+  std::sort(read.entries.begin(), read.entries.end());
+  for (const std::string& entry : read.entries) read.firstByUpper.emplace(UpperName(entry), entry);
+  return read;
 }
 
 std::string PosixFileSystem::Resolve(const std::string& name, const std::string& typed,

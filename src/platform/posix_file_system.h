@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -31,13 +33,19 @@ class PosixFileSystem : public FileSystem {
   /// Like DiskName; when only the last component is missing, `missingLast` says so and the
   /// directory part of the result is resolved.
   std::string Resolve(const std::string& name, const std::string& typed, bool* missingLast);
-  bool SameUpper(const std::string& first, const std::string& second) const;
-  /// The entries of `directory` in byte order, read once: a source names the same include
-  /// directories again and again.
-  const std::vector<std::string>& DirectoryEntries(const std::string& directory);
+  std::string UpperName(const std::string& name) const;
+
+  /// What a directory holds, read once: a source names the same include directories again
+  /// and again, and most of the names it tries there do not exist.
+  struct Directory {
+    bool listed = false;  // false when it cannot be read: names are then tested one by one
+    std::vector<std::string> entries;  // in byte order
+    std::unordered_map<std::string, std::string> firstByUpper;  // upper-cased -> first entry
+  };
+  const Directory& ReadDirectory(const std::string& directory);
 
   const std::array<uint8_t, 256>* upper_;
-  std::map<std::string, std::vector<std::string>> directories_;
+  std::map<std::string, Directory> directories_;
 };
 
 }  // namespace vinta
