@@ -132,8 +132,9 @@ void LineComment(RunState& s) {
   }
 }
 
-void MarkPending(RunState& s) {
-  RefMark mark = PeekChar(s) == '=' ? RefMark::Assigned : RefMark::Labelled;
+/// Marks the references in the PendingQueue by the character behind the colon.
+void MarkPending(RunState& s, unsigned char next) {
+  RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
   for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
 }
 
@@ -220,8 +221,21 @@ const std::array<uint8_t, 256> kCharActions = MakeCharActions();
 
 namespace {
 
-/// What ScanHeldLine does with a byte of the held line, as it stands there.
-enum LaneClass : uint8_t { kLaneQuiet, kLaneClears, kLaneName, kLaneDollar, kLaneSpecial };
+/// What ScanHeldLine does with a byte of the held line, as it stands there: the brackets,
+/// colons and semicolons that fill declarations and statements are done in its loop, the
+/// rarer special characters (comments, strings, "$") by the calls that read on.
+enum LaneClass : uint8_t {
+  kLaneQuiet,
+  kLaneClears,
+  kLaneName,
+  kLaneDollar,
+  kLaneSpecial,
+  kLaneOpen,       // "(", unless "(*" opens a comment
+  kLaneSquare,     // "["
+  kLaneClose,      // ")" and "]"
+  kLaneColon,      // ":"
+  kLaneSemicolon,  // ";"
+};
 
 const std::array<uint8_t, 256> kLaneClasses = [] {
   std::array<uint8_t, 256> classes{};
@@ -236,38 +250,78 @@ const std::array<uint8_t, 256> kLaneClasses = [] {
       classes[c] = kCharActions[c] == kActClear ? kLaneClears : kLaneQuiet;
     }
   }
+  classes['('] = kLaneOpen;
+  classes['['] = kLaneSquare;
+  classes[')'] = kLaneClose;
+  classes[']'] = kLaneClose;
+  classes[':'] = kLaneColon;
+  classes[';'] = kLaneSemicolon;
   return classes;
 }();
+
+/// Acts on `c` at `position` of the held line through the calls that may read on, with the
+/// place and character put back and taken up again.
+void ActAtPlace(Run& run, int32_t& position, unsigned char& c) {
+  RunState& s = run.state;
+  s.mainPos = position;
+  s.currentChar = c;
+  if (c == '$') {
+    ReadName(run);
+    ActOnChar(run);
+  } else {
+    ActOnSpecialChar(run);
+  }
+  position = s.mainPos;
+  c = s.currentChar;
+}
 
 }  // namespace
 
 void ScanHeldLine(Run& run) {
   RunState& s = run.state;
   const unsigned char* line = s.mainLine.data();
-  // The place and the character are kept at hand, and put back for the calls that use
-  // them; no character but a letter is changed by AsciiUpper.
+  // The place and the character last acted on are kept at hand, and put back for the calls
+  // that use them; no character but a letter is changed by AsciiUpper. A character before
+  // the line's last one, which is a blank, has its neighbour at line[position + 1].
   int32_t position = s.mainPos;
   unsigned char c = s.currentChar;
   while (!s.includeActive && position < s.mainLen) {
     c = line[++position];
-    uint8_t lane = kLaneClasses[c];
-    if (lane == kLaneQuiet) continue;
-    if (lane == kLaneName) {
-      // The character behind the name is the next one acted on.
-      position = ReadNameAt(run, line, position) - 1;
-    } else if (lane == kLaneClears) {
-      if (s.bracketDepth == 0) s.pendingCount = 0;
-    } else {
-      s.mainPos = position;
-      s.currentChar = c;
-      if (lane == kLaneDollar) {
-        ReadName(run);
-        ActOnChar(run);
-      } else {
-        ActOnSpecialChar(run);
-      }
-      position = s.mainPos;
-      c = s.currentChar;
+    switch (kLaneClasses[c]) {
+      case kLaneQuiet:
+        break;
+      case kLaneName:
+        // The character behind the name is the next one acted on.
+        position = ReadNameAt(run, line, position) - 1;
+        break;
+      case kLaneClears:
+        if (s.bracketDepth == 0) s.pendingCount = 0;
+        break;
+      case kLaneOpen:
+        if (line[position + 1] == '*') {
+          ActAtPlace(run, position, c);
+        } else {
+          ++s.bracketDepth;
+        }
+        break;
+      case kLaneSquare:
+        ++s.bracketDepth;
+        break;
+      case kLaneClose:
+        --s.bracketDepth;
+        break;
+      case kLaneColon:
+        if (s.bracketDepth == 0) {
+          MarkPending(s, line[position + 1]);
+          s.pendingCount = 0;
+        }
+        break;
+      case kLaneSemicolon:
+        if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
+        s.pendingCount = 0;
+        break;
+      default:
+        ActAtPlace(run, position, c);
     }
   }
   s.mainPos = position;
@@ -284,7 +338,7 @@ void ActOnSpecialChar(Run& run) {
       break;
     case ':':
       if (s.bracketDepth == 0) {
-        MarkPending(s);
+        MarkPending(s, PeekChar(s));
         s.pendingCount = 0;
       }
       break;

@@ -12,42 +12,10 @@
 namespace vinta {
 
 namespace {
-constexpr int kNameIndexBits = 12;
-constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
 constexpr size_t kRefBlockSize = 16384;
 constexpr size_t kFirstRefRun = 4;
 constexpr size_t kLongestRefRun = 1024;
 constexpr size_t kChunkBlockSize = 256;
-/// Numbers are right-aligned in their key, so that they sort by value and before the names.
-NameKey RightAligned(const NameKey& key, int32_t length) {
-  NameKey aligned = kBlankKey;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Moved as two words, not byte by byte, so that the words read next need not wait for
-    // twelve single bytes to be stored. In a little-endian word the later bytes are the
-    // higher ones: the name moves up by `shift` bits and blanks fill the bits it leaves.
-    uint64_t head, tail;
-    uint32_t keyTail;
-    std::memcpy(&head, key.data(), 8);
-    std::memcpy(&keyTail, key.data() + 8, 4);
-    const uint64_t blanks = 0x20 * kEachByte;
-    int shift = 8 * (kNameKeyLength - length);
-    if (shift < 64) {
-      tail = uint64_t{keyTail} << shift | head >> (64 - shift);
-      head = head << shift | blanks >> (64 - shift);
-    } else {
-      int rest = shift - 64;
-      tail = rest == 0 ? head : head << rest | blanks >> (64 - rest);
-      head = blanks;
-    }
-    auto tail32 = static_cast<uint32_t>(tail);
-    std::memcpy(aligned.data(), &head, 8);
-    std::memcpy(aligned.data() + 8, &tail32, 4);
-  } else {
-    for (int32_t i = 0; i < length; ++i) aligned[static_cast<size_t>(kNameKeyLength - length + i)] = key[static_cast<size_t>(i)];
-  }
-  return aligned;
-}
-
 }  // namespace
 
 SymbolTable::SymbolTable(const RunSettings& settings, RunState& state, Console& console,
@@ -162,24 +130,6 @@ int32_t SymbolTable::HomeSlot(const NameKey& key) {
 
 int32_t SymbolTable::ProbeSlot(int32_t home, int32_t k) { return (home + k * k) % kTableModulus; }
 
-uint32_t SymbolTable::IndexHash(const NameKey& key, const NameKey* firstChunk) const {
-  uint64_t a, b;
-  uint32_t c;
-  std::memcpy(&a, key.data(), 8);
-  std::memcpy(&c, key.data() + 8, 4);
-  b = c;
-  if (firstChunk != nullptr) {
-    uint64_t d, e;
-    std::memcpy(&d, firstChunk->data(), 8);
-    std::memcpy(&e, firstChunk->data() + 4, 8);
-    a ^= d * 0x9E3779B97F4A7C15ULL;
-    b ^= e + 1;
-  }
-  // The high half of a product depends on every bit of its factors; one multiplication
-  // each keeps the lookup's chain of dependent steps short.
-  return static_cast<uint32_t>(((a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL)) >> 32);
-}
-
 int32_t SymbolTable::FindEntry(const NameKey& key, const NameKey* firstChunk) const {
   uint32_t hash = IndexHash(key, firstChunk);
   auto bits = static_cast<uint16_t>(hash);
@@ -205,25 +155,13 @@ void SymbolTable::IndexEntry(int32_t slot) {
   nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash)};
 }
 
-RefNode* SymbolTable::RecordReference(int32_t slot, bool first) {
+RefNode* SymbolTable::FirstReference(int32_t slot) {
   SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-  RefNode* node = NewRefNode(slot);
-  node->line = static_cast<uint32_t>(state_->lineNumber);
-  node->next = nullptr;
-  RefNode* result = nullptr;
-  if (state_->beginDepth != 0) {
-    node->mark = RefMark::Used;
-    if (state_->bracketDepth == 0) result = node;
-  } else {
-    node->mark = RefMark::Declared;
-  }
-  if (first) {
-    entry.firstRef = node;
-  } else {
-    entry.lastRef->next = node;
-  }
+  RefNode* held = nullptr;
+  RefNode* node = NewReference(slot, held);
+  entry.firstRef = node;
   entry.lastRef = node;
-  return result;
+  return held;
 }
 
 RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
@@ -240,9 +178,7 @@ RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
   return result;
 }
 
-RefNode* SymbolTable::LookupShortName(const NameKey& key, int32_t length) {
-  NameKey name = key;
-  if (key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength) name = RightAligned(key, length);
+RefNode* SymbolTable::FindShortName(const NameKey& name) {
   int32_t found = FindEntry(name, nullptr);
   return found >= 0 ? HeldName(found) : NewName(name, SymbolKind::Identifier);
 }
@@ -250,7 +186,7 @@ RefNode* SymbolTable::LookupShortName(const NameKey& key, int32_t length) {
 RefNode* SymbolTable::HeldName(int32_t slot) {
   SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
   if (state_->nameBuilder.firstChunk != nullptr) ReleaseBuilderChunks();
-  if (entry.kind == SymbolKind::Identifier) return RecordReference(slot, false);
+  if (entry.kind == SymbolKind::Identifier) return AddReference(slot);
   ++entry.useCount;
   ActOnBlockWord(*state_, *console_, entry.blockWord);
   return nullptr;
@@ -305,7 +241,7 @@ RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
   entry.kind = kind;
   RefNode* result = nullptr;
   if (kind == SymbolKind::Identifier) {
-    result = RecordReference(slot, true);
+    result = FirstReference(slot);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,23 @@ class SymbolTable {
 
   /// LookupName for an Identifier of `length` characters, 1 to 12, that stand in `key`
   /// as AppendNameChar would have put them, the NameBuilder being empty.
-  RefNode* LookupShortName(const NameKey& key, int32_t length);
+  RefNode* LookupShortName(const NameKey& key, int32_t length) {
+    // Most names are held already and found at the first place of the index they hash
+    // to; those are recorded here, the others by the full lookup.
+    NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
+    uint32_t hash = IndexHash(name, nullptr);
+    IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
+    if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0) {
+      SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
+      if (KeysEqual(entry.key, name) && entry.chunks == nullptr) {
+        if (entry.kind == SymbolKind::Identifier) return AddReference(place.entry);
+        ++entry.useCount;
+        ActOnBlockWord(*state_, *console_, entry.blockWord);
+        return nullptr;
+      }
+    }
+    return FindShortName(name);
+  }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
   /// source line, the NameBuilder being empty; up to twelve bytes behind the name are read.
@@ -92,6 +109,11 @@ class SymbolTable {
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
 
  private:
+  static constexpr int kNameIndexBits = 12;
+  static constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
+
+  /// LookupShortName through the whole index, for the key of the name as the table keeps it.
+  RefNode* FindShortName(const NameKey& name);
   /// AppendSourceChars for a name that goes beyond its key.
   void AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count);
 
@@ -120,13 +142,54 @@ class SymbolTable {
   /// Index of the entry with this name (key and first chunk), or -1.
   int32_t FindEntry(const NameKey& key, const NameKey* firstChunk) const;
   void IndexEntry(int32_t slot);
-  uint32_t IndexHash(const NameKey& key, const NameKey* firstChunk) const;
+  static uint32_t IndexHash(const NameKey& key, const NameKey* firstChunk) {
+    uint64_t a, b;
+    uint32_t c;
+    std::memcpy(&a, key.data(), 8);
+    std::memcpy(&c, key.data() + 8, 4);
+    b = c;
+    if (firstChunk != nullptr) {
+      uint64_t d, e;
+      std::memcpy(&d, firstChunk->data(), 8);
+      std::memcpy(&e, firstChunk->data() + 4, 8);
+      a ^= d * 0x9E3779B97F4A7C15ULL;
+      b ^= e + 1;
+    }
+    // The high half of a product depends on every bit of its factors; one multiplication
+    // each keeps the lookup's chain of dependent steps short.
+    return static_cast<uint32_t>(((a * 0xC2B2AE3D27D4EB4FULL) ^ (b * 0x165667B19E3779F9ULL)) >> 32);
+  }
   /// The first k from which home + k*k is a free slot, kProbeLength when there is none;
   /// remembered for the home slot.
   int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
-  RefNode* RecordReference(int32_t slot, bool first);
+  /// A RefNode for the entry in `slot` on the current line, marked used inside BEGIN..END
+  /// and declared outside; `held` is set to it when a following colon may still mark it.
+  RefNode* NewReference(int32_t slot, RefNode*& held) {
+    RefNode* node = NewRefNode(slot);
+    node->line = static_cast<uint32_t>(state_->lineNumber);
+    node->next = nullptr;
+    if (state_->beginDepth != 0) {
+      node->mark = RefMark::Used;
+      if (state_->bracketDepth == 0) held = node;
+    } else {
+      node->mark = RefMark::Declared;
+    }
+    return node;
+  }
+  /// Records a reference to the entry in `slot`, which has none yet; returns the RefNode
+  /// when a following colon may still mark it.
+  RefNode* FirstReference(int32_t slot);
+  /// FirstReference for an entry that has references already.
+  RefNode* AddReference(int32_t slot) {
+    SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
+    RefNode* held = nullptr;
+    RefNode* node = NewReference(slot, held);
+    entry.lastRef->next = node;
+    entry.lastRef = node;
+    return held;
+  }
   /// LookupName for a name that the table holds in `slot`.
   RefNode* HeldName(int32_t slot);
   /// LookupName for a name that the table does not hold: it is entered, or dropped when

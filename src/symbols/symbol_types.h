@@ -3,6 +3,7 @@
 // that, a chain of 12-character chunks; every reference to a name is one RefNode.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -87,6 +88,37 @@ inline NameKey KeyOfText(const unsigned char* text, int32_t length) {
   std::memcpy(key.data() + 8, &tail, 4);
   return key;
 }
+
+/// Numbers are right-aligned in their key, so that they sort by value and before the names.
+inline NameKey RightAligned(const NameKey& key, int32_t length) {
+  NameKey aligned = kBlankKey;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Moved as two words, not byte by byte, so that the words read next need not wait for
+    // twelve single bytes to be stored. In a little-endian word the later bytes are the
+    // higher ones: the name moves up by `shift` bits and blanks fill the bits it leaves.
+    uint64_t head, tail;
+    uint32_t keyTail;
+    std::memcpy(&head, key.data(), 8);
+    std::memcpy(&keyTail, key.data() + 8, 4);
+    const uint64_t blanks = 0x20 * kEachByte;
+    int shift = 8 * (kNameKeyLength - length);
+    if (shift < 64) {
+      tail = uint64_t{keyTail} << shift | head >> (64 - shift);
+      head = head << shift | blanks >> (64 - shift);
+    } else {
+      int rest = shift - 64;
+      tail = rest == 0 ? head : head << rest | blanks >> (64 - rest);
+      head = blanks;
+    }
+    auto tail32 = static_cast<uint32_t>(tail);
+    std::memcpy(aligned.data(), &head, 8);
+    std::memcpy(aligned.data() + 8, &tail32, 4);
+  } else {
+    for (int32_t i = 0; i < length; ++i) aligned[static_cast<size_t>(kNameKeyLength - length + i)] = key[static_cast<size_t>(i)];
+  }
+  return aligned;
+}
+
 
 enum class SymbolKind : uint8_t { Keyword = 0, Identifier = 1 };
 enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 3 };
