@@ -285,10 +285,14 @@ void ScanHeldLine(Run& run) {
   // the line's last one, which is a blank, has its neighbour at line[position + 1].
   int32_t position = s.mainPos;
   unsigned char c = s.currentChar;
+  // A character that is not quiet behind the line ends every run of blanks within it.
+  s.mainLine[static_cast<size_t>(s.mainLen) + 1] = 0;
   while (!s.includeActive && position < s.mainLen) {
     c = line[++position];
     switch (kLaneClasses[c]) {
       case kLaneQuiet:
+        while (kLaneClasses[line[position + 1]] == kLaneQuiet) ++position;
+        c = line[position];
         break;
       case kLaneName:
         // The character behind the name is the next one acted on.
