@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/exit.h"
@@ -12,7 +13,8 @@
 namespace vinta {
 
 namespace {
-constexpr size_t kRefBlockSize = 16384;
+constexpr size_t kRefBlockSize = 4096;
+constexpr size_t kSmallRefBlocks = 1;
 constexpr size_t kFirstRefRun = 4;
 constexpr size_t kLongestRefRun = 1024;
 constexpr size_t kChunkBlockSize = 256;
@@ -72,12 +74,20 @@ void SymbolTable::NewRefRun(RefRun& run) {
   run.size = run.size == 0 ? kFirstRefRun : std::min(2 * run.size, kLongestRefRun);
   if (static_cast<size_t>(refBlockEnd_ - nextRef_) < run.size) {
     try {
-      refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
+      if (refBlocks_.size() < kSmallRefBlocks) {
+        refBlocks_.emplace_back(new RefNode[kRefBlockSize]);
+        nextRef_ = refBlocks_.back().get();
+        refBlockEnd_ = nextRef_ + kRefBlockSize;
+      } else {
+        largeRefBlocks_.emplace_back();
+        constexpr size_t kNodes = LargeBlock::kBytes / sizeof(RefNode);
+        nextRef_ = static_cast<RefNode*>(largeRefBlocks_.back().data());
+        std::uninitialized_default_construct_n(nextRef_, kNodes);
+        refBlockEnd_ = nextRef_ + kNodes;
+      }
     } catch (const std::bad_alloc&) {
       HeapFailure();
     }
-    nextRef_ = refBlocks_.back().get();
-    refBlockEnd_ = nextRef_ + kRefBlockSize;
   }
   run.next = nextRef_;
   run.end = nextRef_ + run.size;

@@ -16,6 +16,7 @@
 #include "main/run_state.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "platform/large_block.h"
 #include "symbols/block_check.h"
 #include "symbols/symbol_types.h"
 
@@ -213,7 +214,9 @@ class SymbolTable {
   std::vector<IndexPlace> nameIndex_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<RefRun> refRuns_;
+  // The first blocks are small, for the many small sources; then huge pages.
   std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
+  std::vector<LargeBlock> largeRefBlocks_;
   RefNode* nextRef_ = nullptr;
   RefNode* refBlockEnd_ = nullptr;
   std::vector<std::unique_ptr<NameChunk[]>> chunkBlocks_;
