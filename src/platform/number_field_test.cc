@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,21 @@ std::string Written(int64_t number, int width) {
   writer.WriteRight(number, width);
   writer.Drain();
   return channel.text;
+}
+
+TEST(NumberFieldTest, NumberWordIsWhatWriteRightWrites) {
+  if (std::endian::native != std::endian::little) GTEST_SKIP() << "little-endian only";
+  std::vector<uint32_t> values = {0, 1, 9, 10, 99, 100, 12345, 99999, 100000, 1000000, 9999999, 10000000, 99999999};
+  for (uint32_t v = 0; v < 100000000; v = v * 3 + 7) values.push_back(v);
+  for (int32_t width = 1; width <= 8; ++width) {
+    for (uint32_t value : values) {
+      uint64_t word;
+      int32_t length = NumberWord(value, width, word);
+      char text[8];
+      std::memcpy(text, &word, 8);
+      EXPECT_EQ(std::string(text, static_cast<size_t>(length)), Written(value, width)) << value << " in " << width;
+    }
+  }
 }
 
 TEST(NumberFieldTest, ShowsWhatWriteRightWritesForEverySequence) {

@@ -37,6 +37,13 @@ class TextWriter {
     }
     Write(field.Shown());
   }
+  /// Writes the first `length` bytes of `word` (at most 8) and the character `after`.
+  void WriteWord(uint64_t word, int32_t length, char after) {
+    if (used_ > kBufferSize - 9) Drain();
+    std::memcpy(buffer_.get() + used_, &word, 8);
+    used_ += length;
+    buffer_[used_++] = after;
+  }
   /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
   /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
   /// test of the room.

@@ -1,5 +1,7 @@
 #include "report/write_index.h"
 
+#include <bit>
+
 #include "platform/number_field.h"
 #include "source/page_header.h"
 
@@ -8,6 +10,8 @@ namespace vinta {
 namespace {
 
 constexpr char kMarkChars[] = {'*', '=', ':', ' '};
+/// Line numbers below this are written as one word.
+constexpr uint32_t kWordNumbers = 100000000;
 
 void WriteReferences(Run& run, const SymbolEntry& entry) {
   RunState& s = run.state;
@@ -24,9 +28,16 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
       listing.Blanks(kNameKeyLength);
       onLine = 0;
     }
-    ShowNumber(shown, ref->line);
-    listing.Write(shown);
-    listing.Put(kMarkChars[static_cast<int>(ref->mark)]);
+    char mark = kMarkChars[static_cast<int>(ref->mark)];
+    if (std::endian::native == std::endian::little && ref->line < kWordNumbers) {
+      uint64_t word;
+      int32_t length = NumberWord(ref->line, shown.width, word);
+      listing.WriteWord(word, length, mark);
+    } else {
+      ShowNumber(shown, ref->line);
+      listing.Write(shown);
+      listing.Put(mark);
+    }
     ++onLine;
   }
 }
