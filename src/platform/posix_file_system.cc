@@ -120,8 +120,15 @@ std::string PosixFileSystem::MatchComponent(const std::string& directory,
                                             const std::string& component,
                                             const std::string& typedComponent) {
   if (component.empty() || component == "." || component == "..") return component;
+  // A directory not read yet is read only when the name is not there as it is spelled.
+  bool tested = directories_.count(directory) == 0;
+  if (tested) {
+    if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
+    if (Exists(directory + component)) return component;
+  }
   const Directory& listing = ReadDirectory(directory);
   if (!listing.listed) {
+    if (tested) return {};
     if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
     return Exists(directory + component) ? component : std::string();
   }
