@@ -57,6 +57,28 @@ inline int32_t NumberWord(uint32_t value, int32_t width, uint64_t& word) {
   return length;
 }
 
+/// On a little-endian machine: the text of NumberWord for a run of numbers that mostly
+/// follow the last by 0 or 1, counted up in the word while its last digit is below 9.
+struct NumberWordField {
+  int32_t width = 5;
+  bool shown = false;
+  uint32_t number = 0;
+  uint64_t word = 0;
+  int32_t length = 0;
+
+  void Show(uint32_t value) {
+    if (shown && value == number) return;
+    int shift = 8 * (length - 1);
+    if (shown && value == number + 1 && ((word >> shift) & 0xFF) != '9') {
+      word += uint64_t{1} << shift;
+    } else {
+      length = NumberWord(value, width, word);
+      shown = true;
+    }
+    number = value;
+  }
+};
+
 /// `field` made to show `number` afresh.
 void SetNumberField(NumberField& field, int64_t number);
 

@@ -37,6 +37,28 @@ TEST(NumberFieldTest, NumberWordIsWhatWriteRightWrites) {
   }
 }
 
+TEST(NumberFieldTest, NumberWordFieldShowsWhatWriteRightWritesForEverySequence) {
+  if (std::endian::native != std::endian::little) GTEST_SKIP() << "little-endian only";
+  const std::vector<std::vector<uint32_t>> sequences = {
+      {1, 2, 3, 9, 10, 11, 19, 20, 99, 100, 101},
+      {99998, 99999, 100000, 100001, 100001, 5, 6},
+      {0, 0, 1, 1, 2, 0, 1},
+      {7, 8, 9999999, 10000000, 10000001, 99999998, 99999999, 12},
+  };
+  for (int32_t width : {1, 5, 8}) {
+    for (const auto& sequence : sequences) {
+      NumberWordField field;
+      field.width = width;
+      for (uint32_t number : sequence) {
+        field.Show(number);
+        char text[8];
+        std::memcpy(text, &field.word, 8);
+        EXPECT_EQ(std::string(text, static_cast<size_t>(field.length)), Written(number, width)) << number << " in " << width;
+      }
+    }
+  }
+}
+
 TEST(NumberFieldTest, ShowsWhatWriteRightWritesForEverySequence) {
   // Runs counted up across carries and a widening field, repeats, steps back and jumps.
   const std::vector<std::vector<int64_t>> sequences = {

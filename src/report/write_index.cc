@@ -19,6 +19,8 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
+  NumberWordField inWord;
+  inWord.width = shown.width;
   for (const RefNode* ref = entry.firstRef; ref != nullptr; ref = ref->next) {
     if (onLine == settings.columns) {
       listing.EndLine();
@@ -30,9 +32,8 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
     }
     char mark = kMarkChars[static_cast<int>(ref->mark)];
     if (std::endian::native == std::endian::little && ref->line < kWordNumbers) {
-      uint64_t word;
-      int32_t length = NumberWord(ref->line, shown.width, word);
-      listing.WriteWord(word, length, mark);
+      inWord.Show(ref->line);
+      listing.WriteWord(inWord.word, inWord.length, mark);
     } else {
       ShowNumber(shown, ref->line);
       listing.Write(shown);
