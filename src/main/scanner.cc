@@ -289,15 +289,19 @@ void ScanHeldLine(Run& run) {
   s.mainLine[static_cast<size_t>(s.mainLen) + 1] = 0;
   while (!s.includeActive && position < s.mainLen) {
     c = line[++position];
-    switch (kLaneClasses[c]) {
-      case kLaneQuiet:
-        while (kLaneClasses[line[position + 1]] == kLaneQuiet) ++position;
-        c = line[position];
-        break;
-      case kLaneName:
-        // The character behind the name is the next one acted on.
-        position = ReadNameAt(run, line, position) - 1;
-        break;
+    uint8_t lane = kLaneClasses[c];
+    // Names and blanks, by far the most of a line, are told apart from the rest first.
+    if (lane == kLaneName) {
+      // The character behind the name is the next one acted on.
+      position = ReadNameAt(run, line, position) - 1;
+      continue;
+    }
+    if (lane == kLaneQuiet) {
+      while (kLaneClasses[line[position + 1]] == kLaneQuiet) ++position;
+      c = line[position];
+      continue;
+    }
+    switch (lane) {
       case kLaneClears:
         if (s.bracketDepth == 0) s.pendingCount = 0;
         break;

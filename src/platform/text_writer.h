@@ -47,6 +47,24 @@ class TextWriter {
   /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
   /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
   /// test of the room.
+  /// WriteLine for a head given as the first `headLength` bytes (at most 8) of `head`.
+  void WriteLine(uint64_t head, int32_t headLength, char separator, std::string_view rest) {
+    size_t size = static_cast<size_t>(headLength) + 1 + rest.size() + 2;
+    if (size + 8 > static_cast<size_t>(kBufferSize - used_)) {
+      char text[8];
+      std::memcpy(text, &head, 8);
+      return WriteLineInPieces(std::string_view(text, static_cast<size_t>(headLength)), separator, rest);
+    }
+    char* place = buffer_.get() + used_;
+    std::memcpy(place, &head, 8);
+    place += headLength;
+    *place++ = separator;
+    std::memcpy(place, rest.data(), rest.size());
+    place += rest.size();
+    place[0] = '\r';
+    place[1] = '\n';
+    used_ += static_cast<int>(size);
+  }
   void WriteLine(const NumberField& head, char separator, std::string_view rest) {
     size_t size = static_cast<size_t>(head.length) + 1 + rest.size() + 2;
     if (head.length > 8 || size + 8 > static_cast<size_t>(kBufferSize - used_)) {

@@ -1,5 +1,6 @@
 #include "source/source_reader.h"
 
+#include <bit>
 #include <cstring>
 
 #include "source/page_header.h"
@@ -9,6 +10,8 @@ namespace vinta {
 namespace {
 
 constexpr unsigned char kFormFeed = 12;
+/// Line numbers below this are listed from a word.
+constexpr int32_t kWordLines = 100000000;
 
 /// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
 /// with `warning` when it was cut. Returns its length.
@@ -66,10 +69,14 @@ void FetchIncludeLine(Run& run) {
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
+  std::string_view text(reinterpret_cast<const char*>(s.mainLine.data() + 1), static_cast<size_t>(s.mainLen));
+  if (std::endian::native == std::endian::little && s.lineNumber < kWordLines) {
+    s.listedWord.Show(static_cast<uint32_t>(s.lineNumber));
+    run.listing->WriteLine(s.listedWord.word, s.listedWord.length, ' ', text);
+    return;
+  }
   ShowNumber(s.listedNumber, s.lineNumber);
-  run.listing->WriteLine(s.listedNumber, ' ',
-                         std::string_view(reinterpret_cast<const char*>(s.mainLine.data() + 1),
-                                          static_cast<size_t>(s.mainLen)));
+  run.listing->WriteLine(s.listedNumber, ' ', text);
 }
 
 void FetchSourceLine(Run& run) {
