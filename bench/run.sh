@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times vinta beside two references on the same Pascal sources: `cat -n` (numbering the
 # lines and nothing else, the floor for a listing pass) and `ctags-universal -x` (a peer
-# that scans the same code). For each input it prints the median wall time of RUNS runs,
-# MB/s, instructions and peak memory, the ratios vinta/cat-n and vinta/ctags, and PASS or
-# MISS against the speed and memory targets. It measures; it exits 0 whatever the figures.
+# that scans the same code), each writing its output to a file as vinta writes its listing;
+# `cat -n` with its output thrown away is timed too, for comparison. For each input it
+# prints the median wall time of RUNS runs, MB/s, instructions and peak memory, the ratios
+# vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. It
+# measures; it exits 0 whatever the figures.
 #
 #   bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]
 #     -n RUNS   timed runs per tool and input, the median is reported (default 5)
@@ -67,17 +69,25 @@ fi
 
 # ---- the three tools ----------------------------------------------------------------------
 
-# Sets `cmd` to the command line of tool $1 on file $2.
+# Sets `cmd` to the command line of tool $1 on file $2 and `out` to where its standard
+# output goes. Every tool's output lands in a file in the same directory, as vinta's
+# listing does: writing the result is part of the work. "cat -n >null" is the same
+# numbering with its output thrown away, shown beside the others for comparison.
 tool_command() {
+  out="$work/tool.out"
   case "$1" in
-    vinta) cmd=("$vinta" "$2" "$listing") ;;
+    vinta) cmd=("$vinta" "$2" "$listing"); out=/dev/null ;;
     cat) cmd=(cat -n "$2") ;;
     # ctags maps only .p and .pas to Pascal; without .pp it would skip those files unread.
     ctags) cmd=(ctags-universal -x --languages=Pascal --map-Pascal=+.pp "$2") ;;
+    catnull) cmd=(cat -n "$2"); out=/dev/null ;;
   esac
 }
+# Removes what the last run wrote, so that every run writes afresh.
+clear_outputs() { rm -f "$listing" "$work/tool.out"; }
 tools=(vinta cat ctags)
-declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags")
+timed_tools=(vinta cat ctags catnull)
+declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags" [catnull]="cat -n >null")
 
 # Runs tool $1 on $2 once; `elapsed_us` takes its wall time, `status` its exit code.
 # The listing is removed after the clock stops, so every run writes a fresh one.
@@ -87,11 +97,11 @@ timed_run() {
   local t0 t1
   tool_command "$1" "$2"
   t0=${EPOCHREALTIME/./}
-  "${cmd[@]}" </dev/null >/dev/null 2>&1
+  "${cmd[@]}" </dev/null >"$out" 2>&1
   status=$?
   t1=${EPOCHREALTIME/./}
   elapsed_us=$((t1 - t0))
-  [ "$1" = vinta ] && rm -f "$listing"
+  clear_outputs
   return 0
 }
 
@@ -101,14 +111,15 @@ count_instructions() {
   tool_command "$1" "$2"
   case "$counter" in
     perf)
-      perf stat -x, -e instructions -o "$work/perf.txt" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
+      perf stat -x, -e instructions -o "$work/perf.txt" -- "${cmd[@]}" </dev/null >"$out" 2>&1
       n=$(awk -F, '/instructions/ && $1 ~ /^[0-9]+$/ { print $1; exit }' "$work/perf.txt") ;;
     callgrind)
       valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
-        --log-file="$work/valgrind.log" -- "${cmd[@]}" </dev/null >/dev/null 2>&1
+        --log-file="$work/valgrind.log" -- "${cmd[@]}" </dev/null >"$out" 2>&1
       n=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log" | head -n 1) ;;
   esac
-  rm -f "$listing" "$work/perf.txt" "$work/callgrind.out" "$work/valgrind.log"
+  clear_outputs
+  rm -f "$work/perf.txt" "$work/callgrind.out" "$work/valgrind.log"
   echo "${n:--}"
 }
 
@@ -116,12 +127,12 @@ count_instructions() {
 peak_memory() {
   tool_command "$1" "$2"
   if [ "$meter" = gnu-time ]; then
-    /usr/bin/time -f %M -o "$work/mem.txt" "${cmd[@]}" </dev/null >/dev/null 2>&1
+    /usr/bin/time -f %M -o "$work/mem.txt" "${cmd[@]}" </dev/null >"$out" 2>&1
     tail -n 1 "$work/mem.txt"
   else
     # VmHWM polled until the process ends: a lower bound for very short runs.
     local pid peak=0 key value unit
-    "${cmd[@]}" </dev/null >/dev/null 2>&1 &
+    "${cmd[@]}" </dev/null >"$out" 2>&1 &
     pid=$!
     while [ -r "/proc/$pid/status" ]; do
       while read -r key value unit; do
@@ -131,7 +142,8 @@ peak_memory() {
     wait "$pid"
     echo "$peak"
   fi
-  rm -f "$listing" "$work/mem.txt"
+  clear_outputs
+  rm -f "$work/mem.txt"
 }
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END {
@@ -167,18 +179,22 @@ for file in "${inputs[@]}"; do
   "${cmd[@]}" </dev/null >/dev/null 2>&1
   [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: vinta failed on $label" >&2
   rm -f "$listing"
-  declare -A samples=([vinta]="" [cat]="" [ctags]="")
+  declare -A samples=([vinta]="" [cat]="" [ctags]="" [catnull]="")
   for ((r = 0; r < runs; r++)); do
-    for tool in "${tools[@]}"; do
+    for tool in "${timed_tools[@]}"; do
       timed_run "$tool" "$file"
       samples[$tool]+=" $elapsed_us"
     done
   done
-  for tool in "${tools[@]}"; do
+  for tool in "${timed_tools[@]}"; do
     median_us[$label,$tool]=$(echo "${samples[$tool]}" | median)
+  done
+  for tool in "${tools[@]}"; do
     instr[$label,$tool]=$(count_instructions "$tool" "$file")
     peak[$label,$tool]=$(peak_memory "$tool" "$file")
   done
+  instr[$label,catnull]=${instr[$label,cat]}
+  peak[$label,catnull]=${peak[$label,cat]}
   unset samples
 done
 
@@ -218,29 +234,30 @@ echo "VINTA benchmark: $vinta, built $(date -r "$vinta" '+%F %T');" \
 echo "median of $runs runs, wall clock from EPOCHREALTIME; instructions by $counter;" \
      "peak memory by $meter (KB, max resident)"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
-echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp FILE;" \
-     "cat: cat -n FILE; vinta: vinta FILE LISTING (a fresh listing each run)"
+echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp FILE >OUT;" \
+     "cat: cat -n FILE >OUT; vinta: vinta FILE LISTING; OUT and LISTING fresh files in one directory each run;" \
+     "cat -n >null: cat -n FILE >/dev/null, for comparison"
 echo
-printf "%-18s %7s  %-6s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
+printf "%-18s %7s  %-12s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
 for label in "${labels[@]}"; do
   first=1
-  for tool in "${tools[@]}"; do
+  for tool in "${timed_tools[@]}"; do
     if [ $first -eq 1 ]; then
       printf "%-18s %7s  " "$label" "$(mb "${bytes[$label]}")"
     else
       printf "%-18s %7s  " "" ""
     fi
     first=0
-    printf "%-6s %9s %8s %10s %9s\n" "${tool_name[$tool]}" \
+    printf "%-12s %9s %8s %10s %9s\n" "${tool_name[$tool]}" \
       "$(ms "${median_us[$label,$tool]}")" "$(mbps "${bytes[$label]}" "${median_us[$label,$tool]}")" \
       "$(mega "${instr[$label,$tool]}")" "${peak[$label,$tool]}"
   done
 done
 
 echo
-printf "%-18s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" \
+printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" "v/cat>null" \
   "instr v/cat" "instr v/ctg" "target" "target"
-printf "%-18s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
+printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
 declare -A time_vs_cat time_vs_ctags
 for label in "${labels[@]}"; do
   time_vs_cat[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")
@@ -251,8 +268,9 @@ for label in "${labels[@]}"; do
     cat_verdict=$(verdict "${time_vs_cat[$label]}" 3)
     ctags_verdict=$(verdict "${time_vs_ctags[$label]}" 0.5)
   fi
-  printf "%-18s %11s %11s %12s %12s %10s %10s\n" "$label" \
+  printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" "$label" \
     "${time_vs_cat[$label]}" "${time_vs_ctags[$label]}" \
+    "$(ratio "${median_us[$label,vinta]}" "${median_us[$label,catnull]}")" \
     "$(ratio "${instr[$label,vinta]}" "${instr[$label,cat]}")" \
     "$(ratio "${instr[$label,vinta]}" "${instr[$label,ctags]}")" "$cat_verdict" "$ctags_verdict"
 done
