@@ -45,7 +45,7 @@ TEST(EndOfRunTest, TraceShowsTheHeapUsedSinceSetUp) {
   h.Scan();
   h.run.settings.trace = true;
   h.EndRun();
-  std::string used = std::to_string(4 * sizeof(RefNode));
+  std::string used = std::to_string(4 * kRefNodeBytes);
   std::string remaining = std::to_string(h.machine.heap.LargestFreeBlock());
   EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\b\b\b  2\r\n Heap storage used: " + used + " bytes.  " +
                                  remaining + " remaining. \r\n");

@@ -20,12 +20,9 @@ std::string Key(const std::string& name) {
 
 std::vector<RefMark> MarksOf(ScanHarness& h, const std::string& name) {
   std::vector<RefMark> marks;
-  const SymbolEntry* entry = h.Find(Key(name));
-  if (entry == nullptr) return marks;
-  for (const RefNode* r = entry->firstRef;; r = r->next) {
-    marks.push_back(r->mark);
-    if (r == entry->lastRef) break;
-  }
+  int32_t slot = h.FindSlot(Key(name));
+  if (slot < 0) return marks;
+  h.run.table.ForEachReference(slot, [&marks](const RefNode& ref) { marks.push_back(ref.mark); });
   return marks;
 }
 

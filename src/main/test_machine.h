@@ -71,13 +71,18 @@ struct ScanHarness {
   }
   std::string ConsoleText() { return machine.ScreenText(); }
 
-  /// The entry of the identifier list whose 12-character key is `key`, or nullptr.
-  const SymbolEntry* Find(const std::string& key) {
+  /// The slot of the identifier list's entry whose 12-character key is `key`, or -1.
+  int32_t FindSlot(const std::string& key) {
     for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
       const SymbolEntry& entry = run.table.Entry(e);
-      if (std::string(entry.key.data(), kNameKeyLength) == key) return &entry;
+      if (std::string(entry.key.data(), kNameKeyLength) == key) return e;
     }
-    return nullptr;
+    return -1;
+  }
+  /// The entry of the identifier list whose 12-character key is `key`, or nullptr.
+  const SymbolEntry* Find(const std::string& key) {
+    int32_t slot = FindSlot(key);
+    return slot < 0 ? nullptr : &run.table.Entry(slot);
   }
 
   TestMachine machine;

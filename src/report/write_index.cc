@@ -13,7 +13,7 @@ constexpr char kMarkChars[] = {'*', '=', ':', ' '};
 /// Line numbers below this are written as one word.
 constexpr uint32_t kWordNumbers = 100000000;
 
-void WriteReferences(Run& run, const SymbolEntry& entry) {
+void WriteReferences(Run& run, int32_t slot) {
   RunState& s = run.state;
   const RunSettings& settings = run.settings;
   TextWriter& listing = *run.listing;
@@ -21,7 +21,7 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
   NumberField shown;
   NumberWordField inWord;
   inWord.width = shown.width;
-  for (const RefNode* ref = entry.firstRef; ref != nullptr; ref = ref->next) {
+  run.table.ForEachReference(slot, [&](const RefNode& ref) {
     if (onLine == settings.columns) {
       listing.EndLine();
       ++s.linesOnPage;
@@ -30,23 +30,23 @@ void WriteReferences(Run& run, const SymbolEntry& entry) {
       listing.Blanks(kNameKeyLength);
       onLine = 0;
     }
-    char mark = kMarkChars[static_cast<int>(ref->mark)];
-    if (std::endian::native == std::endian::little && ref->line < kWordNumbers) {
-      inWord.Show(ref->line);
+    char mark = kMarkChars[static_cast<int>(ref.mark)];
+    if (std::endian::native == std::endian::little && ref.line < kWordNumbers) {
+      inWord.Show(ref.line);
       listing.WriteWord(inWord.word, inWord.length, mark);
     } else {
-      ShowNumber(shown, ref->line);
+      ShowNumber(shown, ref.line);
       listing.Write(shown);
       listing.Put(mark);
     }
     ++onLine;
-  }
+  });
 }
 
-void WriteEntry(Run& run, SymbolEntry& entry) {
+void WriteEntry(Run& run, int32_t slot) {
   RunState& s = run.state;
   TextWriter& listing = *run.listing;
-  entry.lastRef->next = nullptr;
+  const SymbolEntry& entry = run.table.Entry(slot);
   if (s.linesOnPage > run.settings.pageLength - 3) PageHeader(run);
   WriteNameText(listing, entry.key);
   for (const NameChunk* chunk = entry.chunks; chunk != nullptr; chunk = chunk->next) {
@@ -57,7 +57,7 @@ void WriteEntry(Run& run, SymbolEntry& entry) {
     listing.Blanks(kNameKeyLength);
     ++s.linesOnPage;
   }
-  WriteReferences(run, entry);
+  WriteReferences(run, slot);
   listing.EndLine();
   ++s.linesOnPage;
 }
@@ -83,7 +83,7 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
   for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
-    WriteEntry(run, run.table.Entry(e));
+    WriteEntry(run, e);
   }
   if (run.settings.keywordStats) WriteKeywordStatistics(run);
 }

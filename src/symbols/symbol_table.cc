@@ -15,8 +15,6 @@ namespace vinta {
 namespace {
 constexpr size_t kRefBlockSize = 4096;
 constexpr size_t kSmallRefBlocks = 1;
-constexpr size_t kFirstRefRun = 4;
-constexpr size_t kLongestRefRun = 1024;
 constexpr size_t kChunkBlockSize = 256;
 }  // namespace
 
@@ -71,7 +69,7 @@ NameChunk* SymbolTable::NewChunk() {
 }
 
 void SymbolTable::NewRefRun(RefRun& run) {
-  run.size = run.size == 0 ? kFirstRefRun : std::min(2 * run.size, kLongestRefRun);
+  run.size = NextRunSize(run.size);
   if (static_cast<size_t>(refBlockEnd_ - nextRef_) < run.size) {
     try {
       if (refBlocks_.size() < kSmallRefBlocks) {
@@ -92,6 +90,11 @@ void SymbolTable::NewRefRun(RefRun& run) {
   run.next = nextRef_;
   run.end = nextRef_ + run.size;
   nextRef_ = run.end;
+  try {
+    run.starts.push_back(run.next);
+  } catch (const std::bad_alloc&) {
+    HeapFailure();
+  }
 }
 
 void SymbolTable::AppendChunkChar(char ch) {

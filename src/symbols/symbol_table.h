@@ -106,6 +106,20 @@ class SymbolTable {
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
+  /// Calls `visit` with each reference of the entry in `slot`, first to last.
+  template <class Visit>
+  void ForEachReference(int32_t slot, Visit&& visit) const {
+    const RefRun& run = refRuns_[static_cast<size_t>(slot)];
+    size_t left = run.count;
+    size_t size = 0;
+    for (const RefNode* start : run.starts) {
+      size = NextRunSize(size);
+      size_t count = std::min(size, left);
+      for (size_t i = 0; i < count; ++i) visit(start[i]);
+      left -= count;
+    }
+  }
+
   SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
 
@@ -118,12 +132,20 @@ class SymbolTable {
   /// AppendSourceChars for a name that goes beyond its key.
   void AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count);
 
-  // Each entry takes its RefNodes from runs of its own, each twice the last, so that the
-  // index reads an entry's references from a few places in memory, not from all over.
+  // Each entry takes its RefNodes from runs of its own, each twice the last up to
+  // kLongestRefRun, so that the index reads an entry's references from a few places in
+  // memory, not from all over; the runs are known by where they start.
+  static constexpr size_t kFirstRefRun = 4;
+  static constexpr size_t kLongestRefRun = 1024;
+  static constexpr size_t NextRunSize(size_t size) {
+    return size == 0 ? kFirstRefRun : std::min(2 * size, kLongestRefRun);
+  }
   struct RefRun {
     RefNode* next = nullptr;
     RefNode* end = nullptr;
     size_t size = 0;
+    uint32_t count = 0;
+    std::vector<RefNode*> starts;
   };
 
   void AppendChunkChar(char ch);
@@ -134,7 +156,8 @@ class SymbolTable {
     if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
     RefRun& run = refRuns_[static_cast<size_t>(slot)];
     if (run.next == run.end) NewRefRun(run);
-    heap_->Take(sizeof(RefNode));
+    heap_->Take(kRefNodeBytes);
+    ++run.count;
     return run.next++;
   }
   void NewRefRun(RefRun& run);
@@ -170,7 +193,6 @@ class SymbolTable {
   RefNode* NewReference(int32_t slot, RefNode*& held) {
     RefNode* node = NewRefNode(slot);
     node->line = static_cast<uint32_t>(state_->lineNumber);
-    node->next = nullptr;
     if (state_->beginDepth != 0) {
       node->mark = RefMark::Used;
       if (state_->bracketDepth == 0) held = node;
@@ -186,9 +208,7 @@ class SymbolTable {
   RefNode* AddReference(int32_t slot) {
     SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
     RefNode* held = nullptr;
-    RefNode* node = NewReference(slot, held);
-    entry.lastRef->next = node;
-    entry.lastRef = node;
+    entry.lastRef = NewReference(slot, held);
     return held;
   }
   /// LookupName for a name that the table holds in `slot`.

@@ -44,11 +44,7 @@ struct TableTest {
   }
   std::vector<RefMark> Marks(int32_t slot) {
     std::vector<RefMark> marks;
-    const SymbolEntry& entry = table.Entry(slot);
-    for (const RefNode* r = entry.firstRef;; r = r->next) {
-      marks.push_back(r->mark);
-      if (r == entry.lastRef) break;
-    }
+    table.ForEachReference(slot, [&marks](const RefNode& ref) { marks.push_back(ref.mark); });
     return marks;
   }
   std::string ConsoleText() {
@@ -203,7 +199,7 @@ TEST_F(SymbolTableTest, FoundAndDroppedNamesGiveTheirChunksBack) {
   Enter("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   int64_t before = heap.TotalFree();
   Enter("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_EQ(before - heap.TotalFree(), static_cast<int64_t>(sizeof(RefNode)));
+  EXPECT_EQ(before - heap.TotalFree(), kRefNodeBytes);
 }
 
 std::string FourDigitName(char first, int n) {
@@ -453,7 +449,7 @@ TEST(HeapTest, ChunkNeedsMoreThanSeventeenBytes) {
 }
 
 TEST(HeapTest, TraceLineComesBeforeTheRefNodeTest) {
-  SmallHeapTest h(8 + static_cast<int64_t>(sizeof(RefNode)));
+  SmallHeapTest h(8 + kRefNodeBytes);
   h.table.CreateSymbolTable();
   h.settings.trace = true;
   h.Enter("AXY");

@@ -123,11 +123,14 @@ inline NameKey RightAligned(const NameKey& key, int32_t length) {
 enum class SymbolKind : uint8_t { Keyword = 0, Identifier = 1 };
 enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 3 };
 
+/// One reference to a name. An entry's references stand in runs of nodes kept by the
+/// SymbolTable, in the order they were made.
 struct RefNode {
   uint32_t line;
   RefMark mark;
-  RefNode* next;
 };
+/// What one reference counts against the heap budget: its line, its mark and a link.
+inline constexpr int64_t kRefNodeBytes = 16;
 
 struct NameChunk {
   NameChunk* next;
