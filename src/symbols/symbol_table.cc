@@ -197,12 +197,8 @@ RefNode* SymbolTable::FindShortName(const NameKey& name) {
 }
 
 RefNode* SymbolTable::HeldName(int32_t slot) {
-  SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
   if (state_->nameBuilder.firstChunk != nullptr) ReleaseBuilderChunks();
-  if (entry.kind == SymbolKind::Identifier) return AddReference(slot);
-  ++entry.useCount;
-  ActOnBlockWord(*state_, *console_, entry.blockWord);
-  return nullptr;
+  return NameFound(slot);
 }
 
 RefNode* SymbolTable::LookupLongName(const unsigned char* text, int32_t length) {

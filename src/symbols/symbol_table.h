@@ -88,13 +88,8 @@ class SymbolTable {
     uint32_t hash = IndexHash(name, nullptr);
     IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
     if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0) {
-      SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
-      if (KeysEqual(entry.key, name) && entry.chunks == nullptr) {
-        if (entry.kind == SymbolKind::Identifier) return AddReference(place.entry);
-        ++entry.useCount;
-        ActOnBlockWord(*state_, *console_, entry.blockWord);
-        return nullptr;
-      }
+      const SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
+      if (KeysEqual(entry.key, name) && entry.chunks == nullptr) return NameFound(place.entry);
     }
     return FindShortName(name);
   }
@@ -213,6 +208,15 @@ class SymbolTable {
   }
   /// LookupName for a name that the table holds in `slot`.
   RefNode* HeldName(int32_t slot);
+  /// HeldName with the NameBuilder empty: a reference to an identifier, or a use of a
+  /// reserved word.
+  RefNode* NameFound(int32_t slot) {
+    SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
+    if (entry.kind == SymbolKind::Identifier) return AddReference(slot);
+    ++entry.useCount;
+    ActOnBlockWord(*state_, *console_, entry.blockWord);
+    return nullptr;
+  }
   /// LookupName for a name that the table does not hold: it is entered, or dropped when
   /// its probe sequence is full.
   RefNode* NewName(const NameKey& key, SymbolKind kind);
