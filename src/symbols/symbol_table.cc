@@ -35,6 +35,8 @@ void SymbolTable::CreateSymbolTable() {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
+    // No name's key holds a NUL.
+    droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
   } catch (const std::bad_alloc&) {
     HeapFailure();
@@ -191,9 +193,15 @@ RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
   return result;
 }
 
-RefNode* SymbolTable::FindShortName(const NameKey& name) {
+RefNode* SymbolTable::FindShortName(const NameKey& name, uint32_t hash) {
+  // A name dropped once is dropped for good: its probe sequence only ever fills. On a
+  // source that fills the table most lookups are of such names.
+  NameKey& dropped = droppedNames_[hash % kDroppedNames];
+  if (KeysEqual(dropped, name)) return nullptr;
   int32_t found = FindEntry(name, nullptr);
-  return found >= 0 ? HeldName(found) : NewName(name, SymbolKind::Identifier);
+  if (found >= 0) return HeldName(found);
+  if (FreeProbe(HomeSlot(name)) == kProbeLength) dropped = name;
+  return NewName(name, SymbolKind::Identifier);
 }
 
 RefNode* SymbolTable::HeldName(int32_t slot) {

@@ -91,7 +91,7 @@ class SymbolTable {
       const SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
       if (KeysEqual(entry.key, name) && entry.chunks == nullptr) return NameFound(place.entry);
     }
-    return FindShortName(name);
+    return FindShortName(name, hash);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
@@ -122,8 +122,12 @@ class SymbolTable {
   static constexpr int kNameIndexBits = 12;
   static constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
 
-  /// LookupShortName through the whole index, for the key of the name as the table keeps it.
-  RefNode* FindShortName(const NameKey& name);
+  /// Places for names recently dropped.
+  static constexpr size_t kDroppedNames = 1024;
+
+  /// LookupShortName through the whole index, for the key of the name as the table keeps
+  /// it and its IndexHash.
+  RefNode* FindShortName(const NameKey& name, uint32_t hash);
   /// AppendSourceChars for a name that goes beyond its key.
   void AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count);
 
@@ -236,6 +240,8 @@ class SymbolTable {
     uint16_t hashBits;
   };
   std::vector<IndexPlace> nameIndex_;
+  // Keys of names whose probe sequence was full, by their hash.
+  std::vector<NameKey> droppedNames_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<RefRun> refRuns_;
   // The first blocks are small, for the many small sources; then huge pages.
