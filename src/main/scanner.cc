@@ -189,7 +189,9 @@ void ReadDollarName(Run& run) {
 
 /// ReadName for a name without "$" that begins at `line[start]`, taken from the line
 /// directly as NextChar would deliver it; returns the place behind it.
-int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
+// Inlined into the scanner's loop: the call's saving and restoring of registers would be
+// a tenth of the work on a name.
+[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
   RefNode* ref = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length)
