@@ -148,9 +148,10 @@ namespace {
 /// The place of the first character behind the name that begins at `line[start]`. Every
 /// held line ends with a blank, so a name always ends in the line it begins in.
 int32_t NameEnd(const unsigned char* line, int32_t start) {
+  // Two characters a step: half the steps, and the last is told by the pair's first.
   int32_t end = start;
-  while (kIdentifierChars[line[end]]) ++end;
-  return end;
+  while (kIdentifierChars[line[end]] & kIdentifierChars[line[end + 1]]) end += 2;
+  return end + kIdentifierChars[line[end]];
 }
 
 /// Holds the reference of a name that a colon may still mark, or clears the PendingQueue.
