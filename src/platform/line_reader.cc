@@ -1,11 +1,16 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/byte_words.h"
 #include "platform/exit.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vinta {
 
@@ -75,6 +80,22 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
 int LineReader::TakeBufferedLine(char* line, int capacity) {
   const char* start = buffer_.get() + position_;
   size_t reach = std::min(filled_ - position_, static_cast<size_t>(capacity));
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte below 32 is one that subtracting 31 with saturation
+  // leaves at 0.
+  for (size_t offset = 0; offset + 16 <= reach; offset += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + offset));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + offset), x);
+    auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(31)), _mm_setzero_si128())));
+    if (low == 0) continue;
+    size_t length = offset + static_cast<size_t>(std::countr_zero(low));
+    if (!EndsLine(static_cast<unsigned char>(start[length]))) return -1;
+    position_ += length;
+    PassLineEnd();
+    return static_cast<int>(length);
+  }
+  return -1;
+#else
   // Each word is copied as it is tested; bytes behind the line end come along.
   for (size_t offset = 0; offset + 8 <= reach; offset += 8) {
     uint64_t word;
@@ -89,6 +110,7 @@ int LineReader::TakeBufferedLine(char* line, int capacity) {
     return static_cast<int>(length);
   }
   return -1;
+#endif
 }
 
 int LineReader::ReadLineInPieces(char* line, int capacity, bool* hasControl) {
