@@ -15,6 +15,10 @@ namespace vinta {
 
 class TextWriter {
  public:
+  // Larger writes interrupt the work less often: each brings the kernel's copying through
+  // the caches the run is using.
+  static constexpr int kBufferSize = 1 << 18;
+
   TextWriter(OutputChannel& channel, std::string name);
   ~TextWriter();
 
@@ -37,9 +41,15 @@ class TextWriter {
     }
     Write(field.Shown());
   }
-  /// Writes the first `length` bytes of `word` (at most 8) and the character `after`.
+  /// Writes the first `length` bytes of `word` (at most 8) and the character `after`,
+  /// buffered exactly as Write and Put would.
   void WriteWord(uint64_t word, int32_t length, char after) {
-    if (used_ > kBufferSize - 9) Drain();
+    if (used_ > kBufferSize - 9) {
+      char text[8];
+      std::memcpy(text, &word, 8);
+      Write(std::string_view(text, static_cast<size_t>(length)));
+      return Put(after);
+    }
     std::memcpy(buffer_.get() + used_, &word, 8);
     used_ += length;
     buffer_[used_++] = after;
@@ -47,7 +57,8 @@ class TextWriter {
   /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
   /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
   /// test of the room.
-  /// WriteLine for a head given as the first `headLength` bytes (at most 8) of `head`.
+  /// WriteLine for a head given as the first `headLength` bytes (at most 8) of `head`,
+  /// buffered as exactly.
   void WriteLine(uint64_t head, int32_t headLength, char separator, std::string_view rest) {
     size_t size = static_cast<size_t>(headLength) + 1 + rest.size() + 2;
     if (size + 8 > static_cast<size_t>(kBufferSize - used_)) {
@@ -92,7 +103,7 @@ class TextWriter {
   void Drain();
 
  private:
-  static constexpr int kBufferSize = 1 << 16;
+
   /// Numbers below 10^8 in fields up to this wide are written straight into the buffer.
   static constexpr int kNarrowField = 8;
   void WriteThrough(std::string_view text);

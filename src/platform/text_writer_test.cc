@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class PieceChannel : public OutputChannel {
   std::vector<std::string> pieces;
 };
 
-constexpr size_t kBuffer = 1 << 16;
+constexpr size_t kBuffer = TextWriter::kBufferSize;
 
 TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
   // The buffer filled to every level near its end before a field or a line is written.
@@ -40,6 +41,18 @@ TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
         b.Write(rest);
         b.EndLine();
         b.Write(field.Shown());
+        if (field.length <= 8) {
+          uint64_t word;
+          std::memcpy(&word, field.Shown().data(), static_cast<size_t>(field.length));
+          a.WriteLine(word, field.length, ' ', rest);
+          a.WriteWord(word, field.length, '=');
+          b.Write(field.Shown());
+          b.Put(' ');
+          b.Write(rest);
+          b.EndLine();
+          b.Write(field.Shown());
+          b.Put('=');
+        }
         a.Drain();
         b.Drain();
         ASSERT_EQ(whole.pieces, pieces.pieces) << free << " " << number << " " << rest;
