@@ -1,6 +1,7 @@
 #include "symbols/symbol_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -137,11 +138,22 @@ void SymbolTable::ReleaseBuilderChunks() {
 
 void SymbolTable::EmptyBuilder() { state_->nameBuilder = NameBuilder{}; }
 
-int32_t SymbolTable::HomeSlot(const NameKey& key) {
-  // The key's length byte (12) and first character, read as a signed 16-bit word.
-  auto word = static_cast<int16_t>(static_cast<uint16_t>(256 * static_cast<uint8_t>(key[0]) + 12));
-  return std::abs(static_cast<int32_t>(word)) % kTableModulus;
-}
+namespace {
+
+/// The home slot of every first character: the key's length byte (12) and the character,
+/// read as a signed 16-bit word.
+const std::array<int16_t, 256> kHomeSlots = [] {
+  std::array<int16_t, 256> slots{};
+  for (int c = 0; c < 256; ++c) {
+    auto word = static_cast<int16_t>(static_cast<uint16_t>(256 * c + 12));
+    slots[static_cast<size_t>(c)] = static_cast<int16_t>(std::abs(static_cast<int32_t>(word)) % kTableModulus);
+  }
+  return slots;
+}();
+
+}  // namespace
+
+int32_t SymbolTable::HomeSlot(const NameKey& key) { return kHomeSlots[static_cast<uint8_t>(key[0])]; }
 
 int32_t SymbolTable::ProbeSlot(int32_t home, int32_t k) { return (home + k * k) % kTableModulus; }
 
