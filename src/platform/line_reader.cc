@@ -80,37 +80,35 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
 int LineReader::TakeBufferedLine(char* line, int capacity) {
   const char* start = buffer_.get() + position_;
   size_t reach = std::min(filled_ - position_, static_cast<size_t>(capacity));
+  // The place of the first byte below 32; bytes behind it are copied along.
+  size_t length = SIZE_MAX;
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a byte below 32 is one that subtracting 31 with saturation
   // leaves at 0.
   for (size_t offset = 0; offset + 16 <= reach; offset += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + offset));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line + offset), x);
-    auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(31)), _mm_setzero_si128())));
-    if (low == 0) continue;
-    size_t length = offset + static_cast<size_t>(std::countr_zero(low));
-    if (!EndsLine(static_cast<unsigned char>(start[length]))) return -1;
-    position_ += length;
-    PassLineEnd();
-    return static_cast<int>(length);
+    __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(31)), _mm_setzero_si128());
+    auto flags = static_cast<unsigned>(_mm_movemask_epi8(low));
+    if (flags == 0) continue;
+    length = offset + static_cast<size_t>(std::countr_zero(flags));
+    break;
   }
-  return -1;
 #else
-  // Each word is copied as it is tested; bytes behind the line end come along.
   for (size_t offset = 0; offset + 8 <= reach; offset += 8) {
     uint64_t word;
     std::memcpy(&word, start + offset, 8);
     std::memcpy(line + offset, &word, 8);
     uint64_t flags = LowByteFlags(word);
     if (flags == 0) continue;
-    size_t length = offset + FirstFlagged(flags);
-    if (!EndsLine(static_cast<unsigned char>(start[length]))) return -1;
-    position_ += length;
-    PassLineEnd();
-    return static_cast<int>(length);
+    length = offset + FirstFlagged(flags);
+    break;
   }
-  return -1;
 #endif
+  if (length == SIZE_MAX || !EndsLine(static_cast<unsigned char>(start[length]))) return -1;
+  position_ += length;
+  PassLineEnd();
+  return static_cast<int>(length);
 }
 
 int LineReader::ReadLineInPieces(char* line, int capacity, bool* hasControl) {
