@@ -150,8 +150,10 @@ namespace {
 int32_t NameEnd(const unsigned char* line, int32_t start) {
   // Two characters a step: half the steps, and the last is told by the pair's first.
   int32_t end = start;
-  while (kIdentifierChars[line[end]] & kIdentifierChars[line[end + 1]]) end += 2;
-  return end + kIdentifierChars[line[end]];
+  // Both are tested, without a branch between them.
+  auto isName = [line](int32_t place) { return static_cast<int>(kIdentifierChars[line[place]]); };
+  while (isName(end) & isName(end + 1)) end += 2;
+  return end + isName(end);
 }
 
 /// Holds the reference of a name that a colon may still mark, or clears the PendingQueue.
