@@ -231,6 +231,47 @@ TEST_F(SymbolTableTest, OneFirstLetterFillsItsProbeSequence) {
   EXPECT_GE(SlotOf("B           "), 0);
 }
 
+TEST_F(SymbolTableTest, ShortNamesOfAFullSequenceStayDroppedAndHeldOnesAreFound) {
+  // The scanner's lookup, straight from a name's text.
+  auto look = [this](const std::string& name) {
+    std::string line = name + std::string(12, ' ');
+    auto text = reinterpret_cast<const unsigned char*>(line.c_str());
+    return table.LookupShortName(KeyOfText(text, static_cast<int32_t>(name.size())), static_cast<int32_t>(name.size()));
+  };
+  state.beginDepth = 1;
+  for (int k = 0; k < kProbeLength; ++k) ASSERT_NE(look(FourDigitName('A', k)), nullptr) << k;
+  EXPECT_EQ(state.firstOverflowLine, -1);
+  for (int32_t line : {40, 41, 42}) {
+    state.lineNumber = line;
+    EXPECT_EQ(look("ADROPPED"), nullptr) << line;
+    EXPECT_EQ(look("A1019"), nullptr) << line;
+  }
+  EXPECT_EQ(state.firstOverflowLine, 40);
+  EXPECT_EQ(ListLength(), kProbeLength);
+  EXPECT_EQ(SlotOf("ADROPPED    "), -1);
+  RefNode* held = look("A0500");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->line, 42u);
+  EXPECT_EQ(Marks(SlotOf("A0500       ")), (std::vector<RefMark>{RefMark::Used, RefMark::Used}));
+}
+
+TEST_F(SymbolTableTest, ReferencesAreWalkedInOrderAcrossRunsAndBlocks) {
+  // More references than the first block holds, two names taking runs in turn.
+  const uint32_t kLines = 70000;
+  for (uint32_t line = 0; line < kLines; ++line) {
+    state.lineNumber = static_cast<int32_t>(line);
+    Enter("X");
+    if (line % 3 == 0) Enter("Y");
+  }
+  std::vector<uint32_t> lines;
+  table.ForEachReference(SlotOf("X           "), [&lines](const RefNode& ref) { lines.push_back(ref.line); });
+  ASSERT_EQ(lines.size(), kLines);
+  for (uint32_t line = 0; line < kLines; ++line) ASSERT_EQ(lines[line], line);
+  size_t ys = 0;
+  table.ForEachReference(SlotOf("Y           "), [&ys](const RefNode& ref) { EXPECT_EQ(ref.line, 3 * ys++); });
+  EXPECT_EQ(ys, (kLines + 2) / 3);
+}
+
 TEST_F(SymbolTableTest, LoadedKeywordsLeaveFewerSlotsForOneLetter) {
   LoadKeywords(Dialect::Turbo, table, state, settings);
   int taken = 0;
