@@ -116,6 +116,13 @@ std::string PosixFileSystem::UpperName(const std::string& name) const {
   return upper;
 }
 
+bool PosixFileSystem::Found(const std::string& path) {
+  if (found_.count(path) != 0) return true;
+  if (!Exists(path)) return false;
+  found_.insert(path);
+  return true;
+}
+
 std::string PosixFileSystem::MatchComponent(const std::string& directory,
                                             const std::string& component,
                                             const std::string& typedComponent) {
@@ -123,8 +130,8 @@ std::string PosixFileSystem::MatchComponent(const std::string& directory,
   // A directory not read yet is read only when the name is not there as it is spelled.
   bool tested = directories_.count(directory) == 0;
   if (tested) {
-    if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
-    if (Exists(directory + component)) return component;
+    if (!typedComponent.empty() && Found(directory + typedComponent)) return typedComponent;
+    if (Found(directory + component)) return component;
   }
   const Directory& listing = ReadDirectory(directory);
   if (!listing.listed) {
@@ -239,6 +246,7 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const std::string&
     RaiseFileFault(kAccessDenied, path, std::strerror(errno));
   }
   directories_.clear();
+  found_.clear();
   std::string directory = DirectoryPart(target);
   std::string temporary = directory + "." + FileNamePart(target) + ".XXXXXX";
   InterruptsHeld held;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -43,9 +44,13 @@ class PosixFileSystem : public FileSystem {
     std::unordered_map<std::string, std::string> firstByUpper;  // upper-cased -> first entry
   };
   const Directory& ReadDirectory(const std::string& directory);
+  /// True when `path` exists; what exists is remembered, as the directories are: every
+  /// include directive tests the directories of the source's path again.
+  bool Found(const std::string& path);
 
   const std::array<uint8_t, 256>* upper_;
   std::map<std::string, Directory> directories_;
+  std::unordered_set<std::string> found_;
 };
 
 }  // namespace vinta
