@@ -34,6 +34,9 @@ struct NumberField {
   std::string_view Shown() const { return {text.data() + kEnd - length, static_cast<size_t>(length)}; }
 };
 
+/// NumberWord takes the numbers below this.
+inline constexpr uint32_t kWordNumberLimit = 100000000;
+
 /// On a little-endian machine: the text that WriteRight makes of `value` (below 10^8) in
 /// `width` places (1 to 8), as the first bytes of an eight-byte word in memory order;
 /// returns the places it takes. The text is made in a register and written as one word: a

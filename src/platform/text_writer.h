@@ -54,9 +54,6 @@ class TextWriter {
     used_ += length;
     buffer_[used_++] = after;
   }
-  /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
-  /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
-  /// test of the room.
   /// WriteLine for a head given as the first `headLength` bytes (at most 8) of `head`,
   /// buffered as exactly.
   void WriteLine(uint64_t head, int32_t headLength, char separator, std::string_view rest) {
@@ -76,6 +73,9 @@ class TextWriter {
     place[1] = '\n';
     used_ += static_cast<int>(size);
   }
+  /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
+  /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
+  /// test of the room.
   void WriteLine(const NumberField& head, char separator, std::string_view rest) {
     size_t size = static_cast<size_t>(head.length) + 1 + rest.size() + 2;
     if (head.length > 8 || size + 8 > static_cast<size_t>(kBufferSize - used_)) {
@@ -103,7 +103,6 @@ class TextWriter {
   void Drain();
 
  private:
-
   /// Numbers below 10^8 in fields up to this wide are written straight into the buffer.
   static constexpr int kNarrowField = 8;
   void WriteThrough(std::string_view text);

@@ -10,8 +10,6 @@ namespace vinta {
 namespace {
 
 constexpr char kMarkChars[] = {'*', '=', ':', ' '};
-/// Line numbers below this are written as one word.
-constexpr uint32_t kWordNumbers = 100000000;
 
 void WriteReferences(Run& run, int32_t slot) {
   RunState& s = run.state;
@@ -31,7 +29,7 @@ void WriteReferences(Run& run, int32_t slot) {
       onLine = 0;
     }
     char mark = kMarkChars[static_cast<int>(ref.mark)];
-    if (std::endian::native == std::endian::little && ref.line < kWordNumbers) {
+    if (std::endian::native == std::endian::little && ref.line < kWordNumberLimit) {
       inWord.Show(ref.line);
       listing.WriteWord(inWord.word, inWord.length, mark);
     } else {

@@ -10,8 +10,6 @@ namespace vinta {
 namespace {
 
 constexpr unsigned char kFormFeed = 12;
-/// Line numbers below this are listed from a word.
-constexpr int32_t kWordLines = 100000000;
 
 /// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
 /// with `warning` when it was cut. Returns its length.
@@ -70,7 +68,7 @@ void FetchIncludeLine(Run& run) {
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
   std::string_view text(reinterpret_cast<const char*>(s.mainLine.data() + 1), static_cast<size_t>(s.mainLen));
-  if (std::endian::native == std::endian::little && s.lineNumber < kWordLines) {
+  if (std::endian::native == std::endian::little && static_cast<uint32_t>(s.lineNumber) < kWordNumberLimit) {
     s.listedWord.Show(static_cast<uint32_t>(s.lineNumber));
     run.listing->WriteLine(s.listedWord.word, s.listedWord.length, ' ', text);
     return;
