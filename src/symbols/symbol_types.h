@@ -119,7 +119,6 @@ inline NameKey RightAligned(const NameKey& key, int32_t length) {
   return aligned;
 }
 
-
 enum class SymbolKind : uint8_t { Keyword = 0, Identifier = 1 };
 enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 3 };
 
