@@ -87,7 +87,7 @@ TEST(RunProgramTest, HeapRunningOutWhileScanningStopsAtOnce) {
   TestMachine machine({"PROG.PAS"});
   machine.files.AddFile("PROG.PAS", "x\n");
   // The table, then 24 bytes: enough for the chunk of IMPLEMENTATION, none for a RefNode.
-  machine.heap = HeapBudget(static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots +
+  machine.heap = HeapBudget(kSymbolEntryBytes * kTableSlots +
                             static_cast<int64_t>(sizeof(NameChunk)));
   EXPECT_EQ(RunProgram(machine.services), 1);
   EXPECT_TRUE(machine.OutText().ends_with(

@@ -95,7 +95,7 @@ TEST(ScannerTest, UnpairedQuoteRunsToTheNextOneOnAnyLine) {
   EXPECT_EQ(h.Find(Key("Y")), nullptr);
   EXPECT_EQ(h.Find(Key("Z")), nullptr);
   ASSERT_NE(h.Find(Key("W")), nullptr);
-  EXPECT_EQ(h.Find(Key("W"))->firstRef->line, 4u);
+  EXPECT_EQ(h.FirstRef(Key("W")).line, 4u);
 }
 
 TEST(ScannerTest, CommentFormsOfEachDialect) {
@@ -173,7 +173,7 @@ TEST(ScannerTest, IncludeFormsEchoAndOpen) {
     for (const char* name : {"A", "B", "C", "X"}) {
       EXPECT_NE(h.Find(Key(name)), nullptr) << c.directive << " " << name;
     }
-    EXPECT_EQ(h.Find(Key("X"))->firstRef->line, 1u);
+    EXPECT_EQ(h.FirstRef(Key("X")).line, 1u);
     EXPECT_EQ(h.Find(Key("FOO")), nullptr) << c.directive;
   }
 }
@@ -184,8 +184,8 @@ TEST(ScannerTest, DollarIncludeNameIsRecordedWithItsLine) {
   h.Scan();
   const SymbolEntry* entry = h.Find(Key("$INCLUDE"));
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->firstRef->line, 2u);
-  EXPECT_EQ(entry->lastRef->line, 3u);
+  EXPECT_EQ(h.FirstRef(Key("$INCLUDE")).line, 2u);
+  EXPECT_EQ(h.LastRef(Key("$INCLUDE")).line, 3u);
   EXPECT_EQ(h.ConsoleText(), kCounter + "\r\n$include(FOO.INC) INCLUDE terminated. \r\npage:   1" +
                                  "include(NONE) not possible\r\n");
 }
@@ -237,8 +237,8 @@ TEST(ScannerTest, DollarIncludeMayRunOverLines) {
   ScanHarness h("$INCLUDE\n  (foo\n .inc) A\n", Dialect::Pascal86);
   h.machine.files.AddFile("FOO.INC", "X\n");
   h.Scan();
-  EXPECT_EQ(h.Find(Key("$INCLUDE"))->firstRef->line, 3u);
-  EXPECT_EQ(h.Find(Key("X"))->firstRef->line, 3u);
+  EXPECT_EQ(h.FirstRef(Key("$INCLUDE")).line, 3u);
+  EXPECT_EQ(h.FirstRef(Key("X")).line, 3u);
   EXPECT_NE(h.Find(Key("A")), nullptr);
   EXPECT_EQ(h.Find(Key("FOO")), nullptr);
 }

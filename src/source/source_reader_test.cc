@@ -110,7 +110,7 @@ TEST(SourceReaderTest, LinesBeyond32767AreNumberedRight) {
   EXPECT_NE(listing.find("32767 x \r\n32768 x \r\n"), std::string::npos);
   EXPECT_NE(listing.find("65535 x \r\n65536 x \r\n"), std::string::npos);
   EXPECT_TRUE(listing.ends_with("99999 x \r\n100000 x \r\n"));
-  EXPECT_EQ(h.Find(Key("X"))->lastRef->line, 100000u);
+  EXPECT_EQ(h.LastRef(Key("X")).line, 100000u);
 }
 
 TEST(SourceReaderTest, IncludeFileIsScannedButNotListed) {
@@ -123,7 +123,7 @@ TEST(SourceReaderTest, IncludeFileIsScannedButNotListed) {
   for (const char* name : {"X", "Y", "Z"}) {
     const SymbolEntry* entry = h.Find(Key(name));
     ASSERT_NE(entry, nullptr) << name;
-    EXPECT_EQ(entry->firstRef->line, 2u) << name;
+    EXPECT_EQ(h.FirstRef(Key(name)).line, 2u) << name;
   }
   EXPECT_NE(h.Find(Key("B")), nullptr);
   EXPECT_FALSE(h.run.state.includeActive);

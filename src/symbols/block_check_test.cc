@@ -67,7 +67,7 @@ TEST(BlockCheckTest, RecordVariantPartIsClosedByTheRecordsEnd) {
   EXPECT_EQ(whole.Console(), kCounter);
   EXPECT_EQ(whole.state().recordDepth, 0);
   EXPECT_EQ(whole.state().beginDepth, 0);
-  EXPECT_EQ(whole.h.Find("X           ")->firstRef->mark, RefMark::Assigned);
+  EXPECT_EQ(whole.h.FirstRef("X           ").mark, RefMark::Assigned);
 }
 
 TEST(BlockCheckTest, CaseStatementWaitsForItsEnd) {

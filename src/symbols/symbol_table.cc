@@ -42,10 +42,10 @@ void SymbolTable::CreateSymbolTable() {
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
-  heap_->Take(static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots);
+  heap_->Take(kSymbolEntryBytes * kTableSlots);
   for (int slot = 0; slot < kTableSlots; ++slot) {
     entries_[static_cast<size_t>(slot)] = SymbolEntry{kBlankKey, nullptr, kListEnd, SymbolKind::Identifier,
-                                                      BlockWord::None, 0, nullptr, nullptr};
+                                                      BlockWord::None, 0};
   }
 }
 
@@ -182,15 +182,6 @@ void SymbolTable::IndexEntry(int32_t slot) {
   nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash)};
 }
 
-RefNode* SymbolTable::FirstReference(int32_t slot) {
-  SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-  RefNode* held = nullptr;
-  RefNode* node = NewReference(slot, held);
-  entry.firstRef = node;
-  entry.lastRef = node;
-  return held;
-}
-
 RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
   NameBuilder& builder = state_->nameBuilder;
   if (IsBlankKey(key)) {
@@ -270,7 +261,7 @@ RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
   entry.kind = kind;
   RefNode* result = nullptr;
   if (kind == SymbolKind::Identifier) {
-    result = FirstReference(slot);
+    result = AddReference(slot);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);

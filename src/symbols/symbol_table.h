@@ -33,6 +33,10 @@ inline constexpr int64_t kRefHeapReserve = 7;
 
 inline constexpr char kHeapMessage[] = " Not sufficient Heap storage. VINTA aborted. ";
 
+/// What the table counts against the heap budget for each of its slots: an entry with the
+/// links to its first and last reference.
+inline constexpr int64_t kSymbolEntryBytes = 56;
+
 struct SymbolEntry {
   NameKey key;
   NameChunk* chunks;
@@ -40,8 +44,6 @@ struct SymbolEntry {
   SymbolKind kind;
   BlockWord blockWord;  // keywords
   int32_t useCount;     // keywords
-  RefNode* firstRef;  // identifiers
-  RefNode* lastRef;
 };
 
 class SymbolTable {
@@ -114,6 +116,10 @@ class SymbolTable {
       left -= count;
     }
   }
+
+  /// The first and the last reference to the identifier in `slot`.
+  const RefNode& FirstRef(int32_t slot) const { return *refRuns_[static_cast<size_t>(slot)].starts.front(); }
+  const RefNode& LastRef(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].next[-1]; }
 
   SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
@@ -200,14 +206,11 @@ class SymbolTable {
     }
     return node;
   }
-  /// Records a reference to the entry in `slot`, which has none yet; returns the RefNode
-  /// when a following colon may still mark it.
-  RefNode* FirstReference(int32_t slot);
-  /// FirstReference for an entry that has references already.
+  /// Records a reference to the entry in `slot`; returns its RefNode when a following colon
+  /// may still mark it.
   RefNode* AddReference(int32_t slot) {
-    SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
     RefNode* held = nullptr;
-    entry.lastRef = NewReference(slot, held);
+    NewReference(slot, held);
     return held;
   }
   /// LookupName for a name that the table holds in `slot`.

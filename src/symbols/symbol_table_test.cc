@@ -97,8 +97,8 @@ TEST_F(SymbolTableTest, MarksFollowTheBlockAndBracketDepths) {
   EXPECT_EQ(Marks(x), (std::vector<RefMark>{RefMark::Declared, RefMark::Used, RefMark::Used,
                                             RefMark::Used}));
   EXPECT_EQ(table.Entry(x).kind, SymbolKind::Identifier);
-  EXPECT_EQ(table.Entry(x).lastRef->line, 5u);
-  EXPECT_EQ(table.Entry(x).firstRef->line, 0u);
+  EXPECT_EQ(table.LastRef(x).line, 5u);
+  EXPECT_EQ(table.FirstRef(x).line, 0u);
   EXPECT_EQ(ListLength(), 2);
   EXPECT_EQ(state.identifierHead, SlotOf("Y           "));  // newest first
 }
@@ -175,8 +175,8 @@ TEST_F(SymbolTableTest, ImplementationAndImplementationsAreTwoEntries) {
   EXPECT_EQ(two, 350);
   state.lineNumber = 3;
   Enter("IMPLEMENTATIONS");
-  EXPECT_EQ(table.Entry(two).lastRef->line, 3u);
-  EXPECT_EQ(table.Entry(one).lastRef->line, 0u);
+  EXPECT_EQ(table.LastRef(two).line, 3u);
+  EXPECT_EQ(table.LastRef(one).line, 0u);
 }
 
 TEST_F(SymbolTableTest, NamesAgreeingInTwentyFourCharactersAreOne) {
@@ -189,7 +189,7 @@ TEST_F(SymbolTableTest, NamesAgreeingInTwentyFourCharactersAreOne) {
   EXPECT_EQ(ListLength(), 1);
   int32_t slot = SlotOf(common + "1           ");
   ASSERT_GE(slot, 0);
-  EXPECT_EQ(table.Entry(slot).lastRef->line, 3u);
+  EXPECT_EQ(table.LastRef(slot).line, 3u);
   // A short name never equals a long one with the same key.
   Enter("ABCDEFGHIJKL");
   EXPECT_EQ(ListLength(), 2);
@@ -226,7 +226,7 @@ TEST_F(SymbolTableTest, OneFirstLetterFillsItsProbeSequence) {
   EXPECT_EQ(state.firstOverflowLine, 77);
   EXPECT_EQ(ListLength(), kProbeLength);
   EXPECT_NE(Enter(FourDigitName('A', 5)), nullptr);
-  EXPECT_EQ(table.Entry(SlotOf("A0005       ")).lastRef->line, 78u);
+  EXPECT_EQ(table.LastRef(SlotOf("A0005       ")).line, 78u);
   Enter("B");
   EXPECT_GE(SlotOf("B           "), 0);
 }
@@ -352,14 +352,14 @@ TEST_F(SymbolTableTest, SlotsAreThoseOfPlainProbing) {
       ASSERT_NE(state.firstOverflowLine, -1) << name;
       continue;
     }
-    ASSERT_EQ(table.Entry(slot).lastRef->line, static_cast<uint32_t>(i)) << name;
+    ASSERT_EQ(table.LastRef(slot).line, static_cast<uint32_t>(i)) << name;
     ASSERT_EQ(state.identifierHead == slot && head != slot, isNew) << name;
   }
   EXPECT_NE(state.firstOverflowLine, -1);
 }
 
 struct SmallHeapTest : TableTest {
-  static constexpr int64_t kTable = static_cast<int64_t>(sizeof(SymbolEntry)) * kTableSlots;
+  static constexpr int64_t kTable = kSymbolEntryBytes * kTableSlots;
   explicit SmallHeapTest(int64_t afterTable = 0) : TableTest(kTable + afterTable) {}
   /// Runs `step`, which must stop the program with the heap message.
   void ExpectHeapStop(const std::function<void()>& step) {
