@@ -132,10 +132,21 @@ void LineComment(RunState& s) {
   }
 }
 
-/// Marks the references in the PendingQueue by the character behind the colon.
-void MarkPending(RunState& s, unsigned char next) {
+/// A colon outside brackets marks the references in the PendingQueue by the character
+/// behind it, and empties the queue.
+void ActOnColon(RunState& s, unsigned char next) {
+  if (s.bracketDepth != 0) return;
   RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
   for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
+  s.pendingCount = 0;
+}
+
+/// A semicolon ends what the PendingQueue holds and checks the brackets.
+void ActOnSemicolon(Run& run) {
+  RunState& s = run.state;
+  // BracketCheck reports only inside BEGIN..END with a bracket open.
+  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
+  s.pendingCount = 0;
 }
 
 }  // namespace
@@ -324,14 +335,10 @@ void ScanHeldLine(Run& run) {
         --s.bracketDepth;
         break;
       case kLaneColon:
-        if (s.bracketDepth == 0) {
-          MarkPending(s, line[position + 1]);
-          s.pendingCount = 0;
-        }
+        ActOnColon(s, line[position + 1]);
         break;
       case kLaneSemicolon:
-        if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
-        s.pendingCount = 0;
+        ActOnSemicolon(run);
         break;
       default:
         ActAtPlace(run, position, c);
@@ -350,10 +357,7 @@ void ActOnSpecialChar(Run& run) {
     case '!':
       break;
     case ':':
-      if (s.bracketDepth == 0) {
-        MarkPending(s, PeekChar(s));
-        s.pendingCount = 0;
-      }
+      ActOnColon(s, PeekChar(s));
       break;
     case '\'':
     case '"':
@@ -397,8 +401,7 @@ void ActOnSpecialChar(Run& run) {
       --s.bracketDepth;
       break;
     case ';':
-      BracketCheck(s, run.console());
-      s.pendingCount = 0;
+      ActOnSemicolon(run);
       break;
     default:
       ClearIfOutsideBrackets(s);
