@@ -319,7 +319,7 @@ void ScanHeldLine(Run& run) {
     }
     switch (lane) {
       case kLaneClears:
-        if (s.bracketDepth == 0) s.pendingCount = 0;
+        ClearIfOutsideBrackets(s);
         break;
       case kLaneOpen:
         if (line[position + 1] == '*') {
