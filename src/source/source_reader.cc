@@ -1,5 +1,6 @@
 #include "source/source_reader.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -11,35 +12,64 @@ namespace {
 
 constexpr unsigned char kFormFeed = 12;
 
-/// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
-/// with `warning` when it was cut. Returns its length.
+constexpr unsigned char kTab = 9;
+constexpr int32_t kTabWidth = 8;
+
+/// Replaces each tab of the line by blanks up to the next tab stop, every kTabWidth columns
+/// of the text; the other characters below 32 take no column. With `dropOthers` those are
+/// dropped as well, a form feed among them opening a new page. The line is cut at its
+/// capacity, with a blank at its last place. Returns the new length; `cut` tells whether
+/// the expanded line was cut.
+int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dropOthers, bool& cut) {
+  std::array<unsigned char, kLineCapacity> mended;
+  int32_t kept = 0;
+  int32_t column = 0;
+  cut = false;
+  for (int32_t i = 1; i <= length && !cut; ++i) {
+    unsigned char c = line[i];
+    if (c == kTab) {
+      int32_t stop = (column / kTabWidth + 1) * kTabWidth;
+      for (; column < stop && kept < kLineCapacity; ++column) mended[static_cast<size_t>(kept++)] = ' ';
+    } else if (c >= 32) {
+      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+      ++column;
+    } else if (!dropOthers) {
+      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+    } else if (c == kFormFeed) {
+      run.state.linesOnPage = run.settings.pageLength;
+    }
+    // The line's last place is its appended blank: a line that reaches it was too long.
+    cut = kept == kLineCapacity && i < length;
+  }
+  if (cut) mended[kLineCapacity - 1] = ' ';
+  std::memcpy(line + 1, mended.data(), static_cast<size_t>(kept));
+  return kept;
+}
+
+/// Reads one line into `line` from position 1, cut to 239 characters and a blank, its
+/// tabs expanded; warns with `warning` when it was cut. With `dropControl` the other
+/// characters below 32 are dropped. Returns its length.
 int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::string_view warning,
-                     std::string_view warningName, bool* hasControl = nullptr) {
+                     std::string_view warningName, bool dropControl) {
   char* text = reinterpret_cast<char*>(line + 1);
-  int32_t length = file.ReadLine(text, kLineCapacity, hasControl);
-  if (length == kLineCapacity) {
-    run.console().Write(warning);
-    run.console().WriteLine(warningName);
+  bool control = false;
+  int32_t length = file.ReadLine(text, kLineCapacity, &control);
+  bool cut = length == kLineCapacity;
+  if (cut) {
     text[kLineCapacity - 1] = ' ';
   } else {
     text[length++] = ' ';
   }
-  return length;
-}
-
-/// Drops the characters below 32 from the line, in place; a form feed among them opens a
-/// new page. Returns the new length.
-int32_t DropControlChars(Run& run, unsigned char* line, int32_t length) {
-  int32_t kept = 0;
-  for (int32_t i = 1; i <= length; ++i) {
-    unsigned char c = line[i];
-    if (c >= 32) {
-      line[++kept] = c;
-    } else if (c == kFormFeed) {
-      run.state.linesOnPage = run.settings.pageLength;
-    }
+  if (control) {
+    bool mendCut = false;
+    length = MendControlChars(run, line, length, dropControl, mendCut);
+    cut = cut || mendCut;
   }
-  return kept;
+  if (cut) {
+    run.console().Write(warning);
+    run.console().WriteLine(warningName);
+  }
+  return length;
 }
 
 void EndInclude(Run& run) {
@@ -60,7 +90,7 @@ void FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
   s.includeLen = ReadHeldLine(run, *run.includeFile, s.includeLine.data(), kLongIncludeLineWarning,
-                              s.includeName);
+                              s.includeName, false);
   s.includePos = 1;
   s.currentChar = s.includeLine[1];
 }
@@ -84,10 +114,7 @@ void FetchSourceLine(Run& run) {
     return;
   }
   unsigned char* line = s.mainLine.data();
-  bool control = false;
-  int32_t length = ReadHeldLine(run, *run.sourceFile, line, kLongLineWarning, {}, &control);
-  if (control) length = DropControlChars(run, line, length);
-  s.mainLen = length;
+  s.mainLen = ReadHeldLine(run, *run.sourceFile, line, kLongLineWarning, {}, true);
   s.mainPos = 1;
   s.currentChar = s.mainLine[1];
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
