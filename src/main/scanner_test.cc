@@ -319,6 +319,36 @@ TEST(ScannerTest, FullQueueReplacesItsLastSlot) {
   EXPECT_EQ(h.run.state.pendingCount, 0);
 }
 
+TEST(ScannerTest, BracketsColonsAndSemicolonsFirstOnALineOrInAnIncludeFile) {
+  struct Case {
+    const char* text;
+    const char* name;
+    RefMark mark;
+    bool bracketReport;
+  };
+  const Case cases[] = {
+      {"X := A[1\n]; Y := 2;", "Y", kAssigned, false},
+      {"X := F(1\n); Y := 2;", "Y", kAssigned, false},
+      {"X := A[1\n; Y := 2", "Y", kAssigned, true},
+      {"X := A[1\n;\nY := 2", "Y", kAssigned, true},
+      {"X\n:= 1", "X", kAssigned, false},
+      {"10\n: X := 1", "10", kLabelled, false},
+      {"X\n)\n; Y := 1", "Y", kAssigned, true},
+  };
+  for (const Case& c : cases) {
+    ScanHarness source(std::string("BEGIN\n") + c.text + "\nEND\n");
+    source.Scan();
+    ScanHarness include("BEGIN\n{$I T.INC}\nEND\n");
+    include.machine.files.AddFile("T.INC", std::string(c.text) + "\n");
+    include.Scan();
+    for (ScanHarness* h : {&source, &include}) {
+      const char* where = h == &source ? " in the source" : " in the include file";
+      EXPECT_EQ(MarksOf(*h, c.name), std::vector<RefMark>{c.mark}) << c.text << where;
+      EXPECT_EQ(h->ConsoleText().find(kBracketMessage) != std::string::npos, c.bracketReport) << c.text << where;
+    }
+  }
+}
+
 TEST(ScannerTest, UnmatchedClosingBracketHoldsNothingUntilTheCheck) {
   ScanHarness h("BEGIN\n X ) Y := 1;\n Z := 2\nEND\n");
   h.Scan();
