@@ -17,10 +17,8 @@ void ResetRunState(Run& run) {
   RunState& s = run.state;
   DateStamp(run.sys.clock, s.dateText, s.timeText);
   s.includeActive = false;
-  s.mainLen = 0;
-  s.mainPos = 1;
-  s.includeLen = 0;
-  s.includePos = 1;
+  s.sourceLine.Clear();
+  s.includeLine.Clear();
   s.bracketDepth = 0;
   s.beginDepth = 0;
   s.recordDepth = 0;
@@ -39,21 +37,7 @@ void ResetRunState(Run& run) {
   s.linesOnPage = run.settings.pageLength;
 }
 
-void RunMainLoop(Run& run) {
-  RunState& s = run.state;
-  s.awaitedChar = ' ';
-  for (;;) {
-    if (!s.includeActive && s.mainPos < s.mainLen) {
-      ScanHeldLine(run);
-    } else {
-      NextChar(run);
-      if (kIdentifierChars[s.currentChar]) ReadName(run);
-      ActOnChar(run);
-    }
-    if (s.mainPos < s.mainLen) continue;
-    if (run.sourceFile->AtEnd()) break;
-  }
-}
+void RunMainLoop(Run& run) { ScanSource(run); }
 
 void EndOfRun(Run& run) {
   RunState& s = run.state;

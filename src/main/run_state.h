@@ -24,6 +24,21 @@ inline constexpr int kLineSlack = 16;
 /// Index of the table slot that hashing never reaches; it ends every list of entries.
 inline constexpr int32_t kListEnd = 2039;
 
+/// A line as it is read: its characters from text[1] to text[length], the last a blank,
+/// with a 0 behind it; `position` is the place of the character delivered last.
+struct HeldLine {
+  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> text{};
+  int32_t position = 1;
+  int32_t length = 0;
+
+  /// Empties the line: the next character comes from the next line.
+  void Clear() {
+    position = 1;
+    length = 0;
+  }
+  bool UsedUp() const { return position >= length; }
+};
+
 struct RunSettings {
   bool includeEnabled = false;
   bool keywordStats = false;
@@ -47,13 +62,12 @@ struct RunState {
   std::string includeName;
   bool includeActive = false;
 
-  // The source reader's lines; positions count from 1.
-  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> mainLine{};
-  int32_t mainPos = 1;
-  int32_t mainLen = 0;
-  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> includeLine{};
-  int32_t includePos = 1;
-  int32_t includeLen = 0;
+  // The source reader's lines: the source line and, while an include file is open, its
+  // line, which is the one being read.
+  HeldLine sourceLine;
+  HeldLine includeLine;
+  HeldLine& Reading() { return includeActive ? includeLine : sourceLine; }
+  const HeldLine& Reading() const { return includeActive ? includeLine : sourceLine; }
 
   int32_t lineNumber = 0;
   NumberField listedNumber;  // lineNumber as the listing shows it

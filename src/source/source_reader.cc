@@ -46,12 +46,13 @@ int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dro
   return kept;
 }
 
-/// Reads one line into `line` from position 1, cut to 239 characters and a blank, its
-/// tabs expanded; warns with `warning` when it was cut. With `dropControl` the other
-/// characters below 32 are dropped. Returns its length.
-int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::string_view warning,
-                     std::string_view warningName, bool dropControl) {
-  char* text = reinterpret_cast<char*>(line + 1);
+/// Reads one line into `line`, cut to 239 characters and a blank, its tabs expanded; warns
+/// with `warning` when it was cut. With `dropControl` the other characters below 32 are
+/// dropped. The first character is the one delivered.
+void ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
+                  std::string_view warningName, bool dropControl) {
+  unsigned char* held = line.text.data();
+  char* text = reinterpret_cast<char*>(held + 1);
   bool control = false;
   int32_t length = file.ReadLine(text, kLineCapacity, &control);
   bool cut = length == kLineCapacity;
@@ -62,14 +63,18 @@ int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::strin
   }
   if (control) {
     bool mendCut = false;
-    length = MendControlChars(run, line, length, dropControl, mendCut);
+    length = MendControlChars(run, held, length, dropControl, mendCut);
     cut = cut || mendCut;
   }
   if (cut) {
     run.console().Write(warning);
     run.console().WriteLine(warningName);
   }
-  return length;
+  // A 0 behind the closing blank ends every run of blanks that the scanner steps over.
+  held[length + 1] = 0;
+  line.length = length;
+  line.position = 1;
+  run.state.currentChar = held[1];
 }
 
 void EndInclude(Run& run) {
@@ -82,22 +87,19 @@ void EndInclude(Run& run) {
   s.currentChar = ' ';
   s.includeActive = false;
   run.includeFile.reset();
-  s.includePos = 1;
-  s.includeLen = 0;
+  s.includeLine.Clear();
 }
 
 void FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
-  s.includeLen = ReadHeldLine(run, *run.includeFile, s.includeLine.data(), kLongIncludeLineWarning,
-                              s.includeName, false);
-  s.includePos = 1;
-  s.currentChar = s.includeLine[1];
+  ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
 }
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  std::string_view text(reinterpret_cast<const char*>(s.mainLine.data() + 1), static_cast<size_t>(s.mainLen));
+  std::string_view text(reinterpret_cast<const char*>(s.sourceLine.text.data() + 1),
+                        static_cast<size_t>(s.sourceLine.length));
   if (std::endian::native == std::endian::little && static_cast<uint32_t>(s.lineNumber) < kWordNumberLimit) {
     s.listedWord.Show(static_cast<uint32_t>(s.lineNumber));
     run.listing->WriteLine(s.listedWord.word, s.listedWord.length, ' ', text);
@@ -113,10 +115,7 @@ void FetchSourceLine(Run& run) {
     s.currentChar = s.awaitedChar;
     return;
   }
-  unsigned char* line = s.mainLine.data();
-  s.mainLen = ReadHeldLine(run, *run.sourceFile, line, kLongLineWarning, {}, true);
-  s.mainPos = 1;
-  s.currentChar = s.mainLine[1];
+  ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
@@ -129,17 +128,17 @@ void SkipToAwaited(Run& run) {
   RunState& s = run.state;
   const unsigned char target = s.awaitedChar;
   while (s.currentChar != target) {
-    const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
-    int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-    int32_t length = s.includeActive ? s.includeLen : s.mainLen;
-    if (position < length) {
-      const void* hit = std::memchr(line + position + 1, target, static_cast<size_t>(length - position));
+    HeldLine& line = s.Reading();
+    if (!line.UsedUp()) {
+      const unsigned char* text = line.text.data();
+      size_t rest = static_cast<size_t>(line.length - line.position);
+      const void* hit = std::memchr(text + line.position + 1, target, rest);
       if (hit != nullptr) {
-        position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - line);
+        line.position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - text);
         s.currentChar = target;
         return;
       }
-      position = length;
+      line.position = line.length;
     }
     NextChar(run);
   }
