@@ -1,4 +1,5 @@
 #include "platform/line_reader.h"
+#include "testing/string_channels.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_writer.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/number_field.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {

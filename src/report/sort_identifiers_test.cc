@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {

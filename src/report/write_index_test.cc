@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 #include "report/sort_identifiers.h"
 
 namespace vinta {

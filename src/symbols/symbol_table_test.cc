@@ -9,6 +9,7 @@
 
 #include "platform/exit.h"
 #include "symbols/keyword_tables.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {

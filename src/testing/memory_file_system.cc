@@ -1,6 +1,7 @@
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include "platform/exit.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 
