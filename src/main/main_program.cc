@@ -25,12 +25,9 @@ void ResetRunState(Run& run) {
   s.lineNumber = 0;
   s.pageNumber = 0;
   s.currentName = BlankKey();
-  s.nameBuilder = NameBuilder{};
-  s.identifierHead = kListEnd;
   run.settings.trace = false;
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
-  s.firstOverflowLine = -1;
   run.table.CreateSymbolTable();
   run.settings.pageLength = 46;
   run.settings.columns = 15;
@@ -42,7 +39,7 @@ void RunMainLoop(Run& run) { ScanSource(run); }
 void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
-  SortIdentifiers(run.table, s);
+  SortIdentifiers(run.table);
   WriteIndex(run);
   run.listing->Drain();
   run.listingTarget->Commit();
@@ -50,12 +47,12 @@ void EndOfRun(Run& run) {
   run.listingTarget.reset();
   run.sourceFile.reset();
   console.EndLine();
-  if (s.firstOverflowLine != -1) {
+  if (run.table.FirstOverflowLine() != -1) {
     console.EndLine();
     console.EndLine();
     console.EndLine();
     console.Write(kOverflowWarning);
-    console.WriteNumber(s.firstOverflowLine);
+    console.WriteNumber(run.table.FirstOverflowLine());
     console.EndLine();
   }
   if (run.settings.trace) {

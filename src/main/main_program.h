@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "source/source_reader.h"
-#include "symbols/block_check.h"
+#include "main/block_check.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
 // include file: a table gives each byte its class, one switch acts on the class. Names,
@@ -191,6 +191,14 @@ int32_t NameEnd(const unsigned char* line, int32_t start) {
   return end + isName(end);
 }
 
+/// What the table is told of a name read now: a use inside BEGIN..END, which a colon
+/// outside brackets may still mark, or a declaration.
+Reference ReferenceHere(const RunState& s) {
+  bool inBlock = s.beginDepth != 0;
+  return Reference{static_cast<uint32_t>(s.lineNumber), inBlock ? RefMark::Used : RefMark::Declared,
+                   inBlock && s.bracketDepth == 0};
+}
+
 void HoldReference(Run& run, RefNode* ref) {
   RunState& s = run.state;
   if (s.pendingCount < maxq) {
@@ -201,10 +209,12 @@ void HoldReference(Run& run, RefNode* ref) {
   }
 }
 
-/// Holds the reference of a name that a colon may still mark, or clears the PendingQueue.
-void HoldOrClear(Run& run, RefNode* ref) {
-  if (ref != nullptr) {
-    HoldReference(run, ref);
+/// Acts on the block word of a reserved word found; holds the reference of a name that a
+/// colon may still mark, or clears the PendingQueue.
+void ActOnFound(Run& run, const Found& found) {
+  if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word);
+  if (found.held != nullptr) {
+    HoldReference(run, found.held);
   } else {
     ClearIfOutsideBrackets(run.state);
   }
@@ -216,9 +226,10 @@ void HoldOrClear(Run& run, RefNode* ref) {
 [[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
-  RefNode* ref = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length)
-                                          : run.table.LookupLongName(line + start, length);
-  HoldOrClear(run, ref);
+  Reference ref = ReferenceHere(run.state);
+  Found found = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length, ref)
+                                         : run.table.LookupLongName(line + start, length, ref);
+  ActOnFound(run, found);
   return end;
 }
 
@@ -246,9 +257,9 @@ bool ReadDollarName(Run& run) {
   }
   bool directive = KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive;
   if (directive) DollarIncludeDirective(run);
-  RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
+  Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ReferenceHere(s));
   s.currentName = kBlankKey;
-  HoldOrClear(run, ref);
+  ActOnFound(run, found);
   return directive;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/block_check.h"
 #include "testing/test_machine.h"
 
 namespace vinta {

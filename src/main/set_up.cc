@@ -135,7 +135,8 @@ void SetUpRun(Run& run) {
   int dialect = WordListIndex(options[kOptPascal].value, kDialectWordWidth, kDialectWords, sys.tables);
   if (dialect == -1) FatalError(run, " Option not unique ");
   if (dialect == 0) FatalError(run, " Option not valid ");
-  LoadKeywords(static_cast<Dialect>(dialect), run.table, run.state, settings);
+  settings.dialect = static_cast<Dialect>(dialect);
+  LoadKeywords(settings.dialect, run.table);
 
   const OptionDescriptor& input = parameters[kParamInput];
   run.state.inputPath = input.value;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

@@ -63,7 +63,7 @@ void WriteEntry(Run& run, int32_t slot) {
 void WriteKeywordStatistics(Run& run) {
   TextWriter& listing = *run.listing;
   PageHeader(run);
-  for (int32_t k = run.state.keywordHead; k < kListEnd; k = run.table.Entry(k).link) {
+  for (int32_t k = run.table.keywordHead; k < kListEnd; k = run.table.Entry(k).link) {
     const SymbolEntry& entry = run.table.Entry(k);
     if (entry.useCount <= 0) continue;
     listing.Write(std::string_view(entry.key.data(), kNameKeyLength));
@@ -80,7 +80,7 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
-  for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+  for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
     WriteEntry(run, e);
   }
   if (run.settings.keywordStats) WriteKeywordStatistics(run);

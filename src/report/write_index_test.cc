@@ -24,7 +24,7 @@ struct Indexed {
     h.Scan();
     size_t listed = h.listingText.text.size();
     pagesBefore = h.run.state.pageNumber;
-    SortIdentifiers(h.run.table, h.run.state);
+    SortIdentifiers(h.run.table);
     WriteIndex(h.run);
     h.run.listing->Drain();
     text = h.listingText.text.substr(listed);

@@ -3,7 +3,7 @@
 // open include file. Fetching a source line is also when it is listed, numbered. Letters a
 // to z are delivered upper-cased; every held line ends with a blank.
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

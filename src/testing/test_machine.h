@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/main_program.h"
-#include "main/run.h"
+#include "run/run.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_keyboard.h"
@@ -56,7 +56,8 @@ struct ScanHarness {
     run.settings.pageLength = pageLength;
     run.state.linesOnPage = pageLength;
     run.settings.title = "TEST.PAS";
-    LoadKeywords(dialect, run.table, run.state, run.settings);
+    run.settings.dialect = dialect;
+    LoadKeywords(dialect, run.table);
     run.state.inputPath = "TEST.PAS";
     run.sourceFile = std::make_unique<LineReader>(std::make_unique<StringSource>(source), "TEST.PAS");
     run.listing = std::make_unique<TextWriter>(listingText, "TEST.VNL");
@@ -76,7 +77,7 @@ struct ScanHarness {
 
   /// The slot of the identifier list's entry whose 12-character key is `key`, or -1.
   int32_t FindSlot(const std::string& key) {
-    for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+    for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
       const SymbolEntry& entry = run.table.Entry(e);
       if (std::string(entry.key.data(), kNameKeyLength) == key) return e;
     }

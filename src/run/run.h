@@ -10,7 +10,7 @@
 #include "country/case_tables.h"
 #include "country/environment.h"
 #include "country/file_exists.h"
-#include "main/run_state.h"
+#include "run/run_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -42,7 +42,7 @@ struct Services {
 class Run {
  public:
   explicit Run(Services& services)
-      : sys(services), table(settings, state, services.console, services.heap) {}
+      : sys(services), table(settings.trace, services.console, services.heap) {}
 
   Console& console() { return sys.console; }
 

@@ -1,4 +1,4 @@
-#include "symbols/block_check.h"
+#include "main/block_check.h"
 
 #include <gtest/gtest.h>
 

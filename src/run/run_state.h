@@ -7,11 +7,10 @@
 #include <string>
 
 #include "platform/number_field.h"
+#include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
-
-enum class Dialect : uint8_t { Turbo = 1, Pascal86 = 2, KZep = 3, Zep8000 = 4, Zep286 = 5 };
 
 inline constexpr char versionText[] = "1.1";
 /// Capacity of the PendingQueue.
@@ -21,8 +20,6 @@ inline constexpr int kLineCapacity = 240;
 /// Bytes behind a held line's capacity, so that a name at its end can be read a word at a
 /// time.
 inline constexpr int kLineSlack = 16;
-/// Index of the table slot that hashing never reaches; it ends every list of entries.
-inline constexpr int32_t kListEnd = 2039;
 
 /// A line as it is read: its characters from text[1] to text[length], the last a blank,
 /// with a 0 behind it; `position` is the place of the character delivered last.
@@ -80,10 +77,6 @@ struct RunState {
   int32_t beginDepth = 0;
   int32_t recordDepth = 0;
 
-  int32_t identifierHead = kListEnd;
-  int32_t keywordHead = kListEnd;
-  NameBuilder nameBuilder;
-  int32_t firstOverflowLine = -1;
 
   std::string inputPath;
   std::string listingPath;
