@@ -67,6 +67,11 @@ constexpr CharClasses kOtherClasses = MakeClasses(false);
 // dialects in "(*", "<*" and "--".
 bool IsTurbo(const Run& run) { return run.settings.dialect == Dialect::Turbo; }
 
+/// Whether a "$" followed by `next` may begin an $INCLUDE directive that is honoured.
+bool MayOpenInclude(const Run& run, unsigned char next) {
+  return (next == 'I' || next == 'i') && run.settings.includeEnabled && !run.state.includeActive;
+}
+
 // The steps of the loop, in the order of this file.
 int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start);
 bool ReadDollarName(Run& run);
@@ -126,6 +131,13 @@ void ScanHeldLine(Run& run) {
         ActOnSemicolon(run);
         break;
       case kDollar: {
+        // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
+        // read as any name is: the name is the same.
+        if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
+          place = ReadNameAt(run, line, place);
+          c = line[place];
+          continue;
+        }
         held->position = place;
         s.currentChar = c;
         bool directive = ReadDollarName(run);
@@ -211,7 +223,7 @@ void HoldReference(Run& run, RefNode* ref) {
 
 /// Acts on the block word of a reserved word found; holds the reference of a name that a
 /// colon may still mark, or clears the PendingQueue.
-void ActOnFound(Run& run, const Found& found) {
+[[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found) {
   if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word);
   if (found.held != nullptr) {
     HoldReference(run, found.held);

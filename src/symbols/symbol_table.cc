@@ -34,6 +34,7 @@ void SymbolTable::CreateSymbolTable() {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
+    spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1});
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
@@ -196,6 +197,26 @@ Found SymbolTable::LookupName(const NameKey& key, SymbolKind kind, const Referen
   Found result = found >= 0 ? HeldName(found, ref) : NewName(name, kind, ref);
   EmptyBuilder();
   return result;
+}
+
+Found SymbolTable::FindSpelledName(const NameKey& key, int32_t length, const Reference& ref) {
+  NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
+  uint32_t hash = IndexHash(name, nullptr);
+  IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
+  Found found;
+  if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0 &&
+      KeysEqual(entries_[static_cast<size_t>(place.entry)].key, name) &&
+      entries_[static_cast<size_t>(place.entry)].chunks == nullptr) {
+    found = NameFound(place.entry, ref);
+  } else {
+    found = FindShortName(name, hash, ref);
+  }
+  // Only a name without chunks is found by its spelling: a longer one shares its key.
+  if (found.slot >= 0 && entries_[static_cast<size_t>(found.slot)].chunks == nullptr) {
+    spelledNames_[IndexHash(key, nullptr) >> (32 - kSpelledNameBits)] =
+        SpelledName{key, static_cast<int16_t>(found.slot)};
+  }
+  return found;
 }
 
 Found SymbolTable::FindShortName(const NameKey& name, uint32_t hash, const Reference& ref) {

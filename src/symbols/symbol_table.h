@@ -103,16 +103,11 @@ class SymbolTable {
   /// LookupName for an Identifier of `length` characters, 1 to 12, that stand in `key`
   /// as AppendNameChar would have put them, the NameBuilder being empty.
   Found LookupShortName(const NameKey& key, int32_t length, const Reference& ref) {
-    // Most names are held already and found at the first place of the index they hash
-    // to; those are recorded here, the others by the full lookup.
-    NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
-    uint32_t hash = IndexHash(name, nullptr);
-    IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
-    if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0) {
-      const SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
-      if (KeysEqual(entry.key, name) && entry.chunks == nullptr) return NameFound(place.entry, ref);
-    }
-    return FindShortName(name, hash, ref);
+    // Most names were met before and are found by their spelling; the others by the full
+    // lookup.
+    const SpelledName& known = spelledNames_[IndexHash(key, nullptr) >> (32 - kSpelledNameBits)];
+    if (KeysEqual(known.key, key)) return NameFound(known.slot, ref);
+    return FindSpelledName(key, length, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
@@ -156,9 +151,21 @@ class SymbolTable {
   static constexpr int kNameIndexBits = 12;
   static constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
 
+  // Names by their spelling, numbers before they are right-aligned: 2^12 places, above
+  // twice the slots. A name is found there with one hash and one comparison of keys; on
+  // the densest sources that took a fifth of the instructions of a name off.
+  static constexpr int kSpelledNameBits = 12;
+  struct SpelledName {
+    NameKey key;  // no name's key holds a NUL
+    int16_t slot;
+  };
+
   /// Places for names recently dropped.
   static constexpr size_t kDroppedNames = 1024;
 
+  /// LookupShortName for a name not found by its spelling: through the index, for the
+  /// key as the table keeps it; a name held is remembered by its spelling.
+  Found FindSpelledName(const NameKey& key, int32_t length, const Reference& ref);
   /// LookupShortName through the whole index, for the key of the name as the table keeps
   /// it and its IndexHash.
   Found FindShortName(const NameKey& name, uint32_t hash, const Reference& ref);
@@ -260,6 +267,7 @@ class SymbolTable {
     uint16_t hashBits;
   };
   std::vector<IndexPlace> nameIndex_;
+  std::vector<SpelledName> spelledNames_;
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
