@@ -1,7 +1,5 @@
 #include "report/write_index.h"
 
-#include <bit>
-
 #include "platform/number_field.h"
 #include "source/page_header.h"
 
@@ -17,8 +15,6 @@ void WriteReferences(Run& run, int32_t slot) {
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  NumberWordField inWord;
-  inWord.width = shown.width;
   run.table.ForEachReference(slot, [&](const RefNode& ref) {
     if (onLine == settings.columns) {
       listing.EndLine();
@@ -29,14 +25,9 @@ void WriteReferences(Run& run, int32_t slot) {
       onLine = 0;
     }
     char mark = kMarkChars[static_cast<int>(ref.mark)];
-    if (std::endian::native == std::endian::little && ref.line < kWordNumberLimit) {
-      inWord.Show(ref.line);
-      listing.WriteWord(inWord.word, inWord.length, mark);
-    } else {
-      ShowNumber(shown, ref.line);
-      listing.Write(shown);
-      listing.Put(mark);
-    }
+    ShowNumber(shown, ref.line);
+    listing.Write(shown);
+    listing.Put(mark);
     ++onLine;
   });
 }

@@ -68,7 +68,6 @@ struct RunState {
 
   int32_t lineNumber = 0;
   NumberField listedNumber;  // lineNumber as the listing shows it
-  NumberWordField listedWord;  // the same, as one word, for lines below 10^8
   int32_t pageNumber = 0;
   int32_t linesOnPage = 46;
   std::string dateText;

@@ -1,7 +1,6 @@
 #include "source/source_reader.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "source/page_header.h"
@@ -100,11 +99,6 @@ void WriteListingLine(Run& run) {
   RunState& s = run.state;
   std::string_view text(reinterpret_cast<const char*>(s.sourceLine.text.data() + 1),
                         static_cast<size_t>(s.sourceLine.length));
-  if (std::endian::native == std::endian::little && static_cast<uint32_t>(s.lineNumber) < kWordNumberLimit) {
-    s.listedWord.Show(static_cast<uint32_t>(s.lineNumber));
-    run.listing->WriteLine(s.listedWord.word, s.listedWord.length, ' ', text);
-    return;
-  }
   ShowNumber(s.listedNumber, s.lineNumber);
   run.listing->WriteLine(s.listedNumber, ' ', text);
 }
