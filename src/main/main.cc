@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     };
     return RunProgram(services);
   } catch (const std::exception& failure) {
-    std::string line = std::string(" *** VINTA ERROR *** ") + failure.what() + "\r\n";
+    std::string line = std::string(kFatalPrefix) + failure.what() + "\r\n";
     WriteAll(2, line.data(), line.size());
     return kFatalExitCode;
   } catch (...) {

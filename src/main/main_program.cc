@@ -29,8 +29,8 @@ void ResetRunState(Run& run) {
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
   run.table.CreateSymbolTable();
-  run.settings.pageLength = 46;
-  run.settings.columns = 15;
+  run.settings.pageLength = kDefaultPageLength;
+  run.settings.columns = kDefaultColumns;
   s.linesOnPage = run.settings.pageLength;
 }
 

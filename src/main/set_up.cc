@@ -15,6 +15,9 @@ namespace vinta {
 
 namespace {
 
+/// The stop message for a listing that would be the source or have its extension.
+constexpr char kFileNameClash[] = " FileName Clash";
+
 bool HelpRequested(const std::vector<std::string>& arguments) {
   return arguments.empty() || arguments[0] == "?" || arguments[0] == "-?" ||
          arguments[0] == "--help";
@@ -54,7 +57,7 @@ ListingName DeriveListingName(Run& run, const OptionDescriptor& input,
   if (output.isSet) return {output.value, output.typed};
   const std::string& inputPath = run.state.inputPath;
   std::string extension = ExtensionPart(inputPath);
-  if (run.sys.tables.UpperString(extension) == kListingExtension) FatalError(run, " FileName Clash");
+  if (run.sys.tables.UpperString(extension) == kListingExtension) FatalError(run, kFileNameClash);
   std::string stem = inputPath.substr(0, inputPath.size() - extension.size());
   // A new listing looks like its source on disk: prog.pas gives prog.vnl, PROG.PAS PROG.VNL.
   std::string onDisk = run.sys.files.DiskName(inputPath, input.typed);
@@ -86,7 +89,7 @@ void OpenFiles(Run& run, const OptionDescriptor& input, const ListingName& listi
 
 void WriteConsoleBanner(Run& run) {
   Console& console = run.console();
-  console.Write(" VINTA (v.");
+  console.Write(kProgramName);
   console.Write(versionText);
   console.WriteLine(")");
   console.Write("   Date: ");
@@ -113,7 +116,7 @@ void SetUpRun(Run& run) {
     throw ProgramExit{0};
   }
   if (arguments[0] == "--version") {
-    std::string line = std::string(" VINTA (v.") + versionText + ")\r\n";
+    std::string line = std::string(kProgramName) + versionText + ")\r\n";
     if (sys.standardOutput != nullptr) sys.standardOutput->Write(line.data(), line.size());
     throw ProgramExit{0};
   }
@@ -142,7 +145,7 @@ void SetUpRun(Run& run) {
   run.state.inputPath = input.value;
   ListingName listing = DeriveListingName(run, input, parameters[kParamOutput]);
   // No spelling of the listing may name the source itself.
-  if (sys.files.SameFile(listing.path, run.state.inputPath)) FatalError(run, " FileName Clash");
+  if (sys.files.SameFile(listing.path, run.state.inputPath)) FatalError(run, kFileNameClash);
   run.state.listingPath = listing.path;
   AskBeforeOverwrite(run, listing);
   OpenFiles(run, input, listing);

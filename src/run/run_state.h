@@ -13,6 +13,11 @@
 namespace vinta {
 
 inline constexpr char versionText[] = "1.1";
+/// What stands before the version wherever the program names itself.
+inline constexpr char kProgramName[] = " VINTA (v.";
+/// The defaults of -PAGELGT and -COLUMNS.
+inline constexpr int32_t kDefaultPageLength = 46;
+inline constexpr int32_t kDefaultColumns = 15;
 /// Capacity of the PendingQueue.
 inline constexpr int maxq = 35;
 /// Characters of a held source line, its appended blank included.
@@ -41,8 +46,8 @@ struct RunSettings {
   bool keywordStats = false;
   bool banner = false;
   std::string title;
-  int32_t pageLength = 46;
-  int32_t columns = 15;
+  int32_t pageLength = kDefaultPageLength;
+  int32_t columns = kDefaultColumns;
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
 };
@@ -69,7 +74,7 @@ struct RunState {
   int32_t lineNumber = 0;
   NumberField listedNumber;  // lineNumber as the listing shows it
   int32_t pageNumber = 0;
-  int32_t linesOnPage = 46;
+  int32_t linesOnPage = kDefaultPageLength;
   std::string dateText;
   std::string timeText;
 

@@ -48,7 +48,7 @@ struct TestMachine {
 /// the dialect's words are loaded and the listing goes to `listingText`.
 struct ScanHarness {
   explicit ScanHarness(const std::string& source, Dialect dialect = Dialect::Turbo,
-                       int32_t pageLength = 46)
+                       int32_t pageLength = kDefaultPageLength)
       : run(machine.services) {
     ResetRunState(run);
     run.settings.includeEnabled = true;
