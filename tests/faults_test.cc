@@ -258,7 +258,8 @@ TEST_F(Faults, ClosedStandardInputRefusesTheOverwrite) {
 
 TEST_F(Faults, ClosedStandardStreamsNeverReceiveTheFiles) {
   // With standard input and output closed, the source and the listing would otherwise take
-  // their descriptors, and the Console would write into the listing.
+  // their descriptors, and the Console would write into the listing. The Console is given
+  // up; the listing is still completed and put in place.
   std::string source = "program P;\nbegin\n";
   for (int i = 0; i < 3000; ++i) source += "end;\n";
   source += "end.\n";
@@ -270,7 +271,7 @@ TEST_F(Faults, ClosedStandardStreamsNeverReceiveTheFiles) {
 
   EXPECT_EQ(Run({"noisy.pas", "-HEADDER:OFF"}, Input::Closed, {}, Output::Closed), 101);
   EXPECT_EQ(Err(), "Runtime error 101: standard output: write error\r\n");
-  EXPECT_FALSE(fs::exists(Path("noisy.vnl")));
+  EXPECT_EQ(ReadFile(Path("noisy.vnl")), listing);
   EXPECT_TRUE(TemporaryFiles().empty());
   EXPECT_EQ(ReadFile(Path("noisy.pas")), source);
 }
