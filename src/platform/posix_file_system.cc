@@ -159,9 +159,13 @@ FoundFile PosixFileSystem::Find(const std::string& name, const std::string& type
   FoundFile file;
   if (name.empty()) return file;
   const std::string& spelled = typed.empty() ? name : typed;
-  // A name as it stands on disk costs this one call.
+  // A name as it stands on disk costs this one call; a name tried in vain is not tried
+  // again (conditional directives of some sources are tried as include files over and over).
   file.path = SystemPath(spelled);
-  if (Describe(file)) return file;
+  if (absent_.count(file.path) == 0) {
+    if (Describe(file)) return file;
+    absent_.insert(file.path);
+  }
 
   std::vector<std::string> parts = SplitPath(name);
   std::vector<std::string> typedParts = SplitPath(typed);

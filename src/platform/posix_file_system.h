@@ -47,6 +47,7 @@ class PosixFileSystem : public FileSystem {
   const std::array<uint8_t, 256>* upper_;
   std::unordered_map<std::string, Directory> directories_;
   std::unordered_set<std::string> found_;
+  std::unordered_set<std::string> absent_;
 };
 
 }  // namespace vinta
