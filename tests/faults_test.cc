@@ -38,6 +38,8 @@ constexpr auto kPatience = std::chrono::seconds(60);
 
 
 bool RunningAsRoot() { return geteuid() == 0; }
+/// Why a test of refused permissions skips itself as root.
+constexpr const char* kRootSkip = "run as root, whom file permissions do not stop";
 
 /// Where standard input comes from.
 enum class Input { NullDevice, File, Closed, OpenPipe };
@@ -182,8 +184,10 @@ class ListingNotCreated : public Scratch, public testing::WithParamInterface<Ref
 
 TEST_P(ListingNotCreated, FailsBeforeTheRunWithItsMessage) {
   const RefusedListing& fault = GetParam();
-  if (fault.rootCanWrite && RunningAsRoot()) GTEST_SKIP() << "root writes everywhere";
-  if (std::string(fault.listing) == "/sys/out.vnl" && !fs::is_directory("/sys")) GTEST_SKIP();
+  if (fault.rootCanWrite && RunningAsRoot()) GTEST_SKIP() << kRootSkip;
+  if (std::string(fault.listing) == "/sys/out.vnl" && !fs::is_directory("/sys")) {
+    GTEST_SKIP() << "no /sys here";
+  }
   WriteFile(Path("prog.pas"), kProgram);
   fs::create_directory(Path("ro"));
   WriteFile(Path("ro/old.vnl"), kOldListing);
@@ -225,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedListing>& info) { return info.param.label; });
 
 TEST_F(Faults, UnreadableSourceIsNotKnown) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
+  if (RunningAsRoot()) GTEST_SKIP() << kRootSkip;
   WriteFile(Path("secret.pas"), kProgram);
   chmod(Path("secret.pas").c_str(), 0);
   EXPECT_EQ(Run({"secret.pas"}), 1);
