@@ -15,7 +15,7 @@ targets=(run_fuzzer cmdline_fuzzer)
 build=build-fuzz
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTA_FUZZ=ON -DVINTA_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 failed=0

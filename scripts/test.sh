@@ -3,14 +3,18 @@
 # (the build, or each failed test), then a summary: tests run, passed, skipped with their
 # reasons, failed. The tests labelled corpus read the Free Pascal sources; without the
 # package fpc-source-3.2.2 they are left out, and the summary says so.
+#
+#   scripts/test.sh [BUILD_DIR [CMAKE_OPTION...]]   default build/, a Release build
+#     .ci/run: scripts/test.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVINTA_SANITIZE=ON
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
-build=build
+build="${1:-build}"
+shift $(( $# > 0 ? 1 : 0 ))
 mkdir -p "$build"
 log="$build/build.log"
 echo "test: building vinta and its tests in $build/ ($log)"
-if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVINTA_TESTS=ON &&
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVINTA_TESTS=ON "$@" &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   echo "test: the build failed; its output is above"
