@@ -20,7 +20,7 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVINTA_TESTS=ON "$@" &
   echo "test: the build failed; its output is above"
   exit 1
 fi
-[ -x "$build/vinta_tests" ] || { cat "$log"; echo "test: GoogleTest was not found"; exit 1; }
+[ -x "$build/vinta_tests" ] || { echo "test: GoogleTest (libgtest-dev) was not found; no tests were built"; exit 1; }
 
 leave_out=()
 left_out=""
