@@ -20,7 +20,10 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVINTA_TESTS=ON "$@" &
   echo "test: the build failed; its output is above"
   exit 1
 fi
-[ -x "$build/vinta_tests" ] || { echo "test: GoogleTest (libgtest-dev) was not found; no tests were built"; exit 1; }
+if [ ! -x "$build/vinta_tests" ]; then
+  echo "test: GoogleTest (libgtest-dev) was not found, so no tests were built"
+  exit 1
+fi
 
 leave_out=()
 left_out=""
@@ -36,10 +39,9 @@ rm -f "$results"
 echo "test: running the tests ($build/Testing/Temporary/LastTest.log)"
 start=$(date +%s)
 code=0
-# Skipped tests count as passed for the output kept, so their reasons stay within it.
+# ctest keeps as much output of a skipped test as of a failed one: here all of it, up to 16 MiB.
 ctest --test-dir "$build" -j "$(nproc)" "${leave_out[@]}" --output-junit "$PWD/$results" \
-  --test-output-size-passed 65536 --test-output-size-failed 16777216 >"$build/ctest.log" 2>&1 ||
-  code=$?
+  --test-output-size-failed 16777216 >"$build/ctest.log" 2>&1 || code=$?
 if [ ! -s "$results" ]; then
   cat "$build/ctest.log"
   echo "test: ctest wrote no results"
