@@ -3,7 +3,7 @@
 #
 #   scripts/install-deps.sh [--dry-run] [--check] [--best-effort] NEED...
 #     build   cmake make g++                    to build vinta (scripts/demo.sh)
-#     test    build's, libgtest-dev tmux        to build and run the tests (scripts/test.sh)
+#     test    build's, libgtest-dev tmux strace to build and run the tests (scripts/test.sh)
 #     corpus  fpc-source-3.2.2 (about 210 MB)   the Free Pascal sources, read by the corpus
 #                                               tests and scripts/corpus-sweep.sh
 #     fuzz    cmake make clang libclang-rt-14-dev   the libFuzzer targets (scripts/fuzz.sh)
@@ -26,7 +26,7 @@ usage() {
 packages_of() {
   case "$1" in
     build) echo cmake make g++ ;;
-    test) echo cmake make g++ libgtest-dev tmux ;;
+    test) echo cmake make g++ libgtest-dev tmux strace ;;
     corpus) echo fpc-source-3.2.2 ;;
     fuzz) echo cmake make clang libclang-rt-14-dev ;;
     bench) echo time universal-ctags valgrind linux-perf fpc-source-3.2.2 ;;

@@ -101,7 +101,7 @@ TEST_P(EveryPackageMissing, CheckFailsSilently) {
 INSTANTIATE_TEST_SUITE_P(
     InstallDeps, EveryPackageMissing,
     testing::Values(Need{"build", "cmake make g++"},
-                    Need{"test", "cmake make g++ libgtest-dev tmux"},
+                    Need{"test", "cmake make g++ libgtest-dev tmux strace"},
                     Need{"corpus", "fpc-source-3.2.2"},
                     Need{"fuzz", "cmake make clang libclang-rt-14-dev"},
                     Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2"}),
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallDeps, OnlyTheMissingPackagesAreInstalledAndEachOnce) {
   Installed("cmake\ng++\n");
   ASSERT_EQ(Run("test corpus build"), 0) << Out();
-  EXPECT_EQ(Out(), "install-deps: installing for test corpus build: make libgtest-dev tmux "
+  EXPECT_EQ(Out(), "install-deps: installing for test corpus build: make libgtest-dev tmux strace "
                    "fpc-source-3.2.2\n");
   EXPECT_EQ(AptCalls(), std::string(kAptOptions) + "update\n" + kAptOptions +
-                            "install make libgtest-dev tmux fpc-source-3.2.2\n");
+                            "install make libgtest-dev tmux strace fpc-source-3.2.2\n");
 }
 
 TEST_F(InstallDeps, NothingMissingFetchesNothingAndSaysNothing) {
-  Installed("cmake\nmake\ng++\nlibgtest-dev\ntmux\n");
+  Installed("cmake\nmake\ng++\nlibgtest-dev\ntmux\nstrace\n");
   EXPECT_EQ(Run("test"), 0);
   EXPECT_EQ(Out(), "");
   EXPECT_EQ(Run("--check build test"), 0);
