@@ -39,7 +39,7 @@ if [ -z "$vinta" ]; then
   vinta="$root/build/vinta"
   if [ ! -x "$vinta" ]; then
     echo "bench: building $vinta (Release)" >&2
-    bash "$root/scripts/install-deps.sh"
+    bash "$root/scripts/install-deps.sh" build
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
       cmake --build "$root/build" -j"$(nproc)" --target vinta >/dev/null
   fi

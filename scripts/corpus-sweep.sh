@@ -2,9 +2,10 @@
 # Runs vinta over the Free Pascal sources (Debian package fpc-source-3.2.2), each file from
 # its own directory so that its includes resolve, in the given dialects. A run fails on a
 # crash, a sanitizer report, a hang, an exit code other than 0, a missing listing or a listing
-# without its index and statistics. Prints a summary; exits 1 when any run failed.
+# without its index and statistics. Prints a summary; exits 1 when any run failed. Installs
+# the package when it is missing, unless -o is given (as the corpus test of CTest does).
 #
-#   scripts/corpus-sweep.sh [-b VINTA] [-d "TURBO PASCAL86 ..."] [-n SAMPLE] [-e "pas pp inc"]
+#   scripts/corpus-sweep.sh [-o] [-b VINTA] [-d "TURBO PASCAL86 ..."] [-n SAMPLE] [-e "pas pp inc"]
 # VINTA_SWEEP_LIMIT sets the seconds a run may take before it counts as a hang (120).
 set -euo pipefail
 
@@ -12,8 +13,10 @@ vinta="$(cd "$(dirname "$0")/.." && pwd)/build/vinta"
 dialects="TURBO"
 sample=0
 extensions="pas pp"
-while getopts "b:d:n:e:" flag; do
+install=1
+while getopts "ob:d:n:e:" flag; do
   case "$flag" in
+    o) install=0 ;;
     b) vinta="$(realpath "$OPTARG")" ;;
     d) dialects="$OPTARG" ;;
     n) sample="$OPTARG" ;;
@@ -26,9 +29,12 @@ pattern="\\.($(echo "$extensions" | tr ' ' '|'))\$"
 list=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$list"' EXIT
-dpkg -L fpc-source-3.2.2 | grep -E "$pattern" | while read -r f; do [ -f "$f" ] && echo "$f"; done | sort > "$list"
+[ "$install" -eq 0 ] || bash "$(dirname "$0")/install-deps.sh" corpus
+{ dpkg -L fpc-source-3.2.2 2>/dev/null || true; } | { grep -E "$pattern" || true; } |
+  while read -r f; do [ ! -f "$f" ] || echo "$f"; done | sort > "$list"
 if [ ! -s "$list" ]; then
-  echo "corpus sweep: no sources found (is fpc-source-3.2.2 installed?)" >&2
+  echo "corpus sweep: no sources found: fpc-source-3.2.2 is not installed" \
+    "(bash scripts/install-deps.sh corpus installs it)" >&2
   exit 1
 fi
 if [ "$sample" -gt 0 ]; then

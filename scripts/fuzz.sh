@@ -3,18 +3,19 @@
 # 60), one after another, on a working corpus seeded from fuzz/corpus/<target>/ and the kept
 # findings in fuzz/regressions/<target>/. Fails when a target finds anything (a crash, a
 # sanitizer report, a leak, a hang or an out-of-memory); the input that shows it is left in
-# build-fuzz/findings/<target>/.
+# build-fuzz/findings/<target>/. Installs clang and its libFuzzer runtime when missing.
 #
 #   scripts/fuzz.sh [SECONDS] [WORKERS]     WORKERS > 1 runs each target in that many processes
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh fuzz
 seconds="${1:-60}"
 workers="${2:-1}"
 targets=(run_fuzzer cmdline_fuzzer)
 build=build-fuzz
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTA_FUZZ=ON -DVINTA_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 failed=0

@@ -19,140 +19,19 @@
 #include <thread>
 #include <vector>
 
+#include "scratch.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using vinta::testing_files::ReadFile;
-using vinta::testing_files::WriteFile;
+using namespace vinta::testing_files;
 
 
-const char kFixedDate[] = "668336700";  // 1991-03-07 09:05 UTC
 const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
 const char kOldListing[] = "old listing\r\n";
 const char kQuestion[] = "out.vnl, already exists, OVERWRITE (Y/N)?";
-// How long a wait for the program may last before the test gives up; no result depends on it.
-constexpr auto kPatience = std::chrono::seconds(60);
-
-
-bool RunningAsRoot() { return geteuid() == 0; }
-
-/// Where standard input comes from.
-enum class Input { NullDevice, File, Closed, OpenPipe };
-/// Where standard output goes.
-enum class Output { File, Closed, FullDevice };
-
-/// One vinta process in a scratch directory of its own.
-class Scratch : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vinta-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (pipeWrite_ >= 0) close(pipeWrite_);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path Path(const std::string& name) const { return dir_ / name; }
-
-  /// Starts vinta in the scratch directory; stdin as `input` (`stdinText` for a File).
-  void Start(const std::vector<std::string>& args, Input input = Input::NullDevice,
-             const std::string& stdinText = {}, Output output = Output::File) {
-    int pipeEnds[2] = {-1, -1};
-    if (input == Input::File) WriteFile(Path("stdin"), stdinText);
-    if (input == Input::OpenPipe) {
-      ASSERT_EQ(pipe(pipeEnds), 0);
-    }
-    child_ = fork();
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      int in = -1;
-      if (input == Input::NullDevice) in = open("/dev/null", O_RDONLY);
-      if (input == Input::File) in = open("stdin", O_RDONLY);
-      if (input == Input::OpenPipe) in = pipeEnds[0];
-      if (input == Input::Closed) {
-        close(0);
-      } else if (in < 0 || dup2(in, 0) < 0) {
-        _exit(127);
-      }
-      int out = output == Output::FullDevice
-                    ? open("/dev/full", O_WRONLY)
-                    : open(outFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(errFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-      close(out);
-      close(err);
-      if (output == Output::Closed) close(1);
-      if (input == Input::OpenPipe) close(pipeEnds[1]);
-      setenv("SOURCE_DATE_EPOCH", kFixedDate, 1);
-      std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(VINTA_BINARY, argv.data());
-      _exit(127);
-    }
-    if (input == Input::OpenPipe) {
-      close(pipeEnds[0]);
-      pipeWrite_ = pipeEnds[1];
-    }
-  }
-
-  /// Waits for the process; its exit code, or -1 when a signal killed it.
-  int Wait() {
-    int status = 0;
-    waitpid(child_, &status, 0);
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  int Run(const std::vector<std::string>& args, Input input = Input::NullDevice,
-          const std::string& stdinText = {}, Output output = Output::File) {
-    Start(args, input, stdinText, output);
-    return Wait();
-  }
-
-  void Signal(int signalNumber) { ASSERT_EQ(kill(child_, signalNumber), 0); }
-
-  /// Waits until standard error holds `text`.
-  bool AwaitError(const std::string& text) const {
-    auto giveUp = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < giveUp) {
-      if (Err().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
-  std::string Out() const { return ReadFile(outFile()); }
-  std::string Err() const { return ReadFile(errFile()); }
-
-  /// Names of temporary listings (".NAME.XXXXXX") left in the scratch directory.
-  std::vector<std::string> TemporaryFiles() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      std::string name = entry.path().filename().string();
-      if (name[0] == '.') names.push_back(name);
-    }
-    return names;
-  }
-
-  fs::path outFile() const { return dir_ / "stdout"; }
-  fs::path errFile() const { return dir_ / "stderr"; }
-
-  fs::path dir_;
-  pid_t child_ = -1;
-  int pipeWrite_ = -1;
-};
 
 using Faults = Scratch;
 
@@ -172,7 +51,7 @@ struct RefusedListing {
   const char* listing;  // relative to the scratch directory unless absolute
   const char* message;  // the whole of standard error
   int code;
-  bool rootCanWrite;  // permissions do not stop root here
+  bool byOrdinaryUser;  // permissions do not stop root: run as an unprivileged user
   const char* answer = nullptr;  // standard input, when the overwrite question is asked
 };
 
@@ -182,17 +61,24 @@ class ListingNotCreated : public Scratch, public testing::WithParamInterface<Ref
 
 TEST_P(ListingNotCreated, FailsBeforeTheRunWithItsMessage) {
   const RefusedListing& fault = GetParam();
-  if (fault.rootCanWrite && RunningAsRoot()) GTEST_SKIP() << "root writes everywhere";
-  if (std::string(fault.listing) == "/sys/out.vnl" && !fs::is_directory("/sys")) GTEST_SKIP();
+  if (std::string(fault.listing) == "/sys/out.vnl" && !fs::is_directory("/sys")) {
+    GTEST_SKIP() << "no /sys here";
+  }
   WriteFile(Path("prog.pas"), kProgram);
   fs::create_directory(Path("ro"));
   WriteFile(Path("ro/old.vnl"), kOldListing);
   WriteFile(Path("readonly.vnl"), kOldListing);
+  if (fault.byOrdinaryUser) HandOverToUnprivilegedUser();
   chmod(Path("readonly.vnl").c_str(), 0444);
   chmod(Path("ro").c_str(), 0555);
 
-  int code = fault.answer == nullptr ? Run({"prog.pas", fault.listing})
-                                     : Run({"prog.pas", fault.listing}, Input::File, fault.answer);
+  Launch launch;
+  launch.unprivileged = fault.byOrdinaryUser;
+  if (fault.answer != nullptr) {
+    launch.input = Input::File;
+    launch.stdinText = fault.answer;
+  }
+  int code = Run({"prog.pas", fault.listing}, launch);
   EXPECT_EQ(code, fault.code);
   EXPECT_EQ(Err(), fault.message);
   EXPECT_EQ(Out(), "");
@@ -225,12 +111,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedListing>& info) { return info.param.label; });
 
 TEST_F(Faults, UnreadableSourceIsNotKnown) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
   WriteFile(Path("secret.pas"), kProgram);
+  HandOverToUnprivilegedUser();
   chmod(Path("secret.pas").c_str(), 0);
-  EXPECT_EQ(Run({"secret.pas"}), 1);
+  Launch launch;
+  launch.unprivileged = true;
+  EXPECT_EQ(Run({"secret.pas"}, launch), 1);
   EXPECT_EQ(Err(), "Parameters: File not known, parameter: secret.pas\r\n");
   EXPECT_FALSE(fs::exists(Path("secret.vnl")));
+}
+
+struct EpochCase {
+  const char* value;
+  const char* help = nullptr;  // a first parameter, or none for a plain run
+};
+
+void PrintTo(const EpochCase& c, std::ostream* out) { *out << "\"" << c.value << "\""; }
+
+class Epoch : public Scratch, public testing::WithParamInterface<EpochCase> {};
+
+TEST_P(Epoch, ThatIsNoNumberOfSecondsStopsBeforeAnythingElse) {
+  WriteFile(Path("prog.pas"), kProgram);
+  Launch launch;
+  launch.environment = {{"SOURCE_DATE_EPOCH", GetParam().value}};
+  std::vector<std::string> args{"prog.pas"};
+  if (GetParam().help != nullptr) args = {GetParam().help};
+  EXPECT_EQ(Run(args, launch), 1);
+  EXPECT_EQ(Err(), std::string(" *** VINTA ERROR *** SOURCE_DATE_EPOCH is not a number of seconds: ") +
+                       GetParam().value + "\r\n");
+  EXPECT_EQ(Out(), "");
+  EXPECT_FALSE(fs::exists(Path("prog.vnl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Epoch,
+                         testing::Values(EpochCase{"abc"}, EpochCase{"5 "}, EpochCase{"-1"},
+                                         EpochCase{"+5"}, EpochCase{"9223372036854775807"},
+                                         EpochCase{"253402300800"}, EpochCase{"1e9", "-?"},
+                                         EpochCase{"x", "--version"}));
+
+TEST_F(Faults, EpochUpToTheLastSecondOfTheYear9999) {
+  WriteFile(Path("prog.pas"), kProgram);
+  Launch launch;
+  launch.environment = {{"SOURCE_DATE_EPOCH", "253402300799"}};
+  EXPECT_EQ(Run({"prog.pas"}, launch), 0);
+  EXPECT_NE(Out().find("   Date: 9999-12-31     Time: 23:59"), std::string::npos) << Out();
+  launch.environment = {{"SOURCE_DATE_EPOCH", ""}};  // counts as unset: the clock's date
+  fs::remove(Path("prog.vnl"));
+  EXPECT_EQ(Run({"prog.pas"}, launch), 0);
+  EXPECT_EQ(Out().find("1970-01-01"), std::string::npos) << Out();
 }
 
 TEST_F(Faults, ReadErrorLeavesTheOldListing) {
@@ -258,7 +186,8 @@ TEST_F(Faults, ClosedStandardInputRefusesTheOverwrite) {
 
 TEST_F(Faults, ClosedStandardStreamsNeverReceiveTheFiles) {
   // With standard input and output closed, the source and the listing would otherwise take
-  // their descriptors, and the Console would write into the listing.
+  // their descriptors, and the Console would write into the listing. The Console is given
+  // up; the listing is still completed and put in place.
   std::string source = "program P;\nbegin\n";
   for (int i = 0; i < 3000; ++i) source += "end;\n";
   source += "end.\n";
@@ -270,7 +199,7 @@ TEST_F(Faults, ClosedStandardStreamsNeverReceiveTheFiles) {
 
   EXPECT_EQ(Run({"noisy.pas", "-HEADDER:OFF"}, Input::Closed, {}, Output::Closed), 101);
   EXPECT_EQ(Err(), "Runtime error 101: standard output: write error\r\n");
-  EXPECT_FALSE(fs::exists(Path("noisy.vnl")));
+  EXPECT_EQ(ReadFile(Path("noisy.vnl")), listing);
   EXPECT_TRUE(TemporaryFiles().empty());
   EXPECT_EQ(ReadFile(Path("noisy.pas")), source);
 }
@@ -285,7 +214,43 @@ TEST_F(Faults, FullStandardOutputIsReportedOnStandardError) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
-class Interrupt : public Scratch, public testing::WithParamInterface<int> {};
+/// Starts vinta on a source that comes through a pipe, so that the run cannot end before the
+/// test lets it; most of the source is written when this returns.
+class SlowRun : public Scratch {
+ protected:
+  void StartOnPipe(Launch launch) {
+    ASSERT_EQ(mkfifo(Path("big.pas").c_str(), 0644), 0);
+    // Close-on-exec: the end of the source comes when the test closes its side.
+    source_ = open(Path("big.pas").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(source_, 0);
+    launch.input = Input::File;
+    launch.stdinText = "y";
+    Start({"big.pas", "out.vnl"}, launch);
+    std::string lines = "program Big;\nbegin\n";
+    for (int i = 0; i < 20000; ++i) lines += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
+    Feed(lines);
+  }
+  void Feed(const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+      ssize_t written = write(source_, text.data() + done, text.size() - done);
+      ASSERT_GT(written, 0);
+      done += static_cast<size_t>(written);
+    }
+  }
+  void EndSource() {
+    Feed("end.\n");
+    close(source_);
+    source_ = -1;
+  }
+  void TearDown() override {
+    if (source_ >= 0) close(source_);
+    Scratch::TearDown();
+  }
+
+  int source_ = -1;
+};
+
+class Interrupt : public SlowRun, public testing::WithParamInterface<int> {};
 
 TEST_P(Interrupt, AtTheQuestionLeavesEverything) {
   WriteFile(Path("prog.pas"), kProgram);
@@ -301,33 +266,62 @@ TEST_P(Interrupt, AtTheQuestionLeavesEverything) {
 }
 
 TEST_P(Interrupt, InTheMiddleOfARunLeavesTheOldListing) {
-  // The source comes through a pipe: once most of it is written the run is surely under way,
-  // and it cannot end before the signal does.
-  ASSERT_EQ(mkfifo(Path("big.pas").c_str(), 0644), 0);
   WriteFile(Path("out.vnl"), kOldListing);
-  int source = open(Path("big.pas").c_str(), O_RDWR);
-  ASSERT_GE(source, 0);
-  Start({"big.pas", "out.vnl"}, Input::File, "y");
-  std::string lines = "program Big;\nbegin\n";
-  for (int i = 0; i < 20000; ++i) lines += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
-  for (size_t done = 0; done < lines.size();) {
-    ssize_t written = write(source, lines.data() + done, lines.size() - done);
-    ASSERT_GT(written, 0);
-    done += static_cast<size_t>(written);
-  }
+  StartOnPipe({});
   ASSERT_EQ(TemporaryFiles().size(), 1u) << "the listing is being written";
   Signal(GetParam());
   EXPECT_EQ(Wait(), 128 + GetParam());
-  close(source);
   EXPECT_EQ(Err(), kQuestion);
   EXPECT_EQ(ReadFile(Path("out.vnl")), kOldListing);
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Interrupt, testing::Values(SIGINT, SIGTERM),
+// Every signal that ends a process by default and may be caught.
+INSTANTIATE_TEST_SUITE_P(Faults, Interrupt,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU),
                          [](const testing::TestParamInfo<int>& info) {
-                           return info.param == SIGINT ? "Sigint" : "Sigterm";
+                           return std::string(sigabbrev_np(info.param));
                          });
+
+class IgnoredSignal : public SlowRun, public testing::WithParamInterface<int> {};
+
+TEST_P(IgnoredSignal, StaysIgnoredAndTheRunCompletes) {
+  // As under nohup, or a background job that the shell shields from the keyboard.
+  WriteFile(Path("out.vnl"), kOldListing);
+  Launch launch;
+  launch.ignoredSignals = {GetParam()};
+  StartOnPipe(launch);
+  ASSERT_EQ(TemporaryFiles().size(), 1u) << "the listing is being written";
+  Signal(GetParam());
+  EndSource();
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_EQ(Err(), kQuestion);
+  EXPECT_NE(ReadFile(Path("out.vnl")).find("\r\ncounter0 "), std::string::npos);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, IgnoredSignal, testing::Values(SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST_F(Faults, FileSizeLimitIsAWriteError) {
+  // A limit set with "ulimit -f" stops the listing like a full disk.
+  std::string source = "program Big;\nbegin\n";
+  for (int i = 0; i < 20000; ++i) source += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
+  WriteFile(Path("big.pas"), source + "end.\n");
+  WriteFile(Path("out.vnl"), kOldListing);
+  Launch launch;
+  launch.input = Input::File;
+  launch.stdinText = "y";
+  launch.fileSizeLimit = 1 << 16;
+  EXPECT_EQ(Run({"big.pas", "out.vnl"}, launch), 101);
+  EXPECT_EQ(Err(), kQuestion);
+  EXPECT_NE(Out().find("\r\nRuntime error 101: out.vnl: write error\r\n"), std::string::npos) << Out();
+  EXPECT_EQ(ReadFile(Path("out.vnl")), kOldListing);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
 
 TEST_F(Faults, LineOfOneMegabyteIsCutAndTheRestSkipped) {
   std::string tail(1 << 20, 'x');

@@ -13,32 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "tmux_pane.h"
+
 namespace {
+
+using namespace vinta::testing_terminal;
 
 const char kPrompt[] = "  Press 'PgDn' for next page 'PgUp' for previous, 'Esc' to exit Help file.";
 const char kModesCommand[] =
     "echo MODES=$(stty -a | tr ' ;' '\\n\\n' | grep -x -c -e icanon -e echo)";
-constexpr int kRows = 25;
-constexpr auto kPatience = std::chrono::seconds(15);
-constexpr auto kPollPause = std::chrono::milliseconds(50);
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-/// Runs a shell command; its standard output, and whether it succeeded.
-bool RunCommand(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::string text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  int status = pclose(pipe);
-  if (output != nullptr) *output = text;
-  return status == 0;
-}
 
 /// The first line of each page of the help file, as the pager shows it.
 std::vector<std::string> FirstLinesOfPages() {
@@ -57,61 +40,6 @@ std::vector<std::string> FirstLinesOfPages() {
   }
   return firsts;
 }
-
-class TmuxPane {
- public:
-  TmuxPane()
-      : server_("vinta-help-test-" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {}
-  ~TmuxPane() { RunCommand(Tmux("kill-server")); }
-
-  /// A plain shell in a detached 80 x 25 pane; false when tmux cannot run here.
-  bool Start() {
-    std::string shell = "env -u HelpDir -u HELPDIR PS1='$ ' /bin/sh";
-    return RunCommand(Tmux("new-session -d -s help -x 80 -y " + std::to_string(kRows) + " " +
-                           Quoted(shell) + " \\; set-option -g status off"));
-  }
-  void Type(const std::string& text) { RunCommand(Tmux("send-keys -t help -l " + Quoted(text))); }
-  void Press(const std::string& key) { RunCommand(Tmux("send-keys -t help " + key)); }
-
-  /// The pane's rows, always 25 of them.
-  std::vector<std::string> Rows() {
-    std::string text;
-    RunCommand(Tmux("capture-pane -p -t help"), &text);
-    std::vector<std::string> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    rows.resize(kRows);
-    return rows;
-  }
-  std::string Screen() {
-    std::string text;
-    for (const std::string& row : Rows()) text += row + "\n";
-    return text;
-  }
-
-  /// Waits until `shown` holds for the pane's rows; false when it never does.
-  bool WaitFor(const std::function<bool(const std::vector<std::string>&)>& shown) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (shown(Rows())) return true;
-      std::this_thread::sleep_for(kPollPause);
-    }
-    return false;
-  }
-  bool WaitForRow(const std::string& row) {
-    return WaitFor([&](const std::vector<std::string>& rows) {
-      return std::find(rows.begin(), rows.end(), row) != rows.end();
-    });
-  }
-
- private:
-  std::string Tmux(const std::string& arguments) const {
-    return "tmux -f /dev/null -L " + server_ + " " + arguments;
-  }
-
-  std::string server_;
-};
 
 std::string Directory(const std::string& path) { return path.substr(0, path.rfind('/')); }
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }

@@ -119,7 +119,7 @@ void OptionParser::ParseCommandLine(const std::vector<std::string>& arguments,
     if (word.empty()) continue;
     if (!optionsEnded && word == kEndOfOptions) {
       optionsEnded = true;
-    } else if (!optionsEnded && word.front() == kOptionMarker) {
+    } else if (!optionsEnded && word.front() == kOptionMarker && word != kStandardStreamWord) {
       optionWords.push_back(word);
     } else {
       if (++positional > parameters.size()) ParseFault(kTooManyParameters);
@@ -211,7 +211,8 @@ bool OptionParser::ApplyFileName(const std::string& typed, OptionDescriptor& des
   std::string extension = withExtension ? descriptor.value : std::string();
   descriptor.value = tables_->UpperString(typed) + extension;
   descriptor.typed = typed + extension;
-  descriptor.isSet = tester_->FileExists(descriptor.value);
+  // The source is never read from standard input.
+  descriptor.isSet = typed != kStandardStreamWord && tester_->FileExists(descriptor.value, descriptor.typed);
   return descriptor.isSet;
 }
 

@@ -14,6 +14,9 @@
 
 namespace vinta {
 
+/// A positional word that stands for a standard stream: as the listing, standard output.
+inline constexpr std::string_view kStandardStreamWord = "-";
+
 enum class OptionKind : uint8_t { Switch = 0, Number = 1, Text = 2, UpperText = 3, FileName = 4 };
 
 struct OptionDescriptor {

@@ -16,20 +16,19 @@ namespace {
 // Existing files by exact name; the parser hands over names already upper-cased.
 class FakeFiles : public FileSystem {
  public:
-  bool CanOpen(const std::string& name, int accessMode) override {
-    asked.emplace_back(name, accessMode);
-    if (readOnly.count(name) != 0) return accessMode == kOpenReadOnly;
-    return files.count(name) != 0;
+  FoundFile Find(const std::string& name, const std::string&) override {
+    return FoundFile{name, FileKind::kRegular};
   }
-  std::unique_ptr<ByteSource> OpenForReading(const std::string&, const std::string&) override {
+  FoundFile StandardOutput() override { return {}; }
+  bool CanOpen(const FoundFile& file, int accessMode) override {
+    asked.emplace_back(file.path, accessMode);
+    if (readOnly.count(file.path) != 0) return accessMode == kOpenReadOnly;
+    return files.count(file.path) != 0;
+  }
+  std::unique_ptr<ByteSource> OpenForReading(const FoundFile&, const std::string&) override {
     return nullptr;
   }
-  std::unique_ptr<ListingTarget> CreateListing(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-  std::string DiskName(const std::string&, const std::string&) override { return {}; }
-  bool IsDevice(const std::string&) override { return false; }
-  bool SameFile(const std::string&, const std::string&) override { return false; }
+  std::unique_ptr<ListingTarget> CreateListing(const FoundFile&) override { return nullptr; }
 
   std::set<std::string> files{"PROG.IND", "../PROG", "-PROG.IND", "DIR/PROG-1.IND"};
   std::set<std::string> readOnly{"PROG.PAS"};
@@ -175,7 +174,8 @@ TEST_F(OptionParserTest, Faults) {
       {{"-XRAYS"}, " Option not found:  -XRAYS"},
       {{"--xrays=on"}, " Option not found:  -xrays"},
       {{"-TITLE:a", "-b"}, " Option not found:  -b"},
-      {{"-"}, " Option must be specifyed: -"},
+      // A lone "-" is positional: as the source it is never read from standard input.
+      {{"-"}, "File not known, parameter: -"},
       {{"-:X"}, " Option must be specifyed: -"},
       {{"--=X"}, " Option must be specifyed: -"},
       {{"PROG", "OUT", "THIRD"}, "Too many parameters"},
@@ -230,6 +230,13 @@ TEST_F(OptionParserTest, PositionalWords) {
   EXPECT_EQ(Parse({"-X", "--", "-prog", "--"}), "");
   EXPECT_EQ(parameters[kParamInput].value, "-PROG.IND");
   EXPECT_EQ(parameters[kParamOutput].value, "--");
+  EXPECT_TRUE(options[kOptXray].isSet);
+
+  // A lone "-" is a positional word wherever it stands: the listing on standard output.
+  parameters = ProgramParameterTable();
+  options = ProgramOptionTable();
+  EXPECT_EQ(Parse({"-X", "prog", "-"}), "");
+  EXPECT_EQ(parameters[kParamOutput].typed, "-");
   EXPECT_TRUE(options[kOptXray].isSet);
 
   parameters = ProgramParameterTable();

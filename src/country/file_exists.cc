@@ -2,9 +2,9 @@
 
 namespace vinta {
 
-bool FileTester::FileExists(const std::string& name) const {
+bool FileTester::FileExists(const std::string& name, const std::string& typed) const {
   if (name.empty()) return true;
-  return files_->CanOpen(name, fileOpenMode_);
+  return FileExists(files_->Find(name, typed));
 }
 
 }  // namespace vinta

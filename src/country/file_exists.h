@@ -15,8 +15,12 @@ class FileTester {
   explicit FileTester(FileSystem& files) : files_(&files) {}
 
   /// False for a directory and for every failure to open. The empty name is the standard
-  /// input, which is always open.
-  bool FileExists(const std::string& name) const;
+  /// input, which is always open. `typed` is the spelling the user typed, tried first.
+  bool FileExists(const std::string& name, const std::string& typed = {}) const;
+  /// The same test of a name already found.
+  bool FileExists(const FoundFile& file) const { return files_->CanOpen(file, fileOpenMode_); }
+  /// Include and help files are only read: they count as present when they can be read.
+  bool CanRead(const FoundFile& file) const { return files_->CanOpen(file, kOpenReadOnly); }
 
   int FileOpenMode() const { return fileOpenMode_; }
   void SetFileOpenMode(int mode) { fileOpenMode_ = mode; }

@@ -10,20 +10,19 @@ namespace {
 // Only the existence test matters here: files by name, some of them read only.
 class FakeFiles : public FileSystem {
  public:
-  bool CanOpen(const std::string& name, int accessMode) override {
+  FoundFile Find(const std::string& name, const std::string&) override {
+    return FoundFile{name, FileKind::kRegular};
+  }
+  FoundFile StandardOutput() override { return {}; }
+  bool CanOpen(const FoundFile& file, int accessMode) override {
     modes.push_back(accessMode);
-    auto file = readOnly.find(name);
-    return file != readOnly.end() && (accessMode == kOpenReadOnly || !file->second);
+    auto found = readOnly.find(file.path);
+    return found != readOnly.end() && (accessMode == kOpenReadOnly || !found->second);
   }
-  std::unique_ptr<ByteSource> OpenForReading(const std::string&, const std::string&) override {
+  std::unique_ptr<ByteSource> OpenForReading(const FoundFile&, const std::string&) override {
     return nullptr;
   }
-  std::unique_ptr<ListingTarget> CreateListing(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-  std::string DiskName(const std::string&, const std::string&) override { return {}; }
-  bool IsDevice(const std::string&) override { return false; }
-  bool SameFile(const std::string&, const std::string&) override { return false; }
+  std::unique_ptr<ListingTarget> CreateListing(const FoundFile&) override { return nullptr; }
 
   std::map<std::string, bool> readOnly;
   std::vector<int> modes;

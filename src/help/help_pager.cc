@@ -35,11 +35,7 @@ bool IsPageEnd(const std::vector<std::string>& lines, int number) {
 // Installed files belong to root and open only for reading, so the help file is tested
 // read-only: a help file that a user may not write is still found.
 bool HelpFileExists(FileTester& tester, const std::string& name) {
-  int mode = tester.FileOpenMode();
-  tester.SetFileOpenMode(kOpenReadOnly);
-  bool exists = tester.FileExists(name);
-  tester.SetFileOpenMode(mode);
-  return exists;
+  return tester.CanRead(tester.files().Find(name));
 }
 
 std::string FindHelpFile(HelpContext& context) {
@@ -55,7 +51,7 @@ std::string FindHelpFile(HelpContext& context) {
 
 void WritePlainly(OutputChannel& output, const std::string& text) {
   if (!output.Write(text.data(), text.size())) {
-    RaiseFileFault(kWriteError, "standard output", "write error");
+    RaiseFileFault(kWriteError, kStandardOutputName, kWriteErrorReason);
   }
 }
 

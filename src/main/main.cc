@@ -12,12 +12,30 @@
 #include "platform/fd_channel.h"
 #include "platform/posix_file_system.h"
 #include "platform/process_environment.h"
+#include "platform/source_date_epoch.h"
 #include "platform/terminal.h"
+
+namespace {
+
+/// A SOURCE_DATE_EPOCH that is no number of seconds stops the run before anything else,
+/// help included: a reproducible build must not get a listing dated by the clock.
+bool SourceDateEpochIsValid() {
+  using namespace vinta;
+  const char* value = SourceDateEpochValue();
+  int64_t seconds = 0;
+  if (ReadSourceDateEpoch(value, seconds) != EpochSetting::kFault) return true;
+  std::string line = std::string(kFatalPrefix) + kSourceDateEpochFault + value + "\r\n";
+  WriteAll(2, line.data(), line.size());
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vinta;
   try {
     ReserveStandardDescriptors();
+    if (!SourceDateEpochIsValid()) return kFatalExitCode;
     InstallInterruptHandlers();
     // There is no country information to ask here: the built-in tables serve.
     CaseTables tables;

@@ -73,18 +73,17 @@ void FatalError(Run& run, std::string_view message) {
 
 namespace {
 
-/// Reports `fault` on the Console. A standard output that refuses hands the Console back to
-/// the screen, so the report is tried once more there; with both refusing, nothing is left.
+/// Reports `fault` on the Console, or, when the Console's stream was given up, on the screen
+/// directly; with both refusing, nothing is left.
 void ReportFileFault(Console& console, const FileFault& fault) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      if (console.LineOpen()) console.EndLine();
-      console.WriteLine(RuntimeErrorText(fault));
-      console.Flush();
-      return;
-    } catch (const FileFault&) {
-    }
+  std::string report = RuntimeErrorText(fault);
+  if (!console.Refused()) {
+    if (console.LineOpen()) console.EndLine();
+    console.WriteLine(report);
+    console.Flush();
+    if (!console.Refused()) return;
   }
+  console.WriteLineToScreen(report);
 }
 
 }  // namespace
@@ -107,20 +106,16 @@ int RunProgram(Services& services) {
   } catch (const ProgramExit& stop) {
     code = stop.code;
   } catch (const FileFault& stop) {
-    // Reported outside the handler: the report itself may be refused.
     fault = stop;
     code = stop.code;
   }
-  if (!fault) {
-    try {
-      console.Flush();
-      return code;
-    } catch (const FileFault& refused) {
-      if (code == 0) code = refused.code;
-      fault = refused;
-    }
+  console.Flush();
+  // The listing is in place by now; a Console that could not be written still fails the run.
+  if (const char* refused = console.RefusedStream(); refused != nullptr && code == 0) {
+    fault = FileFault{kWriteError, refused, kWriteErrorReason};
+    code = kWriteError;
   }
-  ReportFileFault(console, *fault);
+  if (fault) ReportFileFault(console, *fault);
   return code;
 }
 

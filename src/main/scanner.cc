@@ -434,14 +434,20 @@ const IncludeTexts& TextsOf(IncludeForm form) {
   return kBrace;
 }
 
-/// The include file's path: the name itself, or, for a relative name not found from the
-/// current directory, the name beside the source; empty when neither exists.
-std::string FindIncludeFile(Run& run) {
+/// The include file: the name itself, or, for a relative name not found from the current
+/// directory, the name beside the source. It is only read, so it counts as present when it
+/// can be read.
+struct IncludeFile {
+  std::string name;  // as the tool names it in its reports
+  FoundFile file;
+};
+
+IncludeFile FindIncludeFile(Run& run) {
   const std::string& name = run.state.includeName;
-  if (run.sys.tester.FileExists(name)) return name;
-  if (name[0] == '/' || name[0] == '\\') return {};
+  FoundFile file = run.sys.files.Find(name);
+  if (run.sys.tester.CanRead(file) || name[0] == '/' || name[0] == '\\') return {name, file};
   std::string besideSource = DirectoryPart(run.state.inputPath) + name;
-  return run.sys.tester.FileExists(besideSource) ? besideSource : std::string();
+  return {besideSource, run.sys.files.Find(besideSource)};
 }
 
 }  // namespace
@@ -450,8 +456,8 @@ void StartInclude(Run& run, IncludeForm form) {
   RunState& s = run.state;
   Console& console = run.console();
   const IncludeTexts& texts = TextsOf(form);
-  std::string path = FindIncludeFile(run);
-  if (path.empty()) {
+  IncludeFile include = FindIncludeFile(run);
+  if (!run.sys.tester.CanRead(include.file)) {
     console.Write(texts.failBefore);
     console.Write(s.includeName);
     console.WriteLine(texts.failAfter);
@@ -462,7 +468,8 @@ void StartInclude(Run& run, IncludeForm form) {
   console.Write(s.includeName);
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
-  run.includeFile = std::make_unique<LineReader>(run.sys.files.OpenForReading(path, {}), path);
+  run.includeFile = std::make_unique<LineReader>(
+      run.sys.files.OpenForReading(include.file, include.name), include.name);
   s.includeActive = true;
 }
 

@@ -217,12 +217,13 @@ TEST(ScannerTest, IncludeFailuresAreReported) {
   }
 }
 
-TEST(ScannerTest, ReadOnlyIncludeFileCountsAsMissing) {
+TEST(ScannerTest, ReadOnlyIncludeFileIsRead) {
+  // Installed sources are read-only for their users; an include file is only read.
   ScanHarness h("{$I RO.INC}\n");
   h.machine.files.AddFile("RO.INC", "X\n", true);
   h.Scan();
-  EXPECT_EQ(h.ConsoleText(), kCounter + "include(RO.INC) not possible\r\n");
-  EXPECT_EQ(h.Find(Key("X")), nullptr);
+  EXPECT_EQ(h.ConsoleText(), kCounter + "\r\n{$I RO.INC }  -    INCLUDE terminated. \r\npage:   1");
+  EXPECT_NE(h.Find(Key("X")), nullptr);
 }
 
 TEST(ScannerTest, IncludeFileIsFoundBesideTheSource) {

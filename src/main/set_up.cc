@@ -15,9 +15,6 @@ namespace vinta {
 
 namespace {
 
-/// The stop message for a listing that would be the source or have its extension.
-constexpr char kFileNameClash[] = " FileName Clash";
-
 bool HelpRequested(const std::vector<std::string>& arguments) {
   return arguments.empty() || arguments[0] == "?" || arguments[0] == "-?" ||
          arguments[0] == "--help";
@@ -52,7 +49,7 @@ struct ListingName {
   std::string createAs;  // the spelling a new file gets
 };
 
-ListingName DeriveListingName(Run& run, const OptionDescriptor& input,
+ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDescriptor& input,
                               const OptionDescriptor& output) {
   if (output.isSet) return {output.value, output.typed};
   const std::string& inputPath = run.state.inputPath;
@@ -60,31 +57,42 @@ ListingName DeriveListingName(Run& run, const OptionDescriptor& input,
   if (run.sys.tables.UpperString(extension) == kListingExtension) FatalError(run, kFileNameClash);
   std::string stem = inputPath.substr(0, inputPath.size() - extension.size());
   // A new listing looks like its source on disk: prog.pas gives prog.vnl, PROG.PAS PROG.VNL.
-  std::string onDisk = run.sys.files.DiskName(inputPath, input.typed);
-  if (onDisk.empty()) onDisk = input.typed.empty() ? inputPath : input.typed;
+  std::string onDisk = source.Exists() ? source.path : input.typed.empty() ? inputPath : input.typed;
   std::string diskStem = onDisk.substr(0, onDisk.size() - ExtensionPart(onDisk).size());
   std::string diskExtension = HasUpperCaseLetter(FileNamePart(onDisk)) ? ".VNL" : ".vnl";
   return {stem + kListingExtension, diskStem + diskExtension};
 }
 
-void AskBeforeOverwrite(Run& run, const ListingName& listing) {
-  // A device or a pipe is written, not replaced: there is nothing to lose.
-  if (!run.sys.tester.FileExists(listing.path) || run.sys.files.IsDevice(listing.path)) return;
+/// The listing's file: standard output for "-", else the name found once on disk.
+FoundFile FindListing(Run& run, const OptionDescriptor& output, const ListingName& listing) {
+  if (output.isSet && output.typed == kStandardStreamWord) return run.sys.files.StandardOutput();
+  return run.sys.files.Find(listing.path, listing.createAs);
+}
+
+void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
+  // Only a regular file is replaced: a device, a pipe or the standard output is written,
+  // and there is nothing to lose.
+  if (listing.kind != FileKind::kRegular || listing.standardOutput) return;
+  if (!run.sys.tester.FileExists(listing)) return;
   Console& console = run.console();
-  std::string shown = run.sys.files.DiskName(listing.path, listing.createAs);
-  console.Write(shown.empty() ? listing.path : shown);
+  console.Write(listing.path);
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
+  // Keys typed ahead of the question must not reach the shell after the run.
+  run.sys.keyboard.DiscardTypedAhead();
   if (answer != 'y' && answer != 'Y') throw ProgramExit{0};
 }
 
-void OpenFiles(Run& run, const OptionDescriptor& input, const ListingName& listing) {
+void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
+               const ListingName& listing) {
   run.sourceFile = std::make_unique<LineReader>(
-      run.sys.files.OpenForReading(run.state.inputPath, input.typed), run.state.inputPath);
-  run.listingTarget = run.sys.files.CreateListing(listing.path, listing.createAs);
-  run.listing = std::make_unique<TextWriter>(
-      *run.listingTarget, listing.createAs.empty() ? listing.path : listing.createAs);
+      run.sys.files.OpenForReading(source, run.state.inputPath), run.state.inputPath);
+  run.listingTarget = run.sys.files.CreateListing(listingFile);
+  std::string shown = listingFile.standardOutput ? listingFile.path
+                      : listing.createAs.empty() ? listing.path
+                                                 : listing.createAs;
+  run.listing = std::make_unique<TextWriter>(*run.listingTarget, shown);
 }
 
 void WriteConsoleBanner(Run& run) {
@@ -142,15 +150,20 @@ void SetUpRun(Run& run) {
   LoadKeywords(settings.dialect, run.table);
 
   const OptionDescriptor& input = parameters[kParamInput];
+  const OptionDescriptor& output = parameters[kParamOutput];
   run.state.inputPath = input.value;
-  ListingName listing = DeriveListingName(run, input, parameters[kParamOutput]);
+  // Each name is found once; every decision below is taken on what was found.
+  FoundFile source = sys.files.Find(input.value, input.typed);
+  ListingName listing = DeriveListingName(run, source, input, output);
+  FoundFile listingFile = FindListing(run, output, listing);
   // No spelling of the listing may name the source itself.
-  if (sys.files.SameFile(listing.path, run.state.inputPath)) FatalError(run, kFileNameClash);
+  if (SameFile(listingFile, source)) FatalError(run, kFileNameClash);
   run.state.listingPath = listing.path;
-  AskBeforeOverwrite(run, listing);
-  OpenFiles(run, input, listing);
+  AskBeforeOverwrite(run, listingFile);
+  OpenFiles(run, source, listingFile, listing);
 
-  sys.console.MoveToStandardOutput();
+  // A listing on standard output keeps the Console on the screen.
+  if (!listingFile.standardOutput) sys.console.MoveToStandardOutput();
   WriteConsoleBanner(run);
   if (settings.trace) {
     sys.console.Write("Input path: ");

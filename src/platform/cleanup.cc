@@ -11,7 +11,9 @@ namespace vinta {
 namespace {
 
 constexpr size_t kTemporaryPathCapacity = 8192;
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end a run by default and that a program may catch.
+constexpr int kInterrupts[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                               SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 char temporaryListing[kTemporaryPathCapacity];
 std::atomic<bool> temporaryListingSet{false};
 std::atomic<void (*)()> terminalRestore{nullptr};
@@ -29,9 +31,16 @@ void InstallInterruptHandlers() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  for (int signalNumber : kInterrupts) sigaction(signalNumber, &action, nullptr);
-  // A closed pipe is reported as a write error instead of killing the process silently.
+  for (int signalNumber : kInterrupts) {
+    // A signal ignored at the start stays ignored: nohup and background jobs rely on it.
+    struct sigaction before;
+    if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
+  // A closed pipe and a file-size limit are write errors, like a full disk, instead of
+  // killing the process silently.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 static_assert(sizeof(sigset_t) <= InterruptsHeld::kMaskBytes && alignof(sigset_t) <= 8);

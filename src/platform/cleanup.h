@@ -1,7 +1,7 @@
 #pragma once
 // What an interrupt must undo before the process dies: the temporary listing is removed and
-// the terminal mode restored. Handlers for SIGINT, SIGTERM and SIGHUP do both, then end the
-// process with 128 + the signal number.
+// the terminal mode restored. Handlers for the signals that end a process (SIGINT, SIGTERM,
+// SIGHUP, ...) do both, then end it with 128 + the signal number.
 
 namespace vinta {
 

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <chrono>
+
 #include "platform/exit.h"
 
 namespace vinta {
@@ -7,11 +9,20 @@ namespace vinta {
 namespace {
 // Long runs write many messages; past this much the buffer goes out even when nobody watches.
 constexpr size_t kConsoleBufferLimit = 1 << 16;
+// How long a person at a terminal may wait for the progress display.
+constexpr int64_t kTerminalFlushMilliseconds = 100;
+constexpr char kLineEnd[] = "\r\n";
 }  // namespace
+
+int64_t Console::SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 Console::~Console() {
   // Flushing in a destructor must not throw; a failure here has nowhere left to be reported.
-  if (!buffer_.empty()) current_->Write(buffer_.data(), buffer_.size());
+  if (!buffer_.empty() && !Refused()) current_->Write(buffer_.data(), buffer_.size());
 }
 
 void Console::WriteNumber(int64_t value, int width) {
@@ -22,7 +33,7 @@ void Console::WriteNumber(int64_t value, int width) {
 }
 
 void Console::EndLine() {
-  buffer_.append("\r\n");
+  buffer_.append(kLineEnd);
   lineOpen_ = false;
   if (buffer_.size() > kConsoleBufferLimit) Flush();
 }
@@ -36,16 +47,29 @@ void Console::Flush() {
   if (buffer_.empty()) return;
   std::string pending;
   pending.swap(buffer_);
-  if (current_->Write(pending.data(), pending.size())) return;
-  if (!OnStandardOutput()) RaiseFileFault(kWriteError, "standard error", "write error");
-  // What follows, the report of this fault first, goes to the screen instead.
-  current_ = screen_;
-  lineOpen_ = false;
-  RaiseFileFault(kWriteError, "standard output", "write error");
+  if (Refused() || current_->Write(pending.data(), pending.size())) return;
+  (OnStandardOutput() ? outputRefused_ : screenRefused_) = true;
+}
+
+const char* Console::RefusedStream() const {
+  if (outputRefused_) return kStandardOutputName;
+  return screenRefused_ ? kStandardErrorName : nullptr;
 }
 
 void Console::FlushIfTerminal() {
-  if (current_->IsTerminal() || buffer_.size() > kConsoleBufferLimit) Flush();
+  if (!current_->IsTerminal()) {
+    if (buffer_.size() > kConsoleBufferLimit) Flush();
+    return;
+  }
+  int64_t now = clock_();
+  if (now - lastFlush_ < kTerminalFlushMilliseconds) return;
+  lastFlush_ = now;
+  Flush();
+}
+
+bool Console::WriteLineToScreen(std::string_view line) {
+  std::string text = std::string(line) + kLineEnd;
+  return screen_->Write(text.data(), text.size());
 }
 
 }  // namespace vinta

@@ -1,6 +1,8 @@
 #pragma once
 // The Console: the message channel. Its output is the screen (standard error) until set-up
 // moves it to standard output; every line it ends gets a carriage return and a line feed.
+// A stream that refuses the Console's text is given up: the rest of the text is dropped and
+// the run goes on, so that no listing is lost for the Console's sake.
 
 #include <cstdint>
 #include <string>
@@ -12,8 +14,12 @@ namespace vinta {
 
 class Console {
  public:
-  Console(OutputChannel& screen, OutputChannel& standardOutput)
-      : screen_(&screen), standardOutput_(&standardOutput), current_(&screen) {}
+  /// Milliseconds on a clock that only moves forward.
+  using MonotonicClock = int64_t (*)();
+
+  Console(OutputChannel& screen, OutputChannel& standardOutput,
+          MonotonicClock clock = SteadyMilliseconds)
+      : screen_(&screen), standardOutput_(&standardOutput), current_(&screen), clock_(clock) {}
   ~Console();
 
   void Write(std::string_view text) {
@@ -36,15 +42,29 @@ class Console {
   bool OnStandardOutput() const { return current_ == standardOutput_; }
   /// True when something stands on the current line since the last line end.
   bool LineOpen() const { return lineOpen_; }
-  /// Shows what is pending; a progress display on a terminal needs this.
+  /// Shows what is pending; a question and the end of a run need this.
   void Flush();
-  /// Flushes only when a person is watching.
+  /// Progress: flushed when a person is watching, at most every tenth of a second, since a
+  /// write per page would cost a terminal run half its time again.
   void FlushIfTerminal();
+  /// The name of a stream that refused the Console's text; nullptr while none did.
+  const char* RefusedStream() const;
+  /// True when the stream that the Console writes to now has refused its text.
+  bool Refused() const { return OnStandardOutput() ? outputRefused_ : screenRefused_; }
+  /// Writes `line` and a line end to the screen at once, past the Console's own text: the
+  /// report of a stream that refused it. False when the screen refuses it too.
+  bool WriteLineToScreen(std::string_view line);
+
+  static int64_t SteadyMilliseconds();
 
  private:
   OutputChannel* screen_;
   OutputChannel* standardOutput_;
   OutputChannel* current_;
+  MonotonicClock clock_;
+  int64_t lastFlush_ = 0;
+  bool screenRefused_ = false;
+  bool outputRefused_ = false;
   std::string buffer_;
   bool lineOpen_ = false;
 };

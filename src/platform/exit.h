@@ -28,6 +28,11 @@ struct FileFault {
   std::string reason;
 };
 
+/// How the reports name the tool's own streams.
+inline constexpr char kStandardOutputName[] = "standard output";
+inline constexpr char kStandardErrorName[] = "standard error";
+inline constexpr char kWriteErrorReason[] = "write error";
+
 /// Exit code of every fatal stop that the program itself reports.
 inline constexpr int kFatalExitCode = 1;
 

@@ -3,7 +3,12 @@
 // path component at a time: the spelling the user typed, then the exact spelling, else the
 // first directory entry in byte order whose upper-case form equals the name's. "/" and "\"
 // both separate directories.
+//
+// A name is found once (Find) and the one FoundFile serves every decision about it: whether
+// it exists, whether it is asked about, whether it clashes with another, and the writing.
+// Two lookups of one name could otherwise land on two files that differ only in case.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,9 +16,45 @@
 
 namespace vinta {
 
+/// What a name denotes on disk.
+enum class FileKind : uint8_t {
+  kMissing,       // no such file; its directory exists
+  kNoDirectory,   // a directory of the path does not exist
+  kRegular,
+  kDirectory,
+  kStream,        // a character device, a pipe or a socket: written directly
+  kBlockDevice,   // holds a file system, never a listing
+  kDanglingLink,  // a symbolic link that leads to no file
+};
+
+/// A name resolved to one file.
+struct FoundFile {
+  /// The path as it stands on disk; for a missing file its directory as on disk and the
+  /// file name as it would be created.
+  std::string path;
+  FileKind kind = FileKind::kNoDirectory;
+  /// The open file of the tool's own standard output.
+  bool standardOutput = false;
+  /// Identity of an existing file: two names are one file when both agree.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+
+  bool Exists() const {
+    return kind != FileKind::kMissing && kind != FileKind::kNoDirectory &&
+           kind != FileKind::kDanglingLink;
+  }
+};
+
+/// True when both name one existing file.
+inline bool SameFile(const FoundFile& first, const FoundFile& second) {
+  return first.Exists() && second.Exists() && first.device == second.device &&
+         first.inode == second.inode;
+}
+
 /// The listing being written. Regular files are written to a temporary file beside the
-/// target and renamed into place by Commit(); a device or a pipe is written directly. A
-/// listing that is destroyed without Commit() leaves the old file as it was.
+/// target and renamed into place by Commit(); a device, a pipe or the standard output is
+/// written directly. A listing that is destroyed without Commit() leaves the old file as it
+/// was.
 class ListingTarget : public OutputChannel {
  public:
   /// Closes the listing and puts it in place; a failure is a file error.
@@ -23,23 +64,25 @@ class ListingTarget : public OutputChannel {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// True when `name` is an existing file, not a directory, that opens with `accessMode`
+  /// Resolves `name` (upper case) by the rule above, trying `typed`, the spelling the user
+  /// typed, first. A missing file keeps the typed spelling (or `name`) for its file name.
+  virtual FoundFile Find(const std::string& name, const std::string& typed = {}) = 0;
+  /// The tool's standard output as a file.
+  virtual FoundFile StandardOutput() = 0;
+  /// True when `file` is an existing file, not a directory, that opens with `accessMode`
   /// (0 read only, 1 write only, 2 read and write). Nothing stays open.
-  virtual bool CanOpen(const std::string& name, int accessMode) = 0;
-  /// Opens an existing file for reading; a failure is a file error (2, 3 or 5).
-  virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
-                                                      const std::string& typed = {}) = 0;
-  /// Creates the listing `name`, replacing the file that its name matches ignoring case;
-  /// with none, the new file is called `createAs` (the spelling the user should see).
-  virtual std::unique_ptr<ListingTarget> CreateListing(const std::string& name,
-                                                        const std::string& createAs) = 0;
-  /// The path as it stands on disk (every component matched ignoring case); empty when the
-  /// file does not exist.
-  virtual std::string DiskName(const std::string& name, const std::string& typed = {}) = 0;
-  /// True when `name` is a device or a pipe: written directly, never replaced.
-  virtual bool IsDevice(const std::string& name) = 0;
-  /// True when both names denote one existing file.
-  virtual bool SameFile(const std::string& first, const std::string& second) = 0;
+  virtual bool CanOpen(const FoundFile& file, int accessMode) = 0;
+  /// Opens an existing file for reading; a failure is a file error (2, 3 or 5) that names
+  /// `shown`, or the path where the open itself fails.
+  virtual std::unique_ptr<ByteSource> OpenForReading(const FoundFile& file,
+                                                      const std::string& shown) = 0;
+  /// Creates the listing `file`: a new file, or one that replaces it.
+  virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
+
+  /// Find and OpenForReading in one, for files that are only read.
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name) {
+    return OpenForReading(Find(name), name);
+  }
 };
 
 /// The directory part of `path`, up to and including its last "/" or "\".

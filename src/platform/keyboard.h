@@ -9,6 +9,8 @@ class Keyboard {
   virtual ~Keyboard() = default;
   /// The next key code, or -1 at the end of input.
   virtual int ReadKey() = 0;
+  /// Drops the keys typed ahead and not read yet; only a terminal holds such keys.
+  virtual void DiscardTypedAhead() {}
 };
 
 }  // namespace vinta

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,32 +10,32 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cleanup.h"
 #include "platform/exit.h"
 #include "platform/fd_channel.h"
+#include "platform/listing_file.h"
 
 namespace vinta {
 
 namespace {
 
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
 std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
+  std::vector<std::string> parts(1);
   for (char c : path) {
-    if (c == '/' || c == '\\') {
-      parts.push_back(part);
-      part.clear();
+    if (IsSeparator(c)) {
+      parts.emplace_back();
     } else {
-      part.push_back(c);
+      parts.back().push_back(c);
     }
   }
-  parts.push_back(part);
   return parts;
 }
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+/// `path` with every "\" written as "/", the separator the system knows.
+std::string SystemPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 int OpenFlags(int accessMode) {
@@ -56,57 +55,51 @@ int ErrorNumberOf(int error) {
   }
 }
 
-// A regular file written beside its target and renamed over it when complete.
-class TemporaryListing : public ListingTarget {
- public:
-  TemporaryListing(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
-    SetTemporaryListing(temporary_.c_str());
-  }
-  ~TemporaryListing() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) {
-      unlink(temporary_.c_str());
-      SetTemporaryListing(nullptr);
-    }
-  }
-  bool Write(const char* data, size_t size) override { return WriteAll(fd_, data, size); }
-  void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, target_, std::strerror(errno));
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-      RaiseFileFault(kWriteError, target_, std::strerror(errno));
-    }
-    committed_ = true;
-    SetTemporaryListing(nullptr);
-  }
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  if (S_ISBLK(mode)) return FileKind::kBlockDevice;
+  return FileKind::kStream;
+}
 
- private:
-  int fd_;
-  std::string temporary_;
-  std::string target_;
-  bool committed_ = false;
+/// The identity of standard output when it is open for writing; {0, 0} otherwise (a closed
+/// standard output has a read-only stand-in that must not be mistaken for it).
+struct Identity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  FileKind kind = FileKind::kNoDirectory;
 };
 
-// A device or a pipe: written directly, never renamed over.
-class DirectListing : public ListingTarget {
- public:
-  DirectListing(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~DirectListing() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Write(const char* data, size_t size) override { return WriteAll(fd_, data, size); }
-  void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, name_, std::strerror(errno));
-  }
+Identity StandardOutputIdentity() {
+  static const Identity identity = [] {
+    Identity id;
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    struct stat info;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(STDOUT_FILENO, &info) != 0) {
+      return id;
+    }
+    return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                    KindOf(info.st_mode)};
+  }();
+  return identity;
+}
 
- private:
-  int fd_;
-  std::string name_;
-};
+/// Fills in what `file.path` is on disk; false when nothing stands there.
+bool Describe(FoundFile& file) {
+  struct stat info;
+  if (lstat(file.path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode) && stat(file.path.c_str(), &info) != 0) {
+    file.kind = FileKind::kDanglingLink;
+    return true;
+  }
+  file.kind = KindOf(info.st_mode);
+  file.device = static_cast<uint64_t>(info.st_dev);
+  file.inode = static_cast<uint64_t>(info.st_ino);
+  Identity output = StandardOutputIdentity();
+  file.standardOutput = output.kind != FileKind::kNoDirectory && output.device == file.device &&
+                        output.inode == file.inode;
+  return true;
+}
 
 }  // namespace
 
@@ -118,34 +111,10 @@ std::string PosixFileSystem::UpperName(const std::string& name) const {
 
 bool PosixFileSystem::Found(const std::string& path) {
   if (found_.count(path) != 0) return true;
-  if (!Exists(path)) return false;
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return false;
   found_.insert(path);
   return true;
-}
-
-std::string PosixFileSystem::MatchComponent(const std::string& directory,
-                                            const std::string& component,
-                                            const std::string& typedComponent) {
-  if (component.empty() || component == "." || component == "..") return component;
-  // A directory not read yet is read only when the name is not there as it is spelled.
-  bool tested = directories_.count(directory) == 0;
-  if (tested) {
-    if (!typedComponent.empty() && Found(directory + typedComponent)) return typedComponent;
-    if (Found(directory + component)) return component;
-  }
-  const Directory& listing = ReadDirectory(directory);
-  if (!listing.listed) {
-    if (tested) return {};
-    if (!typedComponent.empty() && Exists(directory + typedComponent)) return typedComponent;
-    return Exists(directory + component) ? component : std::string();
-  }
-  auto holds = [&listing](const std::string& name) {
-    return std::binary_search(listing.entries.begin(), listing.entries.end(), name);
-  };
-  if (!typedComponent.empty() && holds(typedComponent)) return typedComponent;
-  if (holds(component)) return component;
-  auto match = listing.firstByUpper.find(UpperName(component));
-  return match == listing.firstByUpper.end() ? std::string() : match->second;
 }
 
 const PosixFileSystem::Directory& PosixFileSystem::ReadDirectory(const std::string& directory) {
@@ -154,128 +123,106 @@ const PosixFileSystem::Directory& PosixFileSystem::ReadDirectory(const std::stri
   Directory& read = directories_[directory];
   if (DIR* stream = opendir(directory.empty() ? "." : directory.c_str())) {
     read.listed = true;
-    while (struct dirent* entry = readdir(stream)) read.entries.emplace_back(entry->d_name);
+    while (struct dirent* entry = readdir(stream)) {
+      read.entriesByUpper[UpperName(entry->d_name)].emplace_back(entry->d_name);
+    }
     closedir(stream);
   }
-  std::sort(read.entries.begin(), read.entries.end());
-  for (const std::string& entry : read.entries) read.firstByUpper.emplace(UpperName(entry), entry);
   return read;
 }
 
-std::string PosixFileSystem::Resolve(const std::string& name, const std::string& typed,
-                                     bool* missingLast) {
-  if (missingLast != nullptr) *missingLast = false;
-  if (name.empty()) return {};
+std::string PosixFileSystem::MatchComponent(const std::string& directory,
+                                            const std::string& component,
+                                            const std::string& typedComponent) {
+  if (component.empty() || component == "." || component == "..") return component;
+  bool read = directories_.count(directory) != 0;
+  // A directory not read yet is read only when the name is not there as it is spelled.
+  if (!read || !directories_[directory].listed) {
+    if (!typedComponent.empty() && Found(directory + typedComponent)) return typedComponent;
+    if (Found(directory + component)) return component;
+    if (read) return {};
+  }
+  const Directory& listing = ReadDirectory(directory);
+  if (!listing.listed) return {};
+  auto group = listing.entriesByUpper.find(UpperName(component));
+  if (group == listing.entriesByUpper.end()) return {};
+  const std::vector<std::string>& names = group->second;
+  auto holds = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  if (!typedComponent.empty() && holds(typedComponent)) return typedComponent;
+  if (holds(component)) return component;
+  return *std::min_element(names.begin(), names.end());
+}
+
+FoundFile PosixFileSystem::Find(const std::string& name, const std::string& typed) {
+  FoundFile file;
+  if (name.empty()) return file;
+  const std::string& spelled = typed.empty() ? name : typed;
+  // A name as it stands on disk costs this one call; a name tried in vain is not tried
+  // again (conditional directives of some sources are tried as include files over and over).
+  file.path = SystemPath(spelled);
+  if (absent_.count(file.path) == 0) {
+    if (Describe(file)) return file;
+    absent_.insert(file.path);
+  }
+
   std::vector<std::string> parts = SplitPath(name);
   std::vector<std::string> typedParts = SplitPath(typed);
   if (typedParts.size() != parts.size()) typedParts.assign(parts.size(), std::string());
   std::string path;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    bool last = i + 1 == parts.size();
-    if (parts[i].empty() && !last) {
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty()) {
       path += '/';
       continue;
     }
     std::string match = MatchComponent(path, parts[i], typedParts[i]);
-    if (match.empty()) {
-      if (last && missingLast != nullptr) {
-        *missingLast = true;
-        return path;
-      }
-      return {};
-    }
-    path += match;
-    if (!last) path += '/';
+    if (match.empty()) return file;  // kNoDirectory, named as spelled
+    path += match + '/';
   }
-  return path;
-}
-
-std::string PosixFileSystem::DiskName(const std::string& name, const std::string& typed) {
-  return Resolve(name, typed, nullptr);
-}
-
-bool PosixFileSystem::CanOpen(const std::string& name, int accessMode) {
-  std::string path = Resolve(name, {}, nullptr);
-  if (path.empty()) return false;
-  int fd = ::open(path.c_str(), OpenFlags(accessMode));
-  if (fd < 0) return false;
-  struct stat info;
-  bool file = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  ::close(fd);
+  std::string match = MatchComponent(path, parts.back(), typedParts.back());
+  file.path = path + (match.empty() ? FileNamePart(spelled) : match);
+  if (match.empty() || !Describe(file)) file.kind = FileKind::kMissing;
   return file;
 }
 
-std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const std::string& name,
-                                                             const std::string& typed) {
-  bool missingLast = false;
-  std::string path = Resolve(name, typed, &missingLast);
-  if (path.empty() && !missingLast) RaiseFileFault(kPathNotFound, name, "path not found");
-  if (missingLast) RaiseFileFault(kFileNotFound, name, "file not found");
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), path, std::strerror(errno));
+FoundFile PosixFileSystem::StandardOutput() {
+  Identity output = StandardOutputIdentity();
+  FoundFile file;
+  file.path = kStandardOutputName;
+  file.standardOutput = true;
+  file.kind = output.kind == FileKind::kNoDirectory ? FileKind::kStream : output.kind;
+  file.device = output.device;
+  file.inode = output.inode;
+  return file;
+}
+
+bool PosixFileSystem::CanOpen(const FoundFile& file, int accessMode) {
+  if (!file.Exists() || file.kind == FileKind::kDirectory) return false;
+  int fd = ::open(file.path.c_str(), OpenFlags(accessMode));
+  if (fd < 0) return false;
+  struct stat info;
+  bool opened = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  ::close(fd);
+  return opened;
+}
+
+std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& file,
+                                                             const std::string& shown) {
+  if (file.kind == FileKind::kNoDirectory) RaiseFileFault(kPathNotFound, shown, "path not found");
+  if (!file.Exists()) RaiseFileFault(kFileNotFound, shown, "file not found");
+  int fd = ::open(file.path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), file.path, std::strerror(errno));
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
-    RaiseFileFault(kAccessDenied, path, "is a directory");
+    RaiseFileFault(kAccessDenied, file.path, "is a directory");
   }
   return std::make_unique<FdSource>(fd);
 }
 
-std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const std::string& name,
-                                                               const std::string& createAs) {
-  bool missingLast = false;
-  std::string path = Resolve(name, createAs, &missingLast);
-  if (path.empty() && !missingLast) RaiseFileFault(kPathNotFound, createAs, "path not found");
-  if (missingLast) path += FileNamePart(createAs.empty() ? name : createAs);
-
-  // A link is followed: the file it names is the one replaced.
-  std::string target = path;
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    target = real;
-    free(real);
-  }
-  struct stat info;
-  bool exists = stat(target.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) RaiseFileFault(kAccessDenied, path, "is a directory");
-  if (exists && !S_ISREG(info.st_mode)) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), path, std::strerror(errno));
-    return std::make_unique<DirectListing>(fd, path);
-  }
-  if (exists && access(target.c_str(), W_OK) != 0) {
-    RaiseFileFault(kAccessDenied, path, std::strerror(errno));
-  }
-  directories_.clear();
-  found_.clear();
-  std::string directory = DirectoryPart(target);
-  std::string temporary = directory + "." + FileNamePart(target) + ".XXXXXX";
-  InterruptsHeld held;
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), path, std::strerror(errno));
-  mode_t mode = exists ? (info.st_mode & 07777) : 0666;
-  if (!exists) {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  fchmod(fd, mode);
-  return std::make_unique<TemporaryListing>(fd, temporary, target);
-}
-
-bool PosixFileSystem::IsDevice(const std::string& name) {
-  std::string path = Resolve(name, {}, nullptr);
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
-         !S_ISDIR(info.st_mode);
-}
-
-bool PosixFileSystem::SameFile(const std::string& first, const std::string& second) {
-  std::string a = Resolve(first, {}, nullptr);
-  std::string b = Resolve(second, {}, nullptr);
-  if (a.empty() || b.empty()) return false;
-  struct stat one, two;
-  if (stat(a.c_str(), &one) != 0 || stat(b.c_str(), &two) != 0) return false;
-  return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
+  return OpenListingFile(file);
 }
 
 }  // namespace vinta

@@ -1,26 +1,22 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include <cerrno>
-
 #include "platform/clock.h"
+#include "platform/source_date_epoch.h"
 
 namespace vinta {
 
+const char* SourceDateEpochValue() { return getenv(kSourceDateEpochVariable); }
+
 DateTime SystemClock::Now() {
   time_t moment = time(nullptr);
-  bool reproducible = false;
-  if (const char* epoch = getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    errno = 0;
-    long long seconds = strtoll(epoch, &end, 10);
-    if (errno == 0 && *end == '\0') {
-      moment = static_cast<time_t>(seconds);
-      reproducible = true;
-    }
-  }
+  int64_t seconds = 0;
+  // A faulty value never gets here: the run stops on it before anything else.
+  bool reproducible =
+      ReadSourceDateEpoch(SourceDateEpochValue(), seconds) == EpochSetting::kSeconds;
   struct tm parts {};
   if (reproducible) {
+    moment = static_cast<time_t>(seconds);
     gmtime_r(&moment, &parts);
   } else {
     localtime_r(&moment, &parts);

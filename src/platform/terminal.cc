@@ -123,6 +123,10 @@ class TerminalKeyboard : public Keyboard {
     StandardInputBytes bytes;
     return decoder_.ReadKey(bytes);
   }
+  void DiscardTypedAhead() override {
+    decoder_ = KeyDecoder();
+    tcflush(STDIN_FILENO, TCIFLUSH);
+  }
 
  private:
   KeyDecoder decoder_;

@@ -1,5 +1,7 @@
 #include "testing/memory_file_system.h"
 
+#include <functional>
+
 #include "platform/exit.h"
 #include "testing/string_channels.h"
 
@@ -30,47 +32,70 @@ std::string MemoryFileSystem::Content(const std::string& name) const {
   return found == files_.end() ? std::string() : found->second.content;
 }
 
-std::string MemoryFileSystem::DiskName(const std::string& name, const std::string& typed) {
-  if (!typed.empty() && files_.count(typed) != 0) return typed;
-  if (files_.count(name) != 0) return name;
-  for (const auto& [candidate, file] : files_) {
-    if (candidate.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) {
-      same = (*upper_)[static_cast<uint8_t>(candidate[i])] == (*upper_)[static_cast<uint8_t>(name[i])];
+std::string MemoryFileSystem::Match(const std::string& name) const {
+  auto sameIgnoringCase = [this, &name](const std::string& candidate) {
+    if (candidate.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if ((*upper_)[static_cast<uint8_t>(candidate[i])] != (*upper_)[static_cast<uint8_t>(name[i])]) {
+        return false;
+      }
     }
-    if (same) return candidate;
+    return true;
+  };
+  if (files_.count(name) != 0 || directories_.count(name) != 0) return name;
+  for (const auto& [candidate, file] : files_) {
+    if (sameIgnoringCase(candidate)) return candidate;
+  }
+  for (const std::string& candidate : directories_) {
+    if (sameIgnoringCase(candidate)) return candidate;
   }
   return {};
 }
 
-bool MemoryFileSystem::CanOpen(const std::string& name, int accessMode) {
-  std::string found = DiskName(name, {});
-  if (found.empty()) return false;
-  return accessMode == 0 || !files_[found].readOnly;
-}
-
-std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const std::string& name,
-                                                              const std::string& typed) {
-  if (directories_.count(name) != 0) RaiseFileFault(kAccessDenied, name, "is a directory");
-  std::string found = DiskName(name, typed);
-  if (found.empty()) RaiseFileFault(kFileNotFound, name, "file not found");
-  return std::make_unique<StringSource>(files_[found].content);
-}
-
-std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const std::string& name,
-                                                                const std::string& createAs) {
-  std::string found = DiskName(name, createAs);
-  if (found.empty()) found = createAs.empty() ? name : createAs;
-  if (files_.count(found) != 0 && files_[found].readOnly) {
-    RaiseFileFault(kAccessDenied, found, "access denied");
+FoundFile MemoryFileSystem::Find(const std::string& name, const std::string& typed) {
+  FoundFile file;
+  if (name.empty()) return file;
+  std::string found;
+  if (!typed.empty() && (files_.count(typed) != 0 || directories_.count(typed) != 0)) found = typed;
+  if (found.empty()) found = Match(name);
+  if (found.empty()) {
+    file.path = typed.empty() ? name : typed;
+    file.kind = FileKind::kMissing;
+    return file;
   }
-  return std::make_unique<MemoryListing>(*this, found);
+  file.path = found;
+  file.kind = directories_.count(found) != 0 ? FileKind::kDirectory : FileKind::kRegular;
+  file.device = 1;
+  file.inode = std::hash<std::string>{}(found);
+  return file;
 }
 
-bool MemoryFileSystem::SameFile(const std::string& first, const std::string& second) {
-  std::string a = DiskName(first, {});
-  return !a.empty() && a == DiskName(second, {});
+FoundFile MemoryFileSystem::StandardOutput() {
+  FoundFile file;
+  file.path = kStandardOutputName;
+  file.kind = FileKind::kStream;
+  file.standardOutput = true;
+  return file;
+}
+
+bool MemoryFileSystem::CanOpen(const FoundFile& file, int accessMode) {
+  if (file.kind != FileKind::kRegular) return false;
+  return accessMode == 0 || !files_[file.path].readOnly;
+}
+
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const FoundFile& file,
+                                                              const std::string& shown) {
+  if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, "is a directory");
+  if (file.kind != FileKind::kRegular) RaiseFileFault(kFileNotFound, shown, "file not found");
+  return std::make_unique<StringSource>(files_[file.path].content);
+}
+
+std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const FoundFile& file) {
+  auto old = files_.find(file.path);
+  if (old != files_.end() && old->second.readOnly) {
+    RaiseFileFault(kAccessDenied, file.path, "access denied");
+  }
+  return std::make_unique<MemoryListing>(*this, file.path);
 }
 
 }  // namespace vinta

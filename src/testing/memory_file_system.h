@@ -17,20 +17,20 @@ class MemoryFileSystem : public FileSystem {
 
   void AddFile(const std::string& name, std::string content, bool readOnly = false);
   void AddDirectory(const std::string& name) { directories_.insert(name); }
-  /// The content of a file, or of a committed listing; empty when there is none.
+  /// The content of a file, or of a committed listing; empty when there is none. A listing
+  /// written to standard output is the file kStandardOutputName.
   std::string Content(const std::string& name) const;
   bool Has(const std::string& name) const { return files_.count(name) != 0; }
   /// Makes every listing write fail, as on a full disk.
   void FailWrites() { failWrites_ = true; }
 
-  bool CanOpen(const std::string& name, int accessMode) override;
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
-                                              const std::string& typed) override;
-  std::unique_ptr<ListingTarget> CreateListing(const std::string& name,
-                                                const std::string& createAs) override;
-  std::string DiskName(const std::string& name, const std::string& typed) override;
-  bool IsDevice(const std::string&) override { return false; }
-  bool SameFile(const std::string& first, const std::string& second) override;
+  FoundFile Find(const std::string& name, const std::string& typed) override;
+  FoundFile StandardOutput() override;
+  bool CanOpen(const FoundFile& file, int accessMode) override;
+  std::unique_ptr<ByteSource> OpenForReading(const FoundFile& file,
+                                              const std::string& shown) override;
+  using FileSystem::OpenForReading;
+  std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
 
  private:
   struct File {
@@ -38,6 +38,9 @@ class MemoryFileSystem : public FileSystem {
     bool readOnly = false;
   };
   friend class MemoryListing;
+
+  /// The stored name that `name` matches ignoring case; empty when none does.
+  std::string Match(const std::string& name) const;
 
   const std::array<uint8_t, 256>* upper_;
   std::map<std::string, File> files_;

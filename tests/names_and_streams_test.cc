@@ -1,0 +1,328 @@
+// One name, one file: names that differ from files on disk only in case, links, devices and
+// the standard streams as the listing, run through the built vinta in a scratch directory.
+// Each case checks the exit status, the whole of standard error and that no file was
+// touched that the run should have left alone.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace vinta::testing_files;
+
+const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
+const char kOtherProgram[] = "program Q;\nbegin\nend.\n";
+const char kOldListing[] = "old listing\r\n";
+const char kClash[] = " *** VINTA ERROR ***  FileName Clash\r\n";
+
+/// Builds the files of a case from steps: "d NAME" a directory, "f NAME" the program,
+/// "F NAME" another program, "o NAME" an old listing, "l NAME TARGET" a symbolic link.
+void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
+  for (const std::string& step : steps) {
+    std::string name = step.substr(2, step.find(' ', 2) - 2);
+    switch (step[0]) {
+      case 'd':
+        fs::create_directories(root / name);
+        break;
+      case 'f':
+        WriteFile(root / name, kProgram);
+        break;
+      case 'F':
+        WriteFile(root / name, kOtherProgram);
+        break;
+      case 'o':
+        WriteFile(root / name, kOldListing);
+        break;
+      case 'l':
+        fs::create_symlink(step.substr(step.rfind(' ') + 1), root / name);
+        break;
+    }
+  }
+}
+
+/// What a file held after BuildFiles.
+std::string BuiltContent(const std::vector<std::string>& steps, const std::string& name) {
+  for (const std::string& step : steps) {
+    if (step.substr(2) != name) continue;
+    if (step[0] == 'f') return kProgram;
+    if (step[0] == 'F') return kOtherProgram;
+    if (step[0] == 'o') return kOldListing;
+  }
+  return {};
+}
+
+struct NameCase {
+  const char* label;
+  std::vector<std::string> files;
+  std::vector<std::string> args;
+  const char* cwd;
+  const char* answer;  // standard input; none reads as a refusal
+  int code;
+  std::string err;
+  std::vector<std::string> unchanged = {};  // hold what they held before the run
+  std::vector<std::string> listed = {};     // hold a listing afterwards
+  std::vector<std::string> absent = {};     // do not exist afterwards
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.label; }
+
+class OneNameOneFile : public Scratch, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(OneNameOneFile, DecidesOnTheFileItWrites) {
+  const NameCase& c = GetParam();
+  BuildFiles(dir_, c.files);
+  Launch launch;
+  launch.cwd = c.cwd;
+  if (c.answer != nullptr) {
+    launch.input = Input::File;
+    launch.stdinText = c.answer;
+  }
+  EXPECT_EQ(Run(c.args, launch), c.code);
+  EXPECT_EQ(Err(), c.err);
+  for (const std::string& name : c.unchanged) {
+    EXPECT_EQ(ReadFile(Path(name)), BuiltContent(c.files, name)) << name;
+  }
+  for (const std::string& name : c.listed) {
+    EXPECT_NE(ReadFile(Path(name)).find("PROGRAM            1\r\n"), std::string::npos) << name;
+  }
+  for (const std::string& name : c.absent) EXPECT_FALSE(fs::exists(Path(name))) << name;
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+const std::string kLongestName = std::string(251, 'n') + ".lst";
+const std::string kLongName = std::string(244, 'n') + ".lst";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OneNameOneFile,
+    testing::Values(
+        // The listing names the source through a directory whose name also stands in
+        // another case beside it.
+        NameCase{"SourceThroughADirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
+                 {"p.pas", "../sub/p.pas"}, "sub", "y", 1, kClash, {"sub/p.pas"}},
+        NameCase{"OldListingBesideADirectoryOfOtherCase",
+                 {"f prog.pas", "o old.lst", "d OLD.LST"}, {"prog.pas", "old.lst"}, "", nullptr, 0,
+                 "old.lst, already exists, OVERWRITE (Y/N)?", {"old.lst"}},
+        NameCase{"DerivedListingWhenTheSourceStandsInOtherCase",
+                 {"d sub", "d SUB", "f sub/p.pas", "F SUB/P.PAS", "o sub/p.vnl"}, {"sub/p.pas"}, "",
+                 nullptr, 0, "sub/p.vnl, already exists, OVERWRITE (Y/N)?",
+                 {"sub/p.vnl", "sub/p.pas", "SUB/P.PAS"}},
+        NameCase{"LinkToTheSourceBesideItsNameInOtherCase",
+                 {"f primes.pas", "F PRIMES.PAS", "l alias.lst primes.pas"},
+                 {"primes.pas", "alias.lst"}, "", "y", 1, kClash, {"primes.pas", "PRIMES.PAS"}},
+        NameCase{"SourceBesideAnEmptyDirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
+                 {"sub/p.pas", "-HEADDER:OFF"}, "", nullptr, 0, "", {"sub/p.pas"}, {"sub/p.vnl"}},
+        NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "F PRIMES.PAS"},
+                 {"primes.pas", "PRIMES.PAS"}, "", nullptr, 0,
+                 "PRIMES.PAS, already exists, OVERWRITE (Y/N)?", {"primes.pas", "PRIMES.PAS"}},
+        NameCase{"LinkToNoFile", {"f prog.pas", "l out.lst missing.lst"}, {"prog.pas", "out.lst"},
+                 "", "y", 3, "Runtime error 3: out.lst: link to no file\r\n", {"prog.pas"}, {},
+                 {"missing.lst"}},
+        NameCase{"ListingNameOfTheLongestLength", {"f prog.pas"}, {"prog.pas", kLongestName}, "",
+                 nullptr, 0, "", {"prog.pas"}, {kLongestName}},
+        NameCase{"ListingNameThatLeavesNoRoomForTheTemporarySuffix", {"f prog.pas"},
+                 {"prog.pas", kLongName}, "", nullptr, 0, "", {"prog.pas"}, {kLongName}},
+        NameCase{"SourceIsNeverStandardInput", {"f prog.pas", "f -.IND"}, {"-", "out.lst"}, "",
+                 nullptr, 1, "Parameters: File not known, parameter: -\r\n", {}, {}, {"out.lst"}}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+/// Where the listing of a StreamCase ends up.
+enum class ListingPlace { StandardOutput, Piped, File, Nowhere };
+
+struct StreamCase {
+  const char* label;
+  std::vector<std::string> args;
+  Output output;
+  const char* outName;
+  bool appended;  // standard output held an old listing, which stays before the new one
+  int code;
+  bool consoleShown;  // standard error holds the Console text of a plain run, then `err`
+  const char* err;
+  ListingPlace place;
+  bool noisy = false;  // the source makes the Console write long before the run ends
+};
+
+/// A source whose Console text passes what the Console holds back before it writes.
+std::string NoisyProgram() {
+  std::string source = "program P;\n";
+  for (int i = 0; i < 3000; ++i) source += "{$I NOFILE.INC}\n";
+  return source + "begin\nend.\n";
+}
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.label; }
+
+class ListingStream : public Scratch, public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
+  const StreamCase& c = GetParam();
+  std::string program = c.noisy ? NoisyProgram() : kProgram;
+  WriteFile(Path("prog.pas"), program);
+  // A plain run gives the listing and the Console text that the case must show.
+  ASSERT_EQ(Run({"prog.pas", "plain.vnl"}), 0);
+  std::string listing = ReadFile(Path("plain.vnl"));
+  std::string console = Out();
+  fs::remove(Path("plain.vnl"));
+
+  if (c.appended) WriteFile(Path(c.outName), kOldListing);
+  Launch launch;
+  launch.output = c.output;
+  launch.outName = c.outName;
+  EXPECT_EQ(Run(c.args, launch), c.code);
+  EXPECT_EQ(Err(), (c.consoleShown ? console : std::string()) + c.err);
+  std::string before = c.appended ? kOldListing : "";
+  switch (c.place) {
+    case ListingPlace::StandardOutput:
+      EXPECT_TRUE(Out() == before + listing) << "standard output holds " << Out().size() << " bytes";
+      break;
+    case ListingPlace::Piped:
+      EXPECT_TRUE(Piped() == listing) << "the pipe got " << Piped().size() << " bytes";
+      break;
+    case ListingPlace::File:
+      EXPECT_TRUE(ReadFile(Path("o.lst")) == listing) << "o.lst holds another listing or none";
+      break;
+    case ListingPlace::Nowhere:
+      EXPECT_EQ(Out().find("PROGRAM"), std::string::npos);
+      break;
+  }
+  EXPECT_EQ(ReadFile(Path("prog.pas")), program);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ListingStream,
+    testing::Values(
+        StreamCase{"DashIsStandardOutput", {"prog.pas", "-"}, Output::File, "out.txt", false, 0,
+                   true, "", ListingPlace::StandardOutput},
+        StreamCase{"DevStdoutIsAppendedTo", {"prog.pas", "/dev/stdout"}, Output::Append,
+                   "log.txt", true, 0, true, "", ListingPlace::StandardOutput},
+        StreamCase{"TheFileThatIsStandardOutput", {"prog.pas", "log.txt"}, Output::Append,
+                   "log.txt", true, 0, true, "", ListingPlace::StandardOutput},
+        StreamCase{"DevStdoutAsANewFile", {"prog.pas", "/dev/stdout"}, Output::File, "out.txt",
+                   false, 0, true, "", ListingPlace::StandardOutput},
+        StreamCase{"DevStdoutThroughAPipe", {"prog.pas", "/dev/stdout"}, Output::Pipe, "unused",
+                   false, 0, true, "", ListingPlace::Piped},
+        StreamCase{"DashThroughAPipe", {"prog.pas", "-"}, Output::Pipe, "unused", false, 0,
+                   true, "", ListingPlace::Piped},
+        StreamCase{"StandardOutputThatIsTheSource", {"prog.pas", "-"}, Output::Append,
+                   "prog.pas", false, 1, false, kClash, ListingPlace::Nowhere},
+        // The Console text would follow the listing's lines; only the report stands after it.
+        StreamCase{"DashIntoAClosedPipe", {"prog.pas", "-"}, Output::BrokenPipe, "unused", false,
+                   101, true, "Runtime error 101: standard output: write error\r\n",
+                   ListingPlace::Nowhere},
+        // A Console that cannot be written is given up; the listing is still put in place.
+        StreamCase{"ConsoleIntoAClosedPipe", {"prog.pas", "o.lst"}, Output::BrokenPipe, "unused",
+                   false, 101, false, "Runtime error 101: standard output: write error\r\n",
+                   ListingPlace::File, true}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.label; });
+
+using Devices = Scratch;
+
+TEST_F(Devices, BlockDeviceIsNeverWritten) {
+  // A node of a block device that no driver serves here: were it opened, nothing would be
+  // written, but the refusal comes before any open.
+  if (mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(240, 0)) != 0) {
+    GTEST_SKIP() << "block device nodes cannot be made here (needs root)";
+  }
+  WriteFile(Path("prog.pas"), kProgram);
+  EXPECT_EQ(Run({"prog.pas", "disk"}), 5);
+  EXPECT_EQ(Err(), "Runtime error 5: disk: is a block device\r\n");
+  EXPECT_TRUE(fs::is_block_file(Path("disk")));
+}
+
+TEST_F(Devices, ReplacedListingKeepsItsOwnerButNoSetIdBit) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  WriteFile(Path("prog.pas"), kProgram);
+  WriteFile(Path("old.lst"), kOldListing);
+  ASSERT_EQ(chown(Path("old.lst").c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  ASSERT_EQ(chmod(Path("old.lst").c_str(), 04754), 0);
+  EXPECT_EQ(Run({"prog.pas", "old.lst"}, Input::File, "y"), 0);
+  struct stat info;
+  ASSERT_EQ(stat(Path("old.lst").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kUnprivilegedUser);
+  EXPECT_EQ(info.st_gid, kUnprivilegedUser);
+  EXPECT_EQ(info.st_mode & 07777, 0754u);
+  EXPECT_NE(ReadFile(Path("old.lst")), kOldListing);
+}
+
+TEST_F(Devices, DiskWithoutFreeInodesIsAWriteError) {
+  // A file system of one inode, held by its root directory.
+  fs::create_directory(Path("full"));
+  if (mount("tmpfs", Path("full").c_str(), "tmpfs", 0, "size=64k,nr_inodes=1") != 0) {
+    GTEST_SKIP() << "no file system can be mounted here (needs root)";
+  }
+  WriteFile(Path("prog.pas"), kProgram);
+  int code = Run({"prog.pas", "full/out.lst"});
+  std::string err = Err();
+  umount(Path("full").c_str());
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(err, "Runtime error 101: full/out.lst: No space left on device\r\n");
+}
+
+TEST_F(Devices, ReadOnlyIncludeFileIsFoundByAnOrdinaryUser) {
+  // Installed sources belong to root and are read-only for everybody else.
+  WriteFile(Path("prog.pas"), "program P;\n{$I LIMITS.INC}\nbegin\nend.\n");
+  WriteFile(Path("limits.inc"), "const Top = 10;\n");
+  ASSERT_EQ(chmod(Path("limits.inc").c_str(), 0444), 0);
+  HandOverToUnprivilegedUser();
+  ASSERT_EQ(chown(Path("limits.inc").c_str(), 0, 0), 0);
+  Launch launch;
+  launch.unprivileged = true;
+  EXPECT_EQ(Run({"prog.pas", "-HEADDER:OFF"}, launch), 0);
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(Out().find("not possible"), std::string::npos) << Out();
+  EXPECT_NE(ReadFile(Path("prog.vnl")).find("\r\ntop "), std::string::npos);
+}
+
+/// The directories that a run read, from an strace log of its getdents64 calls.
+std::vector<std::string> DirectoriesRead(const std::string& log) {
+  std::vector<std::string> read;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    size_t open = line.find("getdents64(");
+    size_t from = line.find('<', open);
+    if (open == std::string::npos || from == std::string::npos) continue;
+    std::string directory = line.substr(from + 1, line.find('>', from) - from - 1);
+    if (std::find(read.begin(), read.end(), directory) == read.end()) read.push_back(directory);
+  }
+  return read;
+}
+
+TEST_F(Devices, NamesAsSpelledOnDiskReadNoDirectory) {
+  if (system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  fs::create_directories(Path("src"));
+  fs::create_directories(Path("out"));
+  // Include names are upper-cased: A.INC stands so on disk, b.inc must be looked for.
+  WriteFile(Path("src/prog.pas"), "program P;\n{$I A.INC}\n{$I B.INC}\n{$I B.INC}\nbegin\nend.\n");
+  WriteFile(Path("src/A.INC"), "const A = 1;\n");
+  WriteFile(Path("src/b.inc"), "const B = 2;\n");
+  WriteFile(Path("out/prog.vnl"), kOldListing);
+  auto readBy = [this](const std::string& listing) {
+    std::string command = "cd " + Path("src").string() +
+                          " && strace -f -y -e trace=getdents64 -o ../trace " + VINTA_BINARY +
+                          " prog.pas " + listing + " >/dev/null 2>&1 <../answer";
+    WriteFile(Path("answer"), "y");
+    EXPECT_EQ(system(command.c_str()), 0);
+    return DirectoriesRead(ReadFile(Path("trace")));
+  };
+  std::string src = Path("src").string();
+  std::string out = Path("out").string();
+  EXPECT_EQ(readBy("../out/prog.vnl"), std::vector<std::string>{src});
+  // A new listing's directory is read once, to find the listing in another case.
+  EXPECT_EQ(readBy("../out/new.vnl"), (std::vector<std::string>{out, src}));
+}
+
+}  // namespace
