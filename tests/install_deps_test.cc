@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Need{"test", "cmake make g++ libgtest-dev tmux strace"},
                     Need{"corpus", "fpc-source-3.2.2"},
                     Need{"fuzz", "cmake make clang libclang-rt-14-dev"},
-                    Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2"}),
+                    Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2"},
+                    Need{"browser", "chromium tidy"}),
     [](const testing::TestParamInfo<Need>& info) { return std::string(info.param.need); });
 
 TEST_F(InstallDeps, OnlyTheMissingPackagesAreInstalledAndEachOnce) {
