@@ -385,6 +385,22 @@ TEST(ScannerTest, AListenerIsToldOfEveryTokenAndTheListingStaysTheSame) {
   EXPECT_EQ(log.slots[1], told.FindSlot(Key("X")));
 }
 
+TEST(ScannerTest, ATabKeepsTwoNamesApartInTheSourceAndInAnIncludeFile) {
+  // Blanks, not a character that empties the PendingQueue: the colon marks X.
+  const std::string text = "var alpha\tbeta: integer;\nbegin x\t:= 1 end\n";
+  ScanHarness source(text);
+  source.Scan();
+  ScanHarness include("{$I T.INC}\n");
+  include.machine.files.AddFile("T.INC", text);
+  include.Scan();
+  for (ScanHarness* h : {&source, &include}) {
+    EXPECT_EQ(MarksOf(*h, "X"), std::vector<RefMark>{kAssigned});
+    EXPECT_EQ(MarksOf(*h, "ALPHA"), std::vector<RefMark>{kDeclared});
+    EXPECT_EQ(MarksOf(*h, "BETA"), std::vector<RefMark>{kDeclared});
+    EXPECT_EQ(h->FindSlot(Key("ALPHABETA")), -1);
+  }
+}
+
 TEST(ScannerTest, UnmatchedClosingBracketHoldsNothingUntilTheCheck) {
   ScanHarness h("BEGIN\n X ) Y := 1;\n Z := 2\nEND\n");
   h.Scan();
