@@ -73,17 +73,32 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 }
 
 // The steps of the loop, in the order of this file.
+template <bool kTell>
 int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start);
-bool ReadDollarName(Run& run);
+struct DollarName {
+  bool directive;  // it was the $INCLUDE directive, read to its end
+  int32_t slot;
+};
+DollarName ReadDollarName(Run& run);
 void ClearIfOutsideBrackets(RunState& s);
 void ActOnColon(RunState& s, unsigned char next);
 void ActOnSemicolon(Run& run);
-void ReadOn(Run& run, uint8_t charClass);
+bool ReadOn(Run& run, uint8_t charClass);
+
+/// Tells the listener of a token that begins on `line`, or on the current line.
+void Tell(Run& run, int32_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+  run.tokenListener->OnToken(Token{kind, line, first, last, slot});
+}
+void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+  Tell(run, run.state.lineNumber, kind, first, last, slot);
+}
 
 // ---- the loop ------------------------------------------------------------------------
 
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
-/// the characters behind it, until that line is used up.
+/// the characters behind it, until that line is used up; with `kTell` the listener is told
+/// of every token. The loop is made twice, so that the listing run tests for no listener.
+template <bool kTell>
 void ScanHeldLine(Run& run) {
   RunState& s = run.state;
   const CharClasses& classes = IsTurbo(run) ? kTurboClasses : kOtherClasses;
@@ -91,11 +106,23 @@ void ScanHeldLine(Run& run) {
   const unsigned char* line = held->text.data();
   int32_t place = held->position;
   unsigned char c = s.currentChar;
+  // Puts the place and character back for the calls that read on, and takes up the line
+  // being read where they stop.
+  auto readOn = [&](auto call) {
+    held->position = place;
+    s.currentChar = c;
+    auto result = call();
+    held = &s.Reading();
+    line = held->text.data();
+    place = held->position;
+    c = s.currentChar;
+    return result;
+  };
   for (;;) {
     switch (classes[c]) {
       case kName:
         // The character behind the name is the next one acted on.
-        place = ReadNameAt(run, line, place);
+        place = ReadNameAt<kTell>(run, line, place);
         c = line[place];
         continue;
       case kQuiet:
@@ -107,59 +134,56 @@ void ScanHeldLine(Run& run) {
         break;
       case kOpenRound:
         if (line[place + 1] == '*') {
-          held->position = place;
-          s.currentChar = c;
-          ReadOn(run, kOpenRound);
-          held = &s.Reading();
-          line = held->text.data();
-          place = held->position;
-          c = s.currentChar;
-        } else {
-          ++s.bracketDepth;
+          int32_t first = place, firstLine = s.lineNumber;
+          readOn([&] { return ReadOn(run, kOpenRound); });
+          if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
+          break;
         }
+        ++s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kOpenSquare:
         ++s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kClose:
         --s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kColon:
         ActOnColon(s, line[place + 1]);
+        if constexpr (kTell) Tell(run, TokenKind::Colon, place, place);
         break;
       case kSemicolon:
         ActOnSemicolon(run);
+        if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
         break;
       case kDollar: {
         // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
         // read as any name is: the name is the same.
         if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
-          place = ReadNameAt(run, line, place);
+          place = ReadNameAt<kTell>(run, line, place);
           c = line[place];
           continue;
         }
-        held->position = place;
-        s.currentChar = c;
-        bool directive = ReadDollarName(run);
-        held = &s.Reading();
-        line = held->text.data();
-        place = held->position;
-        c = s.currentChar;
+        int32_t first = place, firstLine = s.lineNumber;
+        DollarName name = readOn([&] { return ReadDollarName(run); });
+        if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
         // The character behind the name, which may stand on a later line, is the next
         // one acted on; behind a directive all is done.
-        if (directive) break;
+        if (name.directive) break;
         continue;
       }
-      default:
+      default: {
         // Strings and comments: the character where they stop is done.
-        held->position = place;
-        s.currentChar = c;
-        ReadOn(run, classes[c]);
-        held = &s.Reading();
-        line = held->text.data();
-        place = held->position;
-        c = s.currentChar;
+        int32_t first = place, firstLine = s.lineNumber;
+        bool quote = classes[c] == kQuote;
+        bool read = readOn([&] { return ReadOn(run, classes[c]); });
+        if constexpr (kTell) {
+          if (read) Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
+        }
         break;
+      }
     }
     if (place >= held->length) break;
     c = line[++place];
@@ -176,7 +200,11 @@ void ScanSource(Run& run) {
   // An include file opened by a directive that runs to the end of the source is not read.
   while (!s.sourceLine.UsedUp() || !run.sourceFile->AtEnd()) {
     FetchLine(run);
-    ScanHeldLine(run);
+    if (run.tokenListener != nullptr) {
+      ScanHeldLine<true>(run);
+    } else {
+      ScanHeldLine<false>(run);
+    }
   }
 }
 
@@ -235,12 +263,14 @@ void HoldReference(Run& run, RefNode* ref) {
 /// Records the name without "$" that begins at `line[start]`; returns the place behind it.
 // Inlined into the scanner's loop: the call's saving and restoring of registers would be
 // a tenth of the work on a name.
+template <bool kTell>
 [[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
   Reference ref = ReferenceHere(run.state);
   Found found = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length, ref)
                                          : run.table.LookupLongName(line + start, length, ref);
+  if constexpr (kTell) Tell(run, TokenKind::Name, start, end - 1, found.slot);
   ActOnFound(run, found);
   return end;
 }
@@ -252,7 +282,7 @@ void DollarIncludeDirective(Run& run);
 /// Records the name that begins with the "$" in `currentChar`: blanks behind the "$" are
 /// dropped, and the name may be the "$INCLUDE" directive. Leaves the character behind the
 /// name in `currentChar`.
-bool ReadDollarName(Run& run) {
+DollarName ReadDollarName(Run& run) {
   RunState& s = run.state;
   SymbolTable& table = run.table;
   table.AppendNameChar(s.currentName, '$');
@@ -272,7 +302,7 @@ bool ReadDollarName(Run& run) {
   Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ReferenceHere(s));
   s.currentName = kBlankKey;
   ActOnFound(run, found);
-  return directive;
+  return DollarName{directive, found.slot};
 }
 
 // ---- the PendingQueue, colons and semicolons ----------------------------------------
@@ -375,8 +405,8 @@ void BraceComment(Run& run) {
 }
 
 /// Reads a string or a comment from its first character, `currentChar`, to its end; a
-/// "<" or "-" that opens none only clears the PendingQueue.
-void ReadOn(Run& run, uint8_t charClass) {
+/// "<" or "-" that opens none only clears the PendingQueue. False for those.
+bool ReadOn(Run& run, uint8_t charClass) {
   RunState& s = run.state;
   switch (charClass) {
     case kOpenRound:
@@ -395,20 +425,21 @@ void ReadOn(Run& run, uint8_t charClass) {
         NextChar(run);
         NextChar(run);
         StarComment(run, '>');
-      } else {
-        ClearIfOutsideBrackets(s);
+        return true;
       }
-      break;
+      ClearIfOutsideBrackets(s);
+      return false;
     case kDash:
       if (PeekChar(s) == '-') {
         // The rest of the line is dropped.
         HeldLine& held = s.Reading();
         held.position = held.length;
-      } else {
-        ClearIfOutsideBrackets(s);
+        return true;
       }
-      break;
+      ClearIfOutsideBrackets(s);
+      return false;
   }
+  return true;
 }
 
 // ---- include files --------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "country/environment.h"
 #include "country/file_exists.h"
 #include "run/run_state.h"
+#include "run/token_listener.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -54,6 +55,8 @@ class Run {
   std::unique_ptr<LineReader> includeFile;
   std::unique_ptr<ListingTarget> listingTarget;
   std::unique_ptr<TextWriter> listing;
+  /// Told of every token when set.
+  TokenListener* tokenListener = nullptr;
 };
 
 }  // namespace vinta
