@@ -2,6 +2,7 @@
 // The BEGIN/END nesting and the bracket balance, with their two Console reports.
 
 #include "platform/console.h"
+#include "run/form_writer.h"
 #include "run/run_state.h"
 #include "symbols/block_word.h"
 
@@ -10,9 +11,10 @@ namespace vinta {
 inline constexpr char kBlockMessage[] = "??? error in blockstructure, detected at line:";
 inline constexpr char kBracketMessage[] = "??? error in bracket structure, detected at line: ";
 
-/// Inside BEGIN..END, brackets still open are reported once and forgotten.
-void BracketCheck(RunState& state, Console& console);
+/// Inside BEGIN..END, brackets still open are reported once and forgotten. A form, when
+/// given, is told of each report as well.
+void BracketCheck(RunState& state, Console& console, FormWriter* form = nullptr);
 /// Acts on a reserved word that plays `word`.
-void ActOnBlockWord(RunState& state, Console& console, BlockWord word);
+void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form = nullptr);
 
 }  // namespace vinta

@@ -40,7 +40,13 @@ void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
   SortIdentifiers(run.table);
+  // Under another form the index goes nowhere too, and steps the page counter as well.
   WriteIndex(run);
+  if (run.form != nullptr) {
+    run.form->End();
+    run.tokenListener = nullptr;
+    run.form.reset();
+  }
   run.listing->Drain();
   run.listingTarget->Commit();
   run.listing.reset();

@@ -8,7 +8,6 @@
 namespace vinta {
 
 inline constexpr char kFatalPrefix[] = " *** VINTA ERROR *** ";
-inline constexpr char kOverflowWarning[] = "***** warning: hash table overflow at line: ";
 
 void ResetRunState(Run& run);
 void RunMainLoop(Run& run);

@@ -245,6 +245,7 @@ void HoldReference(Run& run, RefNode* ref) {
     s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
   } else {
     run.console().WriteLine(kQueueFullMessage);
+    if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Maxq, s.lineNumber, kQueueFullMessage);
     s.pendingRefs[maxq] = ref;
   }
 }
@@ -252,7 +253,7 @@ void HoldReference(Run& run, RefNode* ref) {
 /// Acts on the block word of a reserved word found; holds the reference of a name that a
 /// colon may still mark, or clears the PendingQueue.
 [[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found) {
-  if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word);
+  if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word, run.form.get());
   if (found.held != nullptr) {
     HoldReference(run, found.held);
   } else {
@@ -324,7 +325,7 @@ void ActOnColon(RunState& s, unsigned char next) {
 void ActOnSemicolon(Run& run) {
   RunState& s = run.state;
   // BracketCheck reports only inside BEGIN..END with a bracket open.
-  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
+  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console(), run.form.get());
   s.pendingCount = 0;
 }
 
@@ -492,6 +493,10 @@ void StartInclude(Run& run, IncludeForm form) {
     console.Write(texts.failBefore);
     console.Write(s.includeName);
     console.WriteLine(texts.failAfter);
+    if (run.form != nullptr) {
+      std::string text = std::string(texts.failBefore) + s.includeName + std::string(texts.failAfter);
+      run.form->OnDiagnostic(DiagnosticKind::Include, s.lineNumber, text);
+    }
     return;
   }
   console.EndLine();
@@ -502,6 +507,7 @@ void StartInclude(Run& run, IncludeForm form) {
   run.includeFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(include.file, include.name), include.name);
   s.includeActive = true;
+  if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path);
 }
 
 }  // namespace vinta

@@ -6,6 +6,7 @@
 #include "cmdline/option_parser.h"
 #include "cmdline/program_options.h"
 #include "cmdline/word_list.h"
+#include "forms/make_form.h"
 #include "main/main_program.h"
 #include "platform/exit.h"
 #include "source/page_header.h"
@@ -53,14 +54,17 @@ ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDes
                               const OptionDescriptor& output) {
   if (output.isSet) return {output.value, output.typed};
   const std::string& inputPath = run.state.inputPath;
+  const CaseTables& tables = run.sys.tables;
+  std::string listingExtension = kFormExtensions[static_cast<int>(run.settings.form) - 1];
   std::string extension = ExtensionPart(inputPath);
-  if (run.sys.tables.UpperString(extension) == kListingExtension) FatalError(run, kFileNameClash);
+  if (tables.UpperString(extension) == listingExtension) FatalError(run, kFileNameClash);
   std::string stem = inputPath.substr(0, inputPath.size() - extension.size());
   // A new listing looks like its source on disk: prog.pas gives prog.vnl, PROG.PAS PROG.VNL.
   std::string onDisk = source.Exists() ? source.path : input.typed.empty() ? inputPath : input.typed;
   std::string diskStem = onDisk.substr(0, onDisk.size() - ExtensionPart(onDisk).size());
-  std::string diskExtension = HasUpperCaseLetter(FileNamePart(onDisk)) ? ".VNL" : ".vnl";
-  return {stem + kListingExtension, diskStem + diskExtension};
+  std::string diskExtension = HasUpperCaseLetter(FileNamePart(onDisk)) ? listingExtension
+                                                                       : tables.LowerString(listingExtension);
+  return {stem + listingExtension, diskStem + diskExtension};
 }
 
 /// The listing's file: standard output for "-", else the name found once on disk.
@@ -92,7 +96,18 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   std::string shown = listingFile.standardOutput ? listingFile.path
                       : listing.createAs.empty() ? listing.path
                                                  : listing.createAs;
-  run.listing = std::make_unique<TextWriter>(*run.listingTarget, shown);
+  if (run.settings.form == OutputForm::Listing) {
+    run.listing = std::make_unique<TextWriter>(*run.listingTarget, shown);
+    return;
+  }
+  // The form is written in the listing's place; the listing itself goes nowhere, but its
+  // pages still step the Console's page counter as they would.
+  run.listing = std::make_unique<TextWriter>(DiscardingChannel(), shown);
+  std::string dialect(std::string_view(kDialectWords).substr(
+      static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
+  dialect.erase(dialect.find_last_not_of(' ') + 1);
+  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, FormHead{source.path, dialect});
+  run.tokenListener = run.form.get();
 }
 
 void WriteConsoleBanner(Run& run) {
@@ -148,6 +163,10 @@ void SetUpRun(Run& run) {
   if (dialect == 0) FatalError(run, " Option not valid ");
   settings.dialect = static_cast<Dialect>(dialect);
   LoadKeywords(settings.dialect, run.table);
+  int form = WordListIndex(options[kOptFormat].value, kDialectWordWidth, kFormatWords, sys.tables);
+  if (form == -1) FatalError(run, " Option not unique ");
+  if (form == 0) FatalError(run, " Option not valid ");
+  settings.form = static_cast<OutputForm>(form);
 
   const OptionDescriptor& input = parameters[kParamInput];
   const OptionDescriptor& output = parameters[kParamOutput];
@@ -180,6 +199,7 @@ void SetUpRun(Run& run) {
     settings.title = FileNamePart(run.state.inputPath).substr(0, 12);
   }
   if (settings.banner) BannerPage(run);
+  if (run.form != nullptr) run.form->Begin();
   run.state.heapMark = sys.heap.LargestFreeBlock();
 }
 

@@ -11,7 +11,9 @@ namespace vinta {
 
 inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   ";
 inline constexpr int kDialectWordWidth = 9;
-inline constexpr char kListingExtension[] = ".VNL";
+inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     ";
+/// The extension of the listing's file in each form, in the order of kFormatWords.
+inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL"};
 inline constexpr char kFileNameClash[] = " FileName Clash";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
 

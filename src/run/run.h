@@ -10,6 +10,7 @@
 #include "country/case_tables.h"
 #include "country/environment.h"
 #include "country/file_exists.h"
+#include "run/form_writer.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
 #include "platform/clock.h"
@@ -57,6 +58,9 @@ class Run {
   std::unique_ptr<TextWriter> listing;
   /// Told of every token when set.
   TokenListener* tokenListener = nullptr;
+  /// The HTML or JSON form being written, told of the run; none for the listing. It is
+  /// also the tokenListener.
+  std::unique_ptr<FormWriter> form;
 };
 
 }  // namespace vinta

@@ -15,6 +15,8 @@ namespace vinta {
 inline constexpr char versionText[] = "1.1";
 /// What stands before the version wherever the program names itself.
 inline constexpr char kProgramName[] = " VINTA (v.";
+/// The program's name alone, where a form names the tool that wrote it.
+inline constexpr char kToolName[] = "VINTA";
 /// The defaults of -PAGELGT and -COLUMNS.
 inline constexpr int32_t kDefaultPageLength = 46;
 inline constexpr int32_t kDefaultColumns = 15;
@@ -41,6 +43,10 @@ struct HeldLine {
   bool UsedUp() const { return position >= length; }
 };
 
+/// What a run writes: the line-printer listing, or the run as HTML or as JSON Lines; the
+/// values of the FORMAT option, numbered as its word list.
+enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3 };
+
 struct RunSettings {
   bool includeEnabled = false;
   bool keywordStats = false;
@@ -50,6 +56,7 @@ struct RunSettings {
   int32_t columns = kDefaultColumns;
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
+  OutputForm form = OutputForm::Listing;
 };
 
 struct RunState {

@@ -46,9 +46,9 @@ int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dro
 }
 
 /// Reads one line into `line`, cut to 239 characters and a blank, its tabs expanded; warns
-/// with `warning` when it was cut. With `dropControl` the other characters below 32 are
-/// dropped. The first character is the one delivered.
-void ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
+/// with `warning` when it was cut, and returns whether it was. With `dropControl` the other
+/// characters below 32 are dropped. The first character is the one delivered.
+bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
                   std::string_view warningName, bool dropControl) {
   unsigned char* held = line.text.data();
   char* text = reinterpret_cast<char*>(held + 1);
@@ -74,6 +74,14 @@ void ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   line.length = length;
   line.position = 1;
   run.state.currentChar = held[1];
+  return cut;
+}
+
+/// Tells the form of a line cut at `line`, in the words of the Console.
+void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_view warningName) {
+  std::string text(warning);
+  text += warningName;
+  run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);
 }
 
 void EndInclude(Run& run) {
@@ -92,7 +100,10 @@ void EndInclude(Run& run) {
 void FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
-  ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
+  bool cut = ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
+  if (run.form == nullptr) return;
+  run.form->OnIncludeLine();
+  if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
 }
 
 void WriteListingLine(Run& run) {
@@ -109,11 +120,14 @@ void FetchSourceLine(Run& run) {
     s.currentChar = s.awaitedChar;
     return;
   }
-  ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
+  bool cut = ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
   WriteListingLine(run);
+  if (run.form == nullptr) return;
+  run.form->OnSourceLine();
+  if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
 }
 
 }  // namespace

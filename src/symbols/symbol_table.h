@@ -33,6 +33,8 @@ inline constexpr int64_t kChunkHeapReserve = 17;
 inline constexpr int64_t kRefHeapReserve = 7;
 
 inline constexpr char kHeapMessage[] = " Not sufficient Heap storage. VINTA aborted. ";
+/// The report at the end of a run in which names were dropped from the full table.
+inline constexpr char kOverflowWarning[] = "***** warning: hash table overflow at line: ";
 
 /// What the table counts against the heap budget for each of its slots: an entry with the
 /// links to its first and last reference.

@@ -1,0 +1,83 @@
+#include "forms/form_base.h"
+
+#include <charconv>
+#include <utility>
+
+namespace vinta {
+
+FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
+    : run_(run), head_(std::move(head)), out_(target, name) {
+  files_.push_back(FormFile{head_.sourcePath, 0, 0});
+  text_.reserve(2 * kTextChunk);
+}
+
+void FormBase::OnIncludeLine() { ++files_.back().lines; }
+
+void FormBase::OnIncludeOpened(std::string_view path) {
+  files_.push_back(FormFile{std::string(path), run_.state.lineNumber, 0});
+}
+
+void FormBase::WriteOut() {
+  out_.Write(text_);
+  text_.clear();
+  out_.Drain();
+}
+
+const std::string& FormBase::EntryName(int32_t slot) {
+  if (entryNames_.empty()) entryNames_.resize(kTableSlots);
+  std::string& name = entryNames_[static_cast<size_t>(slot)];
+  if (!name.empty()) return name;
+  const SymbolEntry& entry = run_.table.Entry(slot);
+  auto take = [&name](const NameKey& text) {
+    for (char c : text) name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  };
+  take(entry.key);
+  for (const NameChunk* chunk = entry.chunks; chunk != nullptr; chunk = chunk->next) take(chunk->text);
+  // Numbers stand right-aligned in their key, names left-aligned.
+  size_t first = name.find_first_not_of(' ');
+  size_t last = name.find_last_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+  return name;
+}
+
+std::string_view FormBase::TokenLine() const {
+  return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
+}
+
+LineCode FormBase::TokenLineCode() {
+  bool include = InInclude();
+  int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
+  int32_t line = include ? files_.back().lines : run_.state.lineNumber;
+  if (file != codedFile_ || line != codedLine_) {
+    codedFile_ = file;
+    codedLine_ = line;
+    code_ = CodeOf(TokenLine());
+  }
+  return code_;
+}
+
+void FormBase::TellOverflowOnce() {
+  int32_t line = run_.table.FirstOverflowLine();
+  if (overflowTold_ || line == -1) return;
+  overflowTold_ = true;
+  std::string text(kOverflowWarning);
+  AppendNumber(text, line);
+  OnDiagnostic(DiagnosticKind::Overflow, line, text);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+void AppendNumber(std::string& out, int64_t value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+std::string_view HeldText(const HeldLine& line) {
+  return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};
+}
+
+}  // namespace vinta

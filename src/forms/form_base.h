@@ -1,0 +1,86 @@
+#pragma once
+// What the HTML and the JSON form share: their text, gathered and written to the listing's
+// file; the include files opened and where a token stands; an index entry's name.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/text_code.h"
+#include "platform/text_writer.h"
+#include "run/form_writer.h"
+#include "run/run.h"
+
+namespace vinta {
+
+/// What the set-up tells a form beside the run itself.
+struct FormHead {
+  std::string sourcePath;  // as found on disk
+  std::string dialect;     // as the PASCAL option names it
+};
+
+/// A file of the run: number 1 is the source, then each include file in the order opened.
+struct FormFile {
+  std::string path;
+  int32_t fromLine = 0;  // the source line of its directive; 0 for the source
+  int32_t lines = 0;     // lines read
+};
+
+class FormBase : public FormWriter {
+ public:
+  FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head);
+
+  void OnIncludeLine() override;
+  void OnIncludeOpened(std::string_view path) override;
+
+ protected:
+  /// Writes `text_` out when it has grown; everything once the form ends.
+  void WriteOutSometimes() {
+    if (text_.size() >= kTextChunk) WriteOut();
+  }
+  void WriteOut();
+
+  /// The index's text of the identifier in `slot`: its name in small letters, without the
+  /// blanks that pad it.
+  const std::string& EntryName(int32_t slot);
+  bool IsIdentifier(int32_t slot) const {
+    return slot >= 0 && run_.table.Entry(slot).kind == SymbolKind::Identifier;
+  }
+  /// True while the tokens told stand in the include file: it is open and a line of it was
+  /// read (the directive that opens it stands in the source line).
+  bool InInclude() const { return run_.state.includeActive && files_.size() > 1 && files_.back().lines > 0; }
+  /// Tells the form, at the first name that the full table drops, of the overflow.
+  void TellOverflowOnce();
+  /// The held line that tokens told now stand in.
+  std::string_view TokenLine() const;
+  /// The code of the held line that tokens told now stand in.
+  LineCode TokenLineCode();
+
+  Run& run_;
+  FormHead head_;
+  std::string text_;
+  std::vector<FormFile> files_;
+  int32_t diagnosticCount_ = 0;
+  int64_t referenceCount_ = 0;
+
+ private:
+  static constexpr size_t kTextChunk = size_t{1} << 16;
+
+  TextWriter out_;
+  std::vector<std::string> entryNames_;
+  // The code of the line last asked about: its file's number and line.
+  bool overflowTold_ = false;
+  int32_t codedFile_ = -1;
+  int32_t codedLine_ = -1;
+  LineCode code_ = LineCode::Ascii;
+};
+
+/// `value` in decimal appended to `out`.
+void AppendNumber(std::string& out, int64_t value);
+/// The date or time text of the run without the blanks behind it.
+std::string_view Trimmed(std::string_view text);
+/// The text of a held line, its appended blank included.
+std::string_view HeldText(const HeldLine& line);
+
+}  // namespace vinta

@@ -1,0 +1,325 @@
+#include "forms/html_form.h"
+
+#include <algorithm>
+
+#include "forms/html_style.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr const char* kMarkTexts[] = {"*", "=", ":", ""};
+/// Index entries in one block that the browser lays out as one.
+constexpr int32_t kEntriesPerBlock = 64;
+
+void AppendSpanOpen(std::string& t, const char* styleClass) {
+  t.append("<span class=\"");
+  t.append(styleClass);
+  t.append("\">");
+}
+
+}  // namespace
+
+void HtmlForm::Begin() {
+  std::string& t = text_;
+  const RunState& s = run_.state;
+  std::string_view date = Trimmed(s.dateText);
+  std::string_view time = Trimmed(s.timeText);
+  t.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+  t.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+  t.append("<meta name=\"generator\" content=\"");
+  t.append(kToolName);
+  t.append(" ");
+  t.append(versionText);
+  t.append("\">\n<title>");
+  AppendHtml(t, run_.settings.title);
+  t.append(" \xE2\x80\x93 ");
+  t.append(kToolName);
+  t.append("</title>\n<style>");
+  t.append(HtmlStyle(run_.settings.pageLength));
+  t.append("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
+  t.append("<header>\n<h1>");
+  AppendHtml(t, run_.settings.title);
+  t.append("</h1>\n<p>Listed <time datetime=\"");
+  t.append(date);
+  t.append("T");
+  t.append(time);
+  t.append("\">");
+  t.append(date);
+  t.append(" ");
+  t.append(time);
+  t.append("</time> by ");
+  t.append(kToolName);
+  t.append(" ");
+  t.append(versionText);
+  t.append(", dialect ");
+  AppendHtml(t, head_.dialect);
+  t.append(". <a href=\"#index\">Index</a>");
+  if (run_.settings.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
+  t.append(" \xC2\xB7 <a href=\"#summary\">Summary</a></p>\n</header>\n<main>\n");
+  t.append("<h2 id=\"listing\">Listing of ");
+  AppendHtml(t, head_.sourcePath);
+  t.append("</h2>\n");
+}
+
+HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
+  if (waiting_.empty() || number < waiting_.front().number || number > waiting_.back().number) return nullptr;
+  return &waiting_[static_cast<size_t>(number - waiting_.front().number)];
+}
+
+void HtmlForm::OnSourceLine() {
+  const RunState& s = run_.state;
+  waiting_.push_back(WaitingLine{s.lineNumber, s.pageNumber, std::string(s.listedNumber.Shown()),
+                                 std::string(HeldText(s.sourceLine)), {}, {}});
+}
+
+void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
+  WaitingLine* waiting = Waiting(line);
+  if (waiting == nullptr) return;
+  auto length = static_cast<int32_t>(waiting->text.size());
+  first = std::max(first, 1);
+  last = std::min(last, length);
+  // Parts stand in the order of the line; anything else would be a token of another file.
+  if (first > last || (!waiting->spans.empty() && first <= waiting->spans.back().last)) return;
+  waiting->spans.push_back(Span{first, last, style, slot});
+}
+
+void HtmlForm::OnToken(const Token& token) {
+  const int32_t now = run_.state.lineNumber;
+  // A token begun on the current line: every line before it is complete.
+  if (token.line == now && waiting_.size() > 1) WriteLines(false);
+  if (InInclude()) {
+    if (token.kind == TokenKind::Name && token.slot < 0) TellOverflowOnce();
+    return;
+  }
+  switch (token.kind) {
+    case TokenKind::Name:
+      if (token.slot < 0) return TellOverflowOnce();
+      Paint(token.line, token.first, token.last, IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
+            token.slot);
+      return;
+    case TokenKind::Comment:
+    case TokenKind::String: {
+      Style style = token.kind == TokenKind::Comment ? Style::Comment : Style::String;
+      // The comment of an include directive is told once the include file is open, with
+      // its end in that file's line: the rest of the source line is not read at all.
+      int32_t last = token.last < token.first && token.line == now ? kLineCapacity : token.last;
+      if (token.line == now) return Paint(now, token.first, last, style);
+      // Begun on an earlier line: that line from the token on, the lines between whole.
+      Paint(token.line, token.first, kLineCapacity, style);
+      for (int32_t line = token.line + 1; line < now; ++line) Paint(line, 1, kLineCapacity, style);
+      Paint(now, 1, token.last, style);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t line, std::string_view text) {
+  diagnostics_.push_back(Diagnostic{line, std::string(text)});
+  ++diagnosticCount_;
+  if (WaitingLine* waiting = Waiting(line)) waiting->diagnostics.emplace_back(text);
+}
+
+void HtmlForm::WriteLines(bool all) {
+  size_t keep = all ? 0 : 1;
+  while (waiting_.size() > keep) {
+    WriteLine(waiting_.front());
+    waiting_.pop_front();
+    WriteOutSometimes();
+  }
+}
+
+void HtmlForm::AppendLineLink(int32_t line) {
+  text_.append("<a href=\"#L");
+  AppendNumber(text_, line);
+  text_.append("\">");
+}
+
+void HtmlForm::OpenPage(int32_t page) {
+  std::string& t = text_;
+  if (openPage_ != 0) t.append("</pre>\n</section>\n");
+  openPage_ = page;
+  t.append("<section class=\"page\" aria-labelledby=\"P");
+  AppendNumber(t, page);
+  t.append("\">\n<h3 class=\"ph\" id=\"P");
+  AppendNumber(t, page);
+  t.append("\"><span>");
+  AppendHtml(t, run_.settings.title);
+  t.append("</span><span>");
+  t.append(Trimmed(run_.state.dateText));
+  t.append(" ");
+  t.append(Trimmed(run_.state.timeText));
+  t.append("</span><span>Page ");
+  AppendNumber(t, page);
+  t.append("</span></h3>\n<pre>");
+}
+
+void HtmlForm::WriteLine(const WaitingLine& line) {
+  std::string& t = text_;
+  if (line.page != openPage_) OpenPage(line.page);
+  t.append("<a class=\"n\" id=\"L");
+  AppendNumber(t, line.number);
+  t.append("\" href=\"#L");
+  AppendNumber(t, line.number);
+  t.append("\">");
+  t.append(line.number_text);
+  t.append("</a> ");
+  std::string_view text = line.text;
+  LineCode code = CodeOf(text);
+  int32_t done = 0;  // places written
+  for (const Span& span : line.spans) {
+    AppendHtml(t, text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done)), code);
+    std::string_view part = text.substr(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+    switch (span.style) {
+      case Style::Link:
+        t.append("<a href=\"#i-");
+        t.append(EntryName(span.slot));
+        t.append("\">");
+        break;
+      case Style::Reserved:
+        AppendSpanOpen(t, "k");
+        break;
+      case Style::Comment:
+        AppendSpanOpen(t, "c");
+        break;
+      case Style::String:
+        AppendSpanOpen(t, "s");
+        break;
+    }
+    AppendHtml(t, part, code);
+    t.append(span.style == Style::Link ? "</a>" : "</span>");
+    done = span.last;
+  }
+  AppendHtml(t, text.substr(static_cast<size_t>(done)), code);
+  t.push_back('\n');
+  for (const std::string& diagnostic : line.diagnostics) {
+    t.append("<strong class=\"dg\" role=\"note\">");
+    AppendHtml(t, diagnostic);
+    t.append("</strong>");
+  }
+}
+
+void HtmlForm::WriteIndex() {
+  std::string& t = text_;
+  const SymbolTable& table = run_.table;
+  t.append("<section id=\"index\" aria-labelledby=\"index-h\">\n<h2 id=\"index-h\">Index</h2>\n");
+  t.append("<p class=\"legend\">Every name and number with the lines where it stands; the mark "
+           "behind a line says how: <span class=\"refs\"><span class=\"m0\">12*</span></span> "
+           "declared, <span class=\"refs\"><span class=\"m1\">12=</span></span> assigned "
+           "(<code>:=</code>), <span class=\"refs\"><span class=\"m2\">12:</span></span> "
+           "labelled (a colon behind it), <span class=\"refs\"><span class=\"m3\">12</span></span> "
+           "(no mark) used.</p>\n");
+  int32_t inBlock = 0;
+  int32_t entries = 0;
+  for (int32_t e = table.identifierHead; e < kListEnd; e = table.Entry(e).link) {
+    if (inBlock == 0) t.append("<div class=\"blk\"><dl class=\"index\">\n");
+    const std::string& name = EntryName(e);
+    t.append("<dt id=\"i-");
+    t.append(name);
+    t.append("\">");
+    t.append(name);
+    t.append("</dt><dd class=\"refs\">");
+    table.ForEachReference(e, [&](const RefNode& ref) {
+      auto mark = static_cast<int>(ref.mark);
+      t.append("<a class=\"m");
+      AppendNumber(t, mark);
+      t.append("\" href=\"#L");
+      AppendNumber(t, ref.line);
+      t.append("\">");
+      AppendNumber(t, ref.line);
+      t.append(kMarkTexts[mark]);
+      t.append("</a> ");
+      ++referenceCount_;
+      WriteOutSometimes();
+    });
+    t.append("</dd>\n");
+    ++entries;
+    if (++inBlock == kEntriesPerBlock) {
+      t.append("</dl></div>\n");
+      inBlock = 0;
+    }
+  }
+  if (inBlock != 0) t.append("</dl></div>\n");
+  if (entries == 0) t.append("<p>No names.</p>\n");
+  t.append("</section>\n");
+}
+
+void HtmlForm::WriteKeywords() {
+  std::string& t = text_;
+  const SymbolTable& table = run_.table;
+  t.append("<section id=\"keywords\" aria-labelledby=\"keywords-h\">\n<h2 id=\"keywords-h\">Reserved words</h2>\n");
+  t.append("<table>\n<thead><tr><th scope=\"col\">Reserved word</th><th scope=\"col\">Uses</th></tr></thead>\n<tbody>\n");
+  for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
+    const SymbolEntry& entry = table.Entry(k);
+    if (entry.useCount <= 0) continue;
+    t.append("<tr><td><code>");
+    AppendHtml(t, Trimmed(std::string_view(entry.key.data(), kNameKeyLength)), LineCode::Ascii);
+    t.append("</code></td><td class=\"num\">");
+    AppendNumber(t, entry.useCount);
+    t.append("</td></tr>\n");
+  }
+  t.append("</tbody>\n</table>\n</section>\n");
+}
+
+void HtmlForm::WriteSummary() {
+  std::string& t = text_;
+  const RunState& s = run_.state;
+  int32_t names = 0;
+  for (int32_t e = run_.table.identifierHead; e < kListEnd; e = run_.table.Entry(e).link) ++names;
+  t.append("<section id=\"summary\" aria-labelledby=\"summary-h\">\n<h2 id=\"summary-h\">Summary</h2>\n");
+  t.append("<table>\n<tbody>\n<tr><th scope=\"row\">Lines</th><td class=\"num\">");
+  AppendNumber(t, s.lineNumber);
+  t.append("</td></tr>\n<tr><th scope=\"row\">Names</th><td class=\"num\">");
+  AppendNumber(t, names);
+  t.append("</td></tr>\n<tr><th scope=\"row\">References</th><td class=\"num\">");
+  AppendNumber(t, referenceCount_);
+  t.append("</td></tr>\n</tbody>\n</table>\n");
+  t.append("<h3>Files</h3>\n<table>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\">Path</th>"
+           "<th scope=\"col\">Included at line</th><th scope=\"col\">Lines read</th></tr></thead>\n<tbody>\n");
+  for (size_t i = 0; i < files_.size(); ++i) {
+    const FormFile& file = files_[i];
+    t.append("<tr><td class=\"num\">");
+    AppendNumber(t, static_cast<int64_t>(i + 1));
+    t.append("</td><td><code>");
+    AppendHtml(t, file.path);
+    t.append("</code></td><td class=\"num\">");
+    if (file.fromLine > 0) {
+      AppendLineLink(file.fromLine);
+      AppendNumber(t, file.fromLine);
+      t.append("</a>");
+    }
+    t.append("</td><td class=\"num\">");
+    AppendNumber(t, i == 0 ? s.lineNumber : file.lines);
+    t.append("</td></tr>\n");
+  }
+  t.append("</tbody>\n</table>\n<h3>Diagnostics</h3>\n");
+  if (diagnostics_.empty()) t.append("<p>None.</p>\n");
+  if (!diagnostics_.empty()) t.append("<ul>\n");
+  for (const Diagnostic& diagnostic : diagnostics_) {
+    t.append("<li>");
+    bool listed = diagnostic.line >= 1 && diagnostic.line <= s.lineNumber;
+    if (listed) AppendLineLink(diagnostic.line);
+    t.append("Line ");
+    AppendNumber(t, diagnostic.line);
+    if (listed) t.append("</a>");
+    t.append(": <samp>");
+    AppendHtml(t, diagnostic.text);
+    t.append("</samp></li>\n");
+  }
+  if (!diagnostics_.empty()) t.append("</ul>\n");
+  t.append("</section>\n");
+}
+
+void HtmlForm::End() {
+  WriteLines(true);
+  if (openPage_ != 0) text_.append("</pre>\n</section>\n");
+  WriteIndex();
+  if (run_.settings.keywordStats) WriteKeywords();
+  WriteSummary();
+  text_.append("</main>\n</body>\n</html>\n");
+  WriteOut();
+}
+
+}  // namespace vinta

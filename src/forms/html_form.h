@@ -1,0 +1,64 @@
+#pragma once
+// The run as one HTML page: the listing in one block per page, each line with its anchor
+// and its names linked to their index entries; the index with a link per reference; the
+// keyword statistics; the summary. Lines are written once the tokens on them are known.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "forms/form_base.h"
+
+namespace vinta {
+
+class HtmlForm : public FormBase {
+ public:
+  using FormBase::FormBase;
+
+  void Begin() override;
+  void OnToken(const Token& token) override;
+  void OnSourceLine() override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) override;
+  void End() override;
+
+ private:
+  enum class Style : uint8_t { Link, Reserved, Comment, String };
+  /// A styled part of a line: from `first` to `last`, places in the held line.
+  struct Span {
+    int32_t first;
+    int32_t last;
+    Style style;
+    int32_t slot;
+  };
+  /// A listed line not yet written: a comment or a string begun on it may still be open.
+  struct WaitingLine {
+    int32_t number;
+    int32_t page;
+    std::string number_text;
+    std::string text;
+    std::vector<Span> spans;
+    std::vector<std::string> diagnostics;
+  };
+  struct Diagnostic {
+    int32_t line;
+    std::string text;
+  };
+
+  WaitingLine* Waiting(int32_t number);
+  void Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot = -1);
+  /// Writes the waiting lines, all or all but the last.
+  void WriteLines(bool all);
+  /// Closes the page block open, if any, and opens that of `page` with its header.
+  void OpenPage(int32_t page);
+  void WriteLine(const WaitingLine& line);
+  void WriteIndex();
+  void WriteKeywords();
+  void WriteSummary();
+  void AppendLineLink(int32_t line);
+
+  std::deque<WaitingLine> waiting_;
+  std::vector<Diagnostic> diagnostics_;
+  int32_t openPage_ = 0;
+};
+
+}  // namespace vinta

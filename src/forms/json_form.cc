@@ -1,0 +1,201 @@
+#include "forms/json_form.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr const char* kMarkNames[] = {"declared", "assigned", "labelled", "used"};
+
+const char* KindName(DiagnosticKind kind) {
+  switch (kind) {
+    case DiagnosticKind::BlockStructure:
+      return "blockstructure";
+    case DiagnosticKind::Bracket:
+      return "bracket";
+    case DiagnosticKind::Comment:
+      return "comment";
+    case DiagnosticKind::LongLine:
+      return "long-line";
+    case DiagnosticKind::Include:
+      return "include";
+    case DiagnosticKind::Maxq:
+      return "maxq";
+    case DiagnosticKind::Overflow:
+      break;
+  }
+  return "overflow";
+}
+
+}  // namespace
+
+void JsonForm::Begin() {
+  std::string& t = text_;
+  t.append("{\"type\":\"header\",\"tool\":\"");
+  t.append(kToolName);
+  t.append("\",\"version\":\"");
+  t.append(versionText);
+  t.append("\",\"dialect\":\"");
+  AppendJson(t, head_.dialect);
+  t.append("\",\"title\":\"");
+  AppendJson(t, run_.settings.title);
+  t.append("\",\"date\":\"");
+  t.append(Trimmed(run_.state.dateText));
+  t.append("\",\"time\":\"");
+  t.append(Trimmed(run_.state.timeText));
+  t.append("\"}\n");
+  WriteFileRecord();
+}
+
+void JsonForm::WriteFileRecord() {
+  const FormFile& file = files_.back();
+  std::string& t = text_;
+  t.append("{\"type\":\"file\",\"file\":");
+  AppendNumber(t, static_cast<int64_t>(files_.size()));
+  t.append(",\"path\":\"");
+  AppendJson(t, file.path);
+  t.push_back('"');
+  if (file.fromLine > 0) {
+    t.append(",\"from_file\":1,\"from_line\":");
+    AppendNumber(t, file.fromLine);
+  }
+  t.append("}\n");
+}
+
+void JsonForm::OnIncludeOpened(std::string_view path) {
+  FormBase::OnIncludeOpened(path);
+  WriteFileRecord();
+}
+
+bool JsonForm::MayChange(const RefNode* node) const {
+  const RunState& s = run_.state;
+  for (int i = 1; i <= s.pendingCount; ++i) {
+    if (s.pendingRefs[static_cast<size_t>(i)] == node) return true;
+  }
+  return false;
+}
+
+void JsonForm::WriteFinalRefs() {
+  // Every token told before this one has been acted on: what left the PendingQueue is final.
+  if (run_.state.pendingCount == 0) {
+    for (const WaitingRef& ref : waiting_) WriteRef(ref);
+    waiting_.clear();
+    return;
+  }
+  while (!waiting_.empty() && !MayChange(waiting_.front().node)) {
+    WriteRef(waiting_.front());
+    waiting_.pop_front();
+  }
+}
+
+void JsonForm::OnToken(const Token& token) {
+  if (!waiting_.empty()) WriteFinalRefs();
+  if (token.kind != TokenKind::Name) return;
+  if (token.slot < 0) return TellOverflowOnce();
+  if (!IsIdentifier(token.slot)) return;
+  std::string_view line = TokenLine();
+  int32_t first = std::max(token.first, 1);
+  int32_t last = std::min(token.last, static_cast<int32_t>(line.size()));
+  WaitingRef ref{&run_.table.LastRef(token.slot), token.slot, ColumnOf(line, first, TokenLineCode()), 0, 0,
+                 std::string(line.substr(static_cast<size_t>(first - 1),
+                                         static_cast<size_t>(std::max(last - first + 1, 0))))};
+  if (InInclude()) {
+    ref.includeFile = static_cast<int32_t>(files_.size());
+    ref.includeLine = files_.back().lines;
+  }
+  // A reference that no colon can mark any more is written at once when none waits.
+  const RunState& s = run_.state;
+  bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
+  if (waiting_.empty() && !holdable) {
+    WriteRef(ref);
+  } else {
+    waiting_.push_back(std::move(ref));
+  }
+}
+
+void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
+  std::string& t = text_;
+  t.append(",\"include_path\":\"");
+  AppendJson(t, files_[static_cast<size_t>(file - 1)].path);
+  t.append("\",\"include_line\":");
+  AppendNumber(t, line);
+}
+
+void JsonForm::WriteRef(const WaitingRef& ref) {
+  std::string& t = text_;
+  t.append("{\"type\":\"ref\",\"name\":\"");
+  // Names are made of "$", digits, letters and "_" alone: nothing to escape.
+  t.append(EntryName(ref.slot));
+  t.append("\",\"spelling\":\"");
+  AppendJson(t, ref.spelling, LineCode::Ascii);
+  t.append("\",\"file\":1,\"line\":");
+  AppendNumber(t, ref.node->line);
+  t.append(",\"column\":");
+  AppendNumber(t, ref.column);
+  t.append(",\"mark\":\"");
+  t.append(kMarkNames[static_cast<int>(ref.node->mark)]);
+  t.push_back('"');
+  if (ref.includeFile != 0) AppendIncludePlace(ref.includeFile, ref.includeLine);
+  t.append("}\n");
+  ++referenceCount_;
+  WriteOutSometimes();
+}
+
+void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) {
+  // A reference made before the report comes before it.
+  if (!waiting_.empty()) WriteFinalRefs();
+  std::string& t = text_;
+  t.append("{\"type\":\"diagnostic\",\"kind\":\"");
+  t.append(KindName(kind));
+  t.append("\",\"file\":1,\"line\":");
+  AppendNumber(t, line);
+  if (InInclude()) AppendIncludePlace(static_cast<int32_t>(files_.size()), files_.back().lines);
+  t.append(",\"text\":\"");
+  AppendJson(t, text);
+  t.append("\"}\n");
+  ++diagnosticCount_;
+  WriteOutSometimes();
+}
+
+void JsonForm::End() {
+  for (const WaitingRef& ref : waiting_) WriteRef(ref);
+  waiting_.clear();
+  std::string& t = text_;
+  const SymbolTable& table = run_.table;
+  if (run_.settings.keywordStats) {
+    for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
+      const SymbolEntry& entry = table.Entry(k);
+      if (entry.useCount <= 0) continue;
+      t.append("{\"type\":\"keyword\",\"name\":\"");
+      t.append(Trimmed(std::string_view(entry.key.data(), kNameKeyLength)));
+      t.append("\",\"count\":");
+      AppendNumber(t, entry.useCount);
+      t.append("}\n");
+    }
+  }
+  int32_t entries = 0;
+  for (int32_t e = table.identifierHead; e < kListEnd; e = table.Entry(e).link) {
+    int64_t count = 0;
+    table.ForEachReference(e, [&count](const RefNode&) { ++count; });
+    t.append("{\"type\":\"entry\",\"name\":\"");
+    t.append(EntryName(e));
+    t.append("\",\"refs\":");
+    AppendNumber(t, count);
+    t.append("}\n");
+    ++entries;
+    WriteOutSometimes();
+  }
+  t.append("{\"type\":\"end\",\"lines\":");
+  AppendNumber(t, run_.state.lineNumber);
+  t.append(",\"files\":");
+  AppendNumber(t, static_cast<int64_t>(files_.size()));
+  t.append(",\"entries\":");
+  AppendNumber(t, entries);
+  t.append(",\"refs\":");
+  AppendNumber(t, referenceCount_);
+  t.append(",\"diagnostics\":");
+  AppendNumber(t, diagnosticCount_);
+  t.append("}\n");
+  WriteOut();
+}
+
+}  // namespace vinta

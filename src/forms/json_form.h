@@ -1,0 +1,48 @@
+#pragma once
+// The run as JSON Lines: one object a line, each with its "type": the header, then in the
+// order the run meets them the files, the references and the diagnostics; at the end the
+// keywords, the index entries and the counts.
+
+#include <deque>
+#include <memory>
+
+#include "forms/form_base.h"
+
+namespace vinta {
+
+class JsonForm : public FormBase {
+ public:
+  using FormBase::FormBase;
+
+  void Begin() override;
+  void OnToken(const Token& token) override;
+  void OnSourceLine() override {}
+  void OnIncludeOpened(std::string_view path) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) override;
+  void End() override;
+
+ private:
+  /// A reference whose record waits: for its own mark to be final, or for one before it.
+  struct WaitingRef {
+    const RefNode* node;
+    int32_t slot;
+    int32_t column;
+    int32_t includeFile;  // 0 in the source
+    int32_t includeLine;
+    std::string spelling;
+  };
+
+  /// Writes the records of the waiting references whose marks are final, in order.
+  void WriteFinalRefs();
+  void WriteRef(const WaitingRef& ref);
+  /// True while a colon may still mark `node`: it is in the PendingQueue.
+  bool MayChange(const RefNode* node) const;
+  /// The file record of files_.back().
+  void WriteFileRecord();
+  /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
+  void AppendIncludePlace(int32_t file, int32_t line);
+
+  std::deque<WaitingRef> waiting_;
+};
+
+}  // namespace vinta

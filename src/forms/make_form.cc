@@ -1,0 +1,30 @@
+#include "forms/make_form.h"
+
+#include <utility>
+
+#include "forms/html_form.h"
+#include "forms/json_form.h"
+
+namespace vinta {
+
+namespace {
+
+class Discarding : public OutputChannel {
+ public:
+  bool Write(const char*, size_t) override { return true; }
+};
+
+}  // namespace
+
+std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
+                                     const std::string& name, FormHead head) {
+  if (form == OutputForm::Html) return std::make_unique<HtmlForm>(run, target, name, std::move(head));
+  return std::make_unique<JsonForm>(run, target, name, std::move(head));
+}
+
+OutputChannel& DiscardingChannel() {
+  static Discarding discarding;
+  return discarding;
+}
+
+}  // namespace vinta

@@ -1,0 +1,184 @@
+#include "forms/text_code.h"
+
+#include <array>
+
+namespace vinta {
+
+namespace {
+
+/// Code page 865 from byte 128 on.
+constexpr std::array<uint16_t, 128> kCodePage865 = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x20A7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00A4, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+constexpr uint32_t kReplacement = 0xFFFD;
+/// Control Pictures: U+2400 stands for character 0, U+2421 for 127.
+constexpr uint32_t kControlPictures = 0x2400;
+constexpr uint32_t kDeletePicture = 0x2421;
+constexpr unsigned char kDelete = 127;
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+/// The length of the valid UTF-8 sequence at text[i] that encodes a code point above 127,
+/// with the code point in `point`; 0 when none begins there.
+size_t SequenceAt(std::string_view text, size_t i, uint32_t& point) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(i);
+  size_t length;
+  uint32_t least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if (!IsContinuation(byte(i + k))) return 0;
+    point = point << 6 | (byte(i + k) & 0x3F);
+  }
+  bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+  if (point < least || surrogate || point > 0x10FFFF) return 0;
+  return length;
+}
+
+/// Calls `put(point, bytes)` for each character of `text` read by `code`; `bytes` is its
+/// UTF-8 where the line is UTF-8 already, else empty.
+template <class Put>
+void ForEachCharacter(std::string_view text, LineCode code, Put&& put) {
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 128) {
+      put(uint32_t{c}, text.substr(i, 1));
+      ++i;
+    } else if (code == LineCode::Utf8) {
+      uint32_t point = 0;
+      size_t length = SequenceAt(text, i, point);
+      if (length != 0) {
+        put(point, text.substr(i, length));
+        i += length;
+        continue;
+      }
+      // Not UTF-8 after all: the byte as code page 865 has it.
+      put(uint32_t{kCodePage865[c - 128]}, std::string_view());
+      ++i;
+    } else {
+      put(uint32_t{kCodePage865[c - 128]}, std::string_view());
+      ++i;
+    }
+  }
+}
+
+/// Characters that an HTML page may not hold: the C1 controls and the noncharacters.
+bool ForbiddenInHtml(uint32_t point) {
+  return (point >= 0x80 && point <= 0x9F) || (point >= 0xFDD0 && point <= 0xFDEF) ||
+         (point & 0xFFFE) == 0xFFFE;
+}
+
+void AppendCharacter(std::string& out, uint32_t point, std::string_view bytes) {
+  if (bytes.empty()) return AppendUtf8(out, point);
+  out.append(bytes);
+}
+
+}  // namespace
+
+LineCode CodeOf(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 128) ++i;
+  if (i == text.size()) return LineCode::Ascii;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 128) {
+      ++i;
+      continue;
+    }
+    uint32_t point = 0;
+    size_t length = SequenceAt(text, i, point);
+    if (length == 0) return LineCode::CodePage;
+    i += length;
+  }
+  return LineCode::Utf8;
+}
+
+int32_t ColumnOf(std::string_view text, int32_t place, LineCode code) {
+  if (code != LineCode::Utf8) return place;
+  int32_t column = 1;
+  size_t end = std::min(text.size(), static_cast<size_t>(place - 1));
+  for (size_t i = 0; i < end; ++i) column += !IsContinuation(static_cast<unsigned char>(text[i]));
+  return column;
+}
+
+void AppendUtf8(std::string& out, uint32_t point) {
+  if (point < 0x80) {
+    out.push_back(static_cast<char>(point));
+  } else if (point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | point >> 6));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else if (point < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | point >> 12));
+    out.push_back(static_cast<char>(0x80 | (point >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | point >> 18));
+    out.push_back(static_cast<char>(0x80 | (point >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  }
+}
+
+void AppendHtml(std::string& out, std::string_view text, LineCode code) {
+  ForEachCharacter(text, code, [&out](uint32_t point, std::string_view bytes) {
+    switch (point) {
+      case '&':
+        out.append("&amp;");
+        return;
+      case '<':
+        out.append("&lt;");
+        return;
+      case '>':
+        out.append("&gt;");
+        return;
+      case '"':
+        out.append("&quot;");
+        return;
+    }
+    if (point < 32) return AppendUtf8(out, kControlPictures + point);
+    if (point == kDelete) return AppendUtf8(out, kDeletePicture);
+    if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
+    AppendCharacter(out, point, bytes);
+  });
+}
+
+void AppendHtml(std::string& out, std::string_view text) { AppendHtml(out, text, CodeOf(text)); }
+
+void AppendJson(std::string& out, std::string_view text, LineCode code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  ForEachCharacter(text, code, [&out](uint32_t point, std::string_view bytes) {
+    if (point == '"' || point == '\\') {
+      out.push_back('\\');
+    } else if (point < 32) {
+      out.append("\\u00");
+      out.push_back(kHex[point >> 4]);
+      out.push_back(kHex[point & 15]);
+      return;
+    }
+    AppendCharacter(out, point, bytes);
+  });
+}
+
+void AppendJson(std::string& out, std::string_view text) { AppendJson(out, text, CodeOf(text)); }
+
+}  // namespace vinta

@@ -1,0 +1,36 @@
+#pragma once
+// The bytes of a line as text: a line that is valid UTF-8 is read as UTF-8, any other line
+// with bytes above 127 in code page 865. The HTML and JSON forms are always UTF-8: these
+// write a line's text in it, escaped for each.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vinta {
+
+enum class LineCode : uint8_t { Ascii, Utf8, CodePage };
+
+/// How the `text` of a line is read.
+LineCode CodeOf(std::string_view text);
+
+/// The column, from 1, of the byte at `place` (from 1) of `text`: in code points where
+/// the line is UTF-8, else in bytes.
+int32_t ColumnOf(std::string_view text, int32_t place, LineCode code);
+
+/// Appends `text`, read by `code`, to `out` as HTML text: "&", "<", ">" and '"' as
+/// references, control characters as their Unicode pictures (127 as U+2421), and the code
+/// points that HTML forbids in a page as U+FFFD.
+void AppendHtml(std::string& out, std::string_view text, LineCode code);
+/// AppendHtml with the code of `text` found first.
+void AppendHtml(std::string& out, std::string_view text);
+
+/// Appends `text`, read by `code`, to `out` as the inside of a JSON string.
+void AppendJson(std::string& out, std::string_view text, LineCode code);
+/// AppendJson with the code of `text` found first.
+void AppendJson(std::string& out, std::string_view text);
+
+/// Appends the code point `point` in UTF-8.
+void AppendUtf8(std::string& out, uint32_t point);
+
+}  // namespace vinta

@@ -1,0 +1,41 @@
+#pragma once
+// A form of the run beside the line-printer listing (the HTML page, the JSON Lines file):
+// told of every token, every line read, the include files opened and the faults that the
+// Console reports, as the run goes. With no form chosen nothing is told.
+
+#include <cstdint>
+#include <string_view>
+
+#include "run/token_listener.h"
+
+namespace vinta {
+
+/// What a Console report is about.
+enum class DiagnosticKind : uint8_t {
+  BlockStructure,
+  Bracket,
+  Comment,
+  LongLine,
+  Include,  // an include file that cannot be read
+  Maxq,
+  Overflow,  // the first name dropped from the full table
+};
+
+class FormWriter : public TokenListener {
+ public:
+  /// The set-up is done: the title, the date and the dialect are known.
+  virtual void Begin() = 0;
+  /// A source line was read, numbered and listed; it is RunState's sourceLine.
+  virtual void OnSourceLine() = 0;
+  /// A line of the include file was read; it is RunState's includeLine.
+  virtual void OnIncludeLine() = 0;
+  /// The include file found at `path` was opened by the directive on the current line.
+  virtual void OnIncludeOpened(std::string_view path) = 0;
+  /// The Console reported `text` about `line` (the listing's line number).
+  virtual void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) = 0;
+  /// The table is sorted: the index, the statistics and the counts close the form, and
+  /// everything is written out.
+  virtual void End() = 0;
+};
+
+}  // namespace vinta
