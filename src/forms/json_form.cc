@@ -93,11 +93,21 @@ void JsonForm::OnToken(const Token& token) {
   if (token.slot < 0) return TellOverflowOnce();
   if (!IsIdentifier(token.slot)) return;
   std::string_view line = TokenLine();
-  int32_t first = std::max(token.first, 1);
-  int32_t last = std::min(token.last, static_cast<int32_t>(line.size()));
+  auto length = static_cast<int32_t>(line.size());
+  int32_t first = token.first;
+  int32_t last = std::min(token.last, length);
+  std::string spelling;
+  if (token.line != run_.state.lineNumber || first < 1 || first > last) {
+    // A "$" whose name stands on a later line: the name is given where it ends, from the
+    // line's start.
+    first = 1;
+    spelling = "$";
+  }
+  std::string_view name = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
+  if (!spelling.empty()) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  spelling += name;
   WaitingRef ref{&run_.table.LastRef(token.slot), token.slot, ColumnOf(line, first, TokenLineCode()), 0, 0,
-                 std::string(line.substr(static_cast<size_t>(first - 1),
-                                         static_cast<size_t>(std::max(last - first + 1, 0))))};
+                 std::move(spelling)};
   if (InInclude()) {
     ref.includeFile = static_cast<int32_t>(files_.size());
     ref.includeLine = files_.back().lines;

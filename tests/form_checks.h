@@ -1,0 +1,165 @@
+#pragma once
+// What the tests read back from the forms of a run: the references of the listing's index,
+// the records of the JSON Lines form, and the links, anchors and index of the HTML page.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vinta::testing_files {
+
+/// One reference as the index shows it: its line and its mark ('*', '=', ':' or ' ').
+struct ShownRef {
+  int64_t line;
+  char mark;
+  bool operator==(const ShownRef&) const = default;
+};
+using RefsByName = std::map<std::string, std::vector<ShownRef>>;
+
+/// The index of a listing written with -HEADDER:OFF and -KEYWORDS:OFF whose source had
+/// `sourceLines` lines: every entry's name (in small letters, without blanks) and references.
+inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
+  RefsByName index;
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < listing.size();) {
+    size_t end = listing.find("\r\n", start);
+    if (end == std::string_view::npos) end = listing.size();
+    lines.push_back(listing.substr(start, end - start));
+    start = end + 2;
+  }
+  int64_t sourceSeen = 0;
+  std::vector<ShownRef>* entry = nullptr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (!line.empty() && line[0] == '\f') {
+      ++i;  // the empty line under the header
+      continue;
+    }
+    if (sourceSeen < sourceLines) {
+      ++sourceSeen;
+      continue;
+    }
+    constexpr size_t kKey = 12;
+    std::string_view refs;
+    if (line.substr(0, kKey).find_first_not_of(' ') == std::string_view::npos) {
+      refs = line.size() > kKey ? line.substr(kKey) : std::string_view();
+    } else {
+      // A long name fills whole keys and its references start on the next line.
+      size_t nameEnd = kKey;
+      while (nameEnd < line.size() && line[nameEnd] != ' ') nameEnd += kKey;
+      if (nameEnd > line.size()) nameEnd = line.size();
+      std::string_view name = line.substr(0, nameEnd);
+      size_t first = name.find_first_not_of(' ');
+      size_t last = name.find_last_not_of(' ');
+      entry = &index[std::string(name.substr(first, last - first + 1))];
+      refs = line.substr(nameEnd);
+    }
+    if (entry == nullptr) continue;
+    for (size_t k = 0; k < refs.size();) {
+      if (refs[k] < '0' || refs[k] > '9') {
+        ++k;
+        continue;
+      }
+      int64_t number = 0;
+      while (k < refs.size() && refs[k] >= '0' && refs[k] <= '9') number = number * 10 + (refs[k++] - '0');
+      char mark = k < refs.size() ? refs[k] : ' ';
+      if (mark != '*' && mark != '=' && mark != ':') mark = ' ';
+      entry->push_back(ShownRef{number, mark});
+    }
+  }
+  return index;
+}
+
+/// The text of field `key` of a JSON record as written by the JSON form (a string without
+/// its escapes undone, or a number); empty when the record has none.
+inline std::string Field(std::string_view record, std::string_view key) {
+  std::string pattern = "\"" + std::string(key) + "\":";
+  size_t at = record.find(pattern);
+  if (at == std::string_view::npos) return {};
+  size_t start = at + pattern.size();
+  if (record[start] == '"') {
+    size_t end = start + 1;
+    while (end < record.size() && record[end] != '"') end += record[end] == '\\' ? 2 : 1;
+    return std::string(record.substr(start + 1, end - start - 1));
+  }
+  size_t end = record.find_first_of(",}", start);
+  return std::string(record.substr(start, end - start));
+}
+
+/// The records of a JSON Lines text, one a line.
+inline std::vector<std::string> Records(std::string_view jsonl) {
+  std::vector<std::string> records;
+  for (size_t start = 0; start < jsonl.size();) {
+    size_t end = jsonl.find('\n', start);
+    if (end == std::string_view::npos) end = jsonl.size();
+    records.emplace_back(jsonl.substr(start, end - start));
+    start = end + 1;
+  }
+  return records;
+}
+
+/// The references of the JSON form's ref records, by name, in the order of the records.
+inline RefsByName JsonRefs(const std::vector<std::string>& records) {
+  static const std::map<std::string, char> kMarks = {
+      {"declared", '*'}, {"assigned", '='}, {"labelled", ':'}, {"used", ' '}};
+  RefsByName refs;
+  for (const std::string& record : records) {
+    if (Field(record, "type") != "ref") continue;
+    auto mark = kMarks.find(Field(record, "mark"));
+    refs[Field(record, "name")].push_back(
+        ShownRef{std::stoll(Field(record, "line")), mark == kMarks.end() ? '?' : mark->second});
+  }
+  return refs;
+}
+
+/// The records of `type`.
+inline std::vector<std::string> OfType(const std::vector<std::string>& records, std::string_view type) {
+  std::vector<std::string> found;
+  for (const std::string& record : records) {
+    if (Field(record, "type") == type) found.push_back(record);
+  }
+  return found;
+}
+
+/// The values of every `attribute="..."` in an HTML text.
+inline std::vector<std::string> AttributeValues(std::string_view html, std::string_view attribute) {
+  std::vector<std::string> values;
+  std::string pattern = " " + std::string(attribute) + "=\"";
+  for (size_t at = html.find(pattern); at != std::string_view::npos; at = html.find(pattern, at + 1)) {
+    size_t start = at + pattern.size();
+    values.emplace_back(html.substr(start, html.find('"', start) - start));
+  }
+  return values;
+}
+
+/// The in-page links of an HTML text whose target no element carries as its id.
+inline std::vector<std::string> BrokenLinks(std::string_view html) {
+  std::vector<std::string> idList = AttributeValues(html, "id");
+  std::set<std::string> ids(idList.begin(), idList.end());
+  std::vector<std::string> broken;
+  for (const std::string& href : AttributeValues(html, "href")) {
+    if (!href.empty() && href[0] == '#' && ids.count(href.substr(1)) == 0) broken.push_back(href);
+  }
+  return broken;
+}
+
+/// How many times `text` stands in `html`.
+inline size_t Occurrences(std::string_view html, std::string_view text) {
+  size_t count = 0;
+  for (size_t at = html.find(text); at != std::string_view::npos; at = html.find(text, at + 1)) ++count;
+  return count;
+}
+
+/// The index entries and the references in the HTML page's index.
+struct PageIndexCounts {
+  size_t entries;
+  size_t refs;
+};
+inline PageIndexCounts HtmlIndexCounts(std::string_view html) {
+  return {Occurrences(html, "<dt id=\"i-"), Occurrences(html, "<a class=\"m")};
+}
+
+}  // namespace vinta::testing_files

@@ -1,0 +1,221 @@
+// The HTML and JSON Lines forms, run through the built vinta in a scratch directory: the
+// JSON references are those of the listing's index, the HTML page's links all have their
+// targets and its index counts what the JSON counts, the Console says the same in every
+// form, and the text of every form is UTF-8.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "form_checks.h"
+#include "forms/text_code.h"
+#include "scratch.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace vinta::testing_files;
+using vinta::CodeOf;
+using vinta::LineCode;
+
+// Held references marked by colons inside and outside brackets, a label, numbers, a name
+// longer than its key, an include file, faults of both kinds, a string over two lines.
+const char kProgram[] =
+    "program Forms;\n"
+    "const Limit = 10;\n"
+    "var a, b: Integer; averyveryverylongname_beyond_its_key: Real;\n"
+    "begin\n"
+    "  a := b; b := Limit;\n"
+    "  Again: a := f(b, c) ; d[e] := 1\n"
+    "  {$I part.inc}\n"
+    "  x := 'two\n"
+    "  lines' ; averyveryverylongname_beyond_its_key := 2.5;\n"
+    "  if (a > b then a := 1;\n"
+    "end;\n"
+    "end.\n";
+const char kInclude[] = "  p := q;\n  r: s;\n";
+
+class Forms : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    WriteFile(Path("prog.pas"), kProgram);
+    WriteFile(Path("part.inc"), kInclude);
+  }
+  /// Runs vinta on prog.pas with `args`; the file it wrote, `name`.
+  std::string RunForm(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), "prog.pas");
+    EXPECT_EQ(Run(args), 0) << Err();
+    std::string text = ReadFile(Path(name));
+    fs::remove(Path(name));
+    return text;
+  }
+};
+
+TEST_F(Forms, JsonReferencesAreTheIndexsReferencesEntryByEntry) {
+  std::vector<std::string> records = Records(RunForm("prog.jsonl", {"-FORMAT:JSON"}));
+  std::string listing = RunForm("prog.vnl", {"-HEADDER:OFF", "-KEYWORDS:OFF"});
+  ASSERT_FALSE(records.empty());
+  std::vector<std::string> end = OfType(records, "end");
+  ASSERT_EQ(end.size(), 1u);
+  RefsByName index = ListingIndex(listing, std::stoll(Field(end[0], "lines")));
+  EXPECT_EQ(JsonRefs(records), index);
+  EXPECT_TRUE(index.count("averyveryverylongname_beyond_its_key"));
+  std::vector<std::string> entries = OfType(records, "entry");
+  ASSERT_EQ(entries.size(), index.size());
+  for (const std::string& entry : entries) {
+    EXPECT_EQ(std::stoul(Field(entry, "refs")), index[Field(entry, "name")].size()) << entry;
+  }
+}
+
+TEST_F(Forms, JsonRecordsStandInTheOrderTheRunMetThem) {
+  std::vector<std::string> records = Records(RunForm("prog.jsonl", {"-F:J"}));
+  std::vector<std::string> types;
+  for (const std::string& record : records) {
+    std::string type = Field(record, "type");
+    if (types.empty() || types.back() != type) types.push_back(type);
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"header", "file", "ref", "file", "ref", "diagnostic", "ref",
+                                             "diagnostic", "keyword", "entry", "end"}));
+  EXPECT_EQ(records[0],
+            "{\"type\":\"header\",\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"TURBO\","
+            "\"title\":\"PROG.PAS\",\"date\":\"1991-03-07\",\"time\":\"09:05\"}");
+  EXPECT_EQ(records[1], "{\"type\":\"file\",\"file\":1,\"path\":\"prog.pas\"}");
+  std::vector<std::string> refs = OfType(records, "ref");
+  // A held reference waits for its colon, and the ones behind it wait for it.
+  std::vector<std::string> line5;
+  for (const std::string& ref : refs) {
+    if (Field(ref, "line") == "5") line5.push_back(Field(ref, "name") + Field(ref, "mark"));
+  }
+  EXPECT_EQ(line5, (std::vector<std::string>{"aassigned", "bused", "bassigned", "limitused"}));
+  EXPECT_EQ(refs[0], "{\"type\":\"ref\",\"name\":\"forms\",\"spelling\":\"Forms\",\"file\":1,"
+                     "\"line\":1,\"column\":9,\"mark\":\"declared\"}");
+  std::vector<std::string> fromInclude;
+  for (const std::string& ref : refs) {
+    if (!Field(ref, "include_path").empty()) {
+      fromInclude.push_back(Field(ref, "name") + " " + Field(ref, "line") + " " + Field(ref, "include_line") +
+                            ":" + Field(ref, "column") + " " + Field(ref, "mark"));
+    }
+  }
+  EXPECT_EQ(fromInclude, (std::vector<std::string>{"p 7 1:3 assigned", "q 7 1:8 used", "r 7 2:3 labelled",
+                                                   "s 7 2:6 used"}));
+  EXPECT_EQ(OfType(records, "file")[1],
+            "{\"type\":\"file\",\"file\":2,\"path\":\"part.inc\",\"from_file\":1,\"from_line\":7}");
+  std::vector<std::string> diagnostics = OfType(records, "diagnostic");
+  ASSERT_EQ(diagnostics.size(), 2u);
+  EXPECT_EQ(diagnostics[0], "{\"type\":\"diagnostic\",\"kind\":\"bracket\",\"file\":1,\"line\":10,"
+                            "\"text\":\"??? error in bracket structure, detected at line:     10\"}");
+  EXPECT_EQ(Field(diagnostics[1], "kind"), "blockstructure");
+  EXPECT_EQ(records.back(), "{\"type\":\"end\",\"lines\":12,\"files\":2,\"entries\":" +
+                                std::to_string(OfType(records, "entry").size()) + ",\"refs\":" +
+                                std::to_string(refs.size()) + ",\"diagnostics\":2}");
+}
+
+TEST_F(Forms, KeywordRecordsAndStatisticsOnlyWithKeywordsOn) {
+  std::vector<std::string> on = Records(RunForm("prog.jsonl", {"-F:J"}));
+  std::vector<std::string> off = Records(RunForm("prog.jsonl", {"-F:J", "-KEYWORDS:OFF"}));
+  EXPECT_EQ(OfType(on, "keyword")[0], "{\"type\":\"keyword\",\"name\":\"BEGIN\",\"count\":1}");
+  EXPECT_TRUE(OfType(off, "keyword").empty());
+  EXPECT_EQ(off.size() + OfType(on, "keyword").size(), on.size());
+  EXPECT_NE(RunForm("prog.html", {"-F:H"}).find("id=\"keywords\""), std::string::npos);
+  EXPECT_EQ(RunForm("prog.html", {"-F:H", "-K:OFF"}).find("id=\"keywords\""), std::string::npos);
+}
+
+TEST_F(Forms, HtmlLinksAllHaveTargetsAndItsIndexCountsWhatTheJsonCounts) {
+  for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:3", "-PAGELGT:0"}) {
+    std::string html = RunForm("prog.html", {"-FORMAT:HTML", pageLength});
+    std::vector<std::string> records = Records(RunForm("prog.jsonl", {"-FORMAT:JSON", pageLength}));
+    EXPECT_EQ(BrokenLinks(html), std::vector<std::string>()) << pageLength;
+    PageIndexCounts counts = HtmlIndexCounts(html);
+    EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << pageLength;
+    EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << pageLength;
+    EXPECT_EQ(Occurrences(html, "<a class=\"n\" id=\"L"), 12u) << pageLength;
+  }
+}
+
+TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
+  std::string html = RunForm("prog.html", {"-F:H", "-PAGELGT:5"});
+  EXPECT_NE(html.find("<a class=\"n\" id=\"L1\" href=\"#L1\">    1</a> <span class=\"k\">program</span> "
+                      "<a href=\"#i-forms\">Forms</a>;"),
+            std::string::npos);
+  // A string over two lines is styled on both.
+  EXPECT_NE(html.find("<a href=\"#i-x\">x</a> := <span class=\"s\">'two </span>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"s\">  lines'</span>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc} </span>"), std::string::npos);
+  EXPECT_NE(html.find("then</span> <a href=\"#i-a\">a</a> := <a href=\"#i-1\">1</a>; \n<strong class=\"dg\" "
+                      "role=\"note\">??? error in bracket structure, detected at line:     10</strong>"),
+            std::string::npos);
+  // Three page blocks of five lines and the summary's link to each diagnostic's line.
+  EXPECT_EQ(Occurrences(html, "<section class=\"page\""), 3u);
+  EXPECT_NE(html.find("<li><a href=\"#L10\">Line 10</a>: <samp>??? error in bracket"), std::string::npos);
+  EXPECT_NE(html.find("<dt id=\"i-a\">a</dt><dd class=\"refs\"><a class=\"m0\" href=\"#L3\">3*</a> "
+                      "<a class=\"m1\" href=\"#L5\">5=</a> "),
+            std::string::npos);
+}
+
+TEST_F(Forms, TheConsoleSaysTheSameInEveryForm) {
+  std::vector<std::string> console;
+  for (const char* form : {"-FORMAT:LISTING", "-FORMAT:HTML", "-FORMAT:JSON"}) {
+    int code = Run({"prog.pas", "out", form, "-PAGELGT:4"});
+    console.push_back(std::to_string(code) + "|" + Out() + "|" + Err());
+    fs::remove(Path("out"));
+  }
+  EXPECT_EQ(console[0], console[1]);
+  EXPECT_EQ(console[0], console[2]);
+  EXPECT_NE(console[0].find("??? error in bracket structure, detected at line:     10"), std::string::npos) << console[0];
+}
+
+TEST_F(Forms, EveryLineIsUtf8AsUtf8OrCodePage865) {
+  // "Grüße" in UTF-8, where each of "ü" and "ß" is two bytes and one column; "øÆ" in
+  // code page 865; a delete character (127).
+  WriteFile(Path("prog.pas"), "begin\n  s := 'Gr\xC3\xBC\xC3\x9F" "e'; t := u;\n  v := '\x9B\x92'; w := y;\n"
+                              "  { \x7F } z;\nend.\n");
+  std::string html = RunForm("prog.html", {"-F:H"});
+  std::string json = RunForm("prog.jsonl", {"-F:J"});
+  EXPECT_NE(CodeOf(html), LineCode::CodePage);
+  EXPECT_NE(CodeOf(json), LineCode::CodePage);
+  EXPECT_NE(html.find("'Gr\xC3\xBC\xC3\x9F" "e'"), std::string::npos);
+  EXPECT_NE(html.find("'\xC3\xB8\xC3\x86'"), std::string::npos);
+  EXPECT_NE(html.find("{ \xE2\x90\xA1 }"), std::string::npos);
+  // Columns count characters in a UTF-8 line, bytes in any other.
+  std::vector<std::string> columns;
+  for (const std::string& ref : OfType(Records(json), "ref")) columns.push_back(Field(ref, "name") + Field(ref, "column"));
+  EXPECT_EQ(columns, (std::vector<std::string>{"s3", "t17", "u22", "v3", "w14", "y19", "z9"}));
+}
+
+TEST_F(Forms, EachReportIsADiagnosticAtItsPlace) {
+  std::string source = "begin\n  x := 1; {$I missing.inc}\n  " + std::string(250, 'a') + "\n ";
+  for (int i = 0; i < 35; ++i) source += " q" + std::to_string(i);
+  source += " :\n";
+  // 1020 names of one first character fill its probe sequence: the last is dropped.
+  for (int i = 0; i < 1020; ++i) source += "  n" + std::to_string(i) + ";\n";
+  source += "end.\n";
+  WriteFile(Path("prog.pas"), source);
+  std::vector<std::string> kinds;
+  for (const std::string& record : OfType(Records(RunForm("prog.jsonl", {"-F:J"})), "diagnostic")) {
+    kinds.push_back(Field(record, "kind") + " " + Field(record, "line") + " " + Field(record, "text"));
+  }
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds[0], "include 2 include(MISSING.INC) not possible");
+  EXPECT_EQ(kinds[1], "long-line 3 Warning: too long line found, was truncated.");
+  // The long name on line 3 waits in the PendingQueue with the 35 names behind it.
+  EXPECT_EQ(kinds[2], "maxq 4  constant maxq too small ");
+  // The overflow stands where the Console's report at the end says it was.
+  std::string overflow = kinds[3].substr(kinds[3].find(' ', 9) + 1);
+  EXPECT_TRUE(kinds[3].starts_with("overflow ")) << kinds[3];
+  EXPECT_NE((Out() + Err()).find(overflow), std::string::npos) << overflow;
+}
+
+TEST_F(Forms, TheFormGoesToStandardOutputForADash) {
+  Launch launch;
+  launch.output = Output::Pipe;
+  ASSERT_EQ(Run({"prog.pas", "-", "-F:J"}, launch), 0) << Err();
+  std::vector<std::string> records = Records(Piped());
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(Field(records[0], "type"), "header");
+  EXPECT_EQ(Field(records.back(), "type"), "end");
+}
+
+}  // namespace
