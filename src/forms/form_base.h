@@ -65,7 +65,9 @@ class FormBase : public FormWriter {
   int64_t referenceCount_ = 0;
 
  private:
-  static constexpr size_t kTextChunk = size_t{1} << 16;
+  // Above the TextWriter's buffer, so that the text goes to the file without being copied
+  // into it first: that copy was a tenth of an HTML run.
+  static constexpr size_t kTextChunk = size_t{1} << 20;
 
   TextWriter out_;
   std::vector<std::string> entryNames_;

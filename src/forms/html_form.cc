@@ -69,8 +69,26 @@ HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
 
 void HtmlForm::OnSourceLine() {
   const RunState& s = run_.state;
-  waiting_.push_back(WaitingLine{s.lineNumber, s.pageNumber, std::string(s.listedNumber.Shown()),
-                                 std::string(HeldText(s.sourceLine)), {}, {}});
+  if (spare_.empty()) {
+    waiting_.emplace_back();
+  } else {
+    waiting_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  WaitingLine& line = waiting_.back();
+  line.number = s.lineNumber;
+  line.page = s.pageNumber;
+  line.number_text.assign(s.listedNumber.Shown());
+  line.text.assign(HeldText(s.sourceLine));
+  line.spans.clear();
+  line.diagnostics.clear();
+}
+
+const std::string& HtmlForm::LinkOpening(int32_t slot) {
+  if (linkOpenings_.empty()) linkOpenings_.resize(kTableSlots);
+  std::string& opening = linkOpenings_[static_cast<size_t>(slot)];
+  if (opening.empty()) opening = "<a href=\"#i-" + EntryName(slot) + "\">";
+  return opening;
 }
 
 void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
@@ -126,6 +144,7 @@ void HtmlForm::WriteLines(bool all) {
   size_t keep = all ? 0 : 1;
   while (waiting_.size() > keep) {
     WriteLine(waiting_.front());
+    spare_.push_back(std::move(waiting_.front()));
     waiting_.pop_front();
     WriteOutSometimes();
   }
@@ -174,9 +193,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     std::string_view part = text.substr(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
     switch (span.style) {
       case Style::Link:
-        t.append("<a href=\"#i-");
-        t.append(EntryName(span.slot));
-        t.append("\">");
+        t.append(LinkOpening(span.slot));
         break;
       case Style::Reserved:
         AppendSpanOpen(t, "k");

@@ -56,7 +56,13 @@ class HtmlForm : public FormBase {
   void WriteSummary();
   void AppendLineLink(int32_t line);
 
+  /// `<a href="#i-NAME">` for the identifier in `slot`.
+  const std::string& LinkOpening(int32_t slot);
+
   std::deque<WaitingLine> waiting_;
+  // Lines written, kept for their room: a line costs no allocation once the run is going.
+  std::vector<WaitingLine> spare_;
+  std::vector<std::string> linkOpenings_;
   std::vector<Diagnostic> diagnostics_;
   int32_t openPage_ = 0;
 };

@@ -130,12 +130,17 @@ void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
   AppendNumber(t, line);
 }
 
+const std::string& JsonForm::RefOpening(int32_t slot) {
+  if (refOpenings_.empty()) refOpenings_.resize(kTableSlots);
+  std::string& opening = refOpenings_[static_cast<size_t>(slot)];
+  // Names are made of "$", digits, letters and "_" alone: nothing to escape.
+  if (opening.empty()) opening = "{\"type\":\"ref\",\"name\":\"" + EntryName(slot) + "\",\"spelling\":\"";
+  return opening;
+}
+
 void JsonForm::WriteRef(const WaitingRef& ref) {
   std::string& t = text_;
-  t.append("{\"type\":\"ref\",\"name\":\"");
-  // Names are made of "$", digits, letters and "_" alone: nothing to escape.
-  t.append(EntryName(ref.slot));
-  t.append("\",\"spelling\":\"");
+  t.append(RefOpening(ref.slot));
   AppendJson(t, ref.spelling, LineCode::Ascii);
   t.append("\",\"file\":1,\"line\":");
   AppendNumber(t, ref.node->line);

@@ -42,7 +42,11 @@ class JsonForm : public FormBase {
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
   void AppendIncludePlace(int32_t file, int32_t line);
 
+  /// `{"type":"ref","name":"NAME","spelling":"` for the identifier in `slot`.
+  const std::string& RefOpening(int32_t slot);
+
   std::deque<WaitingRef> waiting_;
+  std::vector<std::string> refOpenings_;
 };
 
 }  // namespace vinta

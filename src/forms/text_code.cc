@@ -139,26 +139,61 @@ void AppendUtf8(std::string& out, uint32_t point) {
   }
 }
 
+namespace {
+
+/// For each byte, whether it stands for itself in the text of an HTML page or of a JSON
+/// string: the printable ASCII characters but those that each escapes.
+constexpr std::array<bool, 256> PlainBytes(std::string_view escaped) {
+  std::array<bool, 256> plain{};
+  for (int c = 32; c < kDelete; ++c) plain[static_cast<size_t>(c)] = escaped.find(static_cast<char>(c)) == std::string_view::npos;
+  return plain;
+}
+constexpr std::array<bool, 256> kHtmlPlain = PlainBytes("&<>\"");
+constexpr std::array<bool, 256> kJsonPlain = PlainBytes("\"\\");
+
+/// Calls `rest(part)` for each stretch of `text` that begins with a byte not plain in
+/// `plain` and runs to the next plain one, after appending the plain bytes before it to
+/// `out` as they stand. Most lines are plain all through: they are copied at once.
+template <class Rest>
+void AppendPlainRuns(std::string& out, std::string_view text, const std::array<bool, 256>& plain, Rest&& rest) {
+  size_t i = 0;
+  const size_t size = text.size();
+  while (i < size) {
+    size_t run = i;
+    while (run < size && plain[static_cast<unsigned char>(text[run])]) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == size) return;
+    size_t end = run + 1;
+    while (end < size && !plain[static_cast<unsigned char>(text[end])]) ++end;
+    rest(text.substr(run, end - run));
+    i = end;
+  }
+}
+
+}  // namespace
+
 void AppendHtml(std::string& out, std::string_view text, LineCode code) {
-  ForEachCharacter(text, code, [&out](uint32_t point, std::string_view bytes) {
-    switch (point) {
-      case '&':
-        out.append("&amp;");
-        return;
-      case '<':
-        out.append("&lt;");
-        return;
-      case '>':
-        out.append("&gt;");
-        return;
-      case '"':
-        out.append("&quot;");
-        return;
-    }
-    if (point < 32) return AppendUtf8(out, kControlPictures + point);
-    if (point == kDelete) return AppendUtf8(out, kDeletePicture);
-    if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
-    AppendCharacter(out, point, bytes);
+  AppendPlainRuns(out, text, kHtmlPlain, [&out, code](std::string_view part) {
+    ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
+      switch (point) {
+        case '&':
+          out.append("&amp;");
+          return;
+        case '<':
+          out.append("&lt;");
+          return;
+        case '>':
+          out.append("&gt;");
+          return;
+        case '"':
+          out.append("&quot;");
+          return;
+      }
+      if (point < 32) return AppendUtf8(out, kControlPictures + point);
+      if (point == kDelete) return AppendUtf8(out, kDeletePicture);
+      if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
+      AppendCharacter(out, point, bytes);
+    });
   });
 }
 
@@ -166,16 +201,18 @@ void AppendHtml(std::string& out, std::string_view text) { AppendHtml(out, text,
 
 void AppendJson(std::string& out, std::string_view text, LineCode code) {
   static constexpr char kHex[] = "0123456789abcdef";
-  ForEachCharacter(text, code, [&out](uint32_t point, std::string_view bytes) {
-    if (point == '"' || point == '\\') {
-      out.push_back('\\');
-    } else if (point < 32) {
-      out.append("\\u00");
-      out.push_back(kHex[point >> 4]);
-      out.push_back(kHex[point & 15]);
-      return;
-    }
-    AppendCharacter(out, point, bytes);
+  AppendPlainRuns(out, text, kJsonPlain, [&out, code](std::string_view part) {
+    ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
+      if (point == '"' || point == '\\') {
+        out.push_back('\\');
+      } else if (point < 32) {
+        out.append("\\u00");
+        out.push_back(kHex[point >> 4]);
+        out.push_back(kHex[point & 15]);
+        return;
+      }
+      AppendCharacter(out, point, bytes);
+    });
   });
 }
 

@@ -40,9 +40,9 @@ void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
   SortIdentifiers(run.table);
-  // Under another form the index goes nowhere too, and steps the page counter as well.
-  WriteIndex(run);
+  if (run.form == nullptr) WriteIndex(run);
   if (run.form != nullptr) {
+    StepIndexPages(run);
     run.form->End();
     run.tokenListener = nullptr;
     run.form.reset();

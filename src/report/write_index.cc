@@ -65,6 +65,25 @@ void WriteKeywordStatistics(Run& run) {
 
 }  // namespace
 
+void StepIndexPages(Run& run) {
+  RunState& s = run.state;
+  const RunSettings& settings = run.settings;
+  s.linesOnPage = settings.pageLength;
+  for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+    if (s.linesOnPage > settings.pageLength - 3) PageHeader(run);
+    if (run.table.Entry(e).chunks != nullptr) ++s.linesOnPage;
+    // WriteReferences ends a line before a reference when `columns` stand on it already.
+    int64_t count = run.table.ReferenceCount(e);
+    int64_t breaks = settings.columns > 0 ? (count - 1) / settings.columns : settings.columns == 0 ? count : 0;
+    for (int64_t b = 0; b < breaks; ++b) {
+      ++s.linesOnPage;
+      if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);
+    }
+    ++s.linesOnPage;
+  }
+  if (settings.keywordStats) PageHeader(run);
+}
+
 void WriteNameText(TextWriter& listing, const NameKey& text) {
   for (char c : text) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
 }

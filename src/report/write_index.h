@@ -7,6 +7,9 @@
 namespace vinta {
 
 void WriteIndex(Run& run);
+/// The page headers that WriteIndex would write, at the same places, without the index:
+/// the Console's page counter steps as it would while a form is written in its stead.
+void StepIndexPages(Run& run);
 /// Writes 12 characters with the letters A to Z as a to z.
 void WriteNameText(TextWriter& listing, const NameKey& text);
 

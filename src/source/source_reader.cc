@@ -124,8 +124,8 @@ void FetchSourceLine(Run& run) {
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
-  WriteListingLine(run);
-  if (run.form == nullptr) return;
+  if (run.form == nullptr) return WriteListingLine(run);
+  ShowNumber(s.listedNumber, s.lineNumber);
   run.form->OnSourceLine();
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
 }

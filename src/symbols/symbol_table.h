@@ -137,6 +137,9 @@ class SymbolTable {
   int32_t identifierHead = kListEnd;
   int32_t keywordHead = kListEnd;
 
+  /// How many references the entry in `slot` holds.
+  uint32_t ReferenceCount(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].count; }
+
   /// The first and the last reference to the identifier in `slot`.
   const RefNode& FirstRef(int32_t slot) const { return *refRuns_[static_cast<size_t>(slot)].starts.front(); }
   const RefNode& LastRef(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].next[-1]; }
