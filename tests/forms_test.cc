@@ -156,15 +156,28 @@ TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
 }
 
 TEST_F(Forms, TheConsoleSaysTheSameInEveryForm) {
-  std::vector<std::string> console;
-  for (const char* form : {"-FORMAT:LISTING", "-FORMAT:HTML", "-FORMAT:JSON"}) {
-    int code = Run({"prog.pas", "out", form, "-PAGELGT:4"});
-    console.push_back(std::to_string(code) + "|" + Out() + "|" + Err());
-    fs::remove(Path("out"));
+  // The page counter steps through the index's pages in every form: short and odd page
+  // lengths, few references a line, none or all on one line, long names, no statistics.
+  std::string source = kProgram;
+  for (int i = 0; i < 40; ++i) source.insert(source.rfind("end;"), "  a := b; averyveryverylongname_beyond_its_key := a;\n");
+  WriteFile(Path("prog.pas"), source);
+  const std::vector<std::vector<std::string>> settings = {
+      {}, {"-PAGELGT:4"}, {"-PAGELGT:0"}, {"-PAGELGT:1"}, {"-PAGELGT:7", "-COLUMNS:2"},
+      {"-COLUMNS:0"}, {"-COLUMNS:-3", "-PAGELGT:5"}, {"-KEYWORDS:OFF", "-PAGELGT:3"}, {"-PAGELGT:-2"}};
+  for (const std::vector<std::string>& options : settings) {
+    std::vector<std::string> console;
+    for (const char* form : {"-FORMAT:LISTING", "-FORMAT:HTML", "-FORMAT:JSON"}) {
+      std::vector<std::string> args = {"prog.pas", "out", form};
+      args.insert(args.end(), options.begin(), options.end());
+      int code = Run(args);
+      console.push_back(std::to_string(code) + "|" + Out() + "|" + Err());
+      fs::remove(Path("out"));
+    }
+    std::string shown = options.empty() ? "defaults" : options[0];
+    EXPECT_EQ(console[0], console[1]) << shown;
+    EXPECT_EQ(console[0], console[2]) << shown;
+    EXPECT_NE(console[0].find("??? error in bracket structure, detected at line:"), std::string::npos) << console[0];
   }
-  EXPECT_EQ(console[0], console[1]);
-  EXPECT_EQ(console[0], console[2]);
-  EXPECT_NE(console[0].find("??? error in bracket structure, detected at line:     10"), std::string::npos) << console[0];
 }
 
 TEST_F(Forms, EveryLineIsUtf8AsUtf8OrCodePage865) {

@@ -72,9 +72,10 @@ void StepIndexPages(Run& run) {
   for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
     if (s.linesOnPage > settings.pageLength - 3) PageHeader(run);
     if (run.table.Entry(e).chunks != nullptr) ++s.linesOnPage;
-    // WriteReferences ends a line before a reference when `columns` stand on it already.
+    // WriteReferences ends a line before a reference when `columns` stand on it already:
+    // with 0 columns before the first reference alone, with fewer never.
     int64_t count = run.table.ReferenceCount(e);
-    int64_t breaks = settings.columns > 0 ? (count - 1) / settings.columns : settings.columns == 0 ? count : 0;
+    int64_t breaks = settings.columns > 0 ? (count - 1) / settings.columns : settings.columns == 0 ? 1 : 0;
     for (int64_t b = 0; b < breaks; ++b) {
       ++s.linesOnPage;
       if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);

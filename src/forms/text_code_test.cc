@@ -1,0 +1,54 @@
+#include "forms/text_code.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vinta {
+namespace {
+
+struct CodeCase {
+  const char* text;
+  LineCode code;
+};
+
+TEST(TextCodeTest, ALineIsUtf8OnlyWhenEverySequenceIsValid) {
+  const CodeCase cases[] = {
+      {"plain ASCII ~", LineCode::Ascii},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80", LineCode::Utf8},
+      {"\x9B\x92 code page", LineCode::CodePage},
+      {"cut \xC3", LineCode::CodePage},             // a sequence without its end
+      {"\xC0\xAF overlong", LineCode::CodePage},    // "/" in two bytes
+      {"\xED\xA0\x80 surrogate", LineCode::CodePage},
+      {"\xF4\x90\x80\x80 beyond", LineCode::CodePage},  // above U+10FFFF
+  };
+  for (const CodeCase& c : cases) EXPECT_EQ(CodeOf(c.text), c.code) << c.text;
+}
+
+TEST(TextCodeTest, ColumnsCountCharactersInUtf8AndBytesElsewhere) {
+  std::string utf8 = "'\xC3\xBC\xC3\x9F' x";
+  EXPECT_EQ(ColumnOf(utf8, 7, LineCode::Utf8), 5);
+  EXPECT_EQ(ColumnOf(utf8, 7, LineCode::CodePage), 7);
+  EXPECT_EQ(ColumnOf("ab x", 4, LineCode::Ascii), 4);
+}
+
+TEST(TextCodeTest, HtmlTextEscapesMarkupAndShowsControlsAsPictures) {
+  std::string out;
+  AppendHtml(out, "a<b & \"c\"> \x7F \x01 \xC2\x85 \xEF\xBF\xBE");
+  EXPECT_EQ(out, "a&lt;b &amp; &quot;c&quot;&gt; \xE2\x90\xA1 \xE2\x90\x81 \xEF\xBF\xBD \xEF\xBF\xBD");
+  out.clear();
+  AppendHtml(out, "\x9B\x9D\x86 \xA0");  // ø Ø å á in code page 865
+  EXPECT_EQ(out, "\xC3\xB8\xC3\x98\xC3\xA5 \xC3\xA1");
+}
+
+TEST(TextCodeTest, JsonTextEscapesQuotesBackslashesAndControls) {
+  std::string out;
+  AppendJson(out, "say \"\\\" \x1F \x7F \x9B");
+  EXPECT_EQ(out, "say \\\"\\\\\\\" \\u001f \x7F \xC3\xB8");
+  out.clear();
+  AppendJson(out, "\xE2\x82\xAC");
+  EXPECT_EQ(out, "\xE2\x82\xAC");
+}
+
+}  // namespace
+}  // namespace vinta
