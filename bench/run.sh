@@ -4,7 +4,9 @@
 # that scans the same code), each writing its output to a file as vinta writes its listing;
 # `cat -n` with its output thrown away is timed too, for comparison. For each input it
 # prints the median wall time of RUNS runs, MB/s, instructions and peak memory, the ratios
-# vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. It
+# vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. The
+# HTML and JSON forms of each run are timed beside the listing run, and headless Chromium's
+# first screenshot of the HTML page of the largest inputs where Chromium is installed. It
 # measures; it exits 0 whatever the figures.
 #
 #   bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]
@@ -82,13 +84,16 @@ tool_command() {
     # unread.
     ctags) cmd=(ctags-universal -x --languages=Pascal --map-Pascal=+.pp --map-Pascal=+.inc "$2") ;;
     catnull) cmd=(cat -n "$2"); out=/dev/null ;;
+    html) cmd=("$vinta" "$2" "$work/form.html" -FORMAT:HTML); out=/dev/null ;;
+    json) cmd=("$vinta" "$2" "$work/form.jsonl" -FORMAT:JSON); out=/dev/null ;;
   esac
 }
 # Removes what the last run wrote, so that every run writes afresh.
-clear_outputs() { rm -f "$listing" "$work/tool.out"; }
-tools=(vinta cat ctags)
-timed_tools=(vinta cat ctags catnull)
-declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags" [catnull]="cat -n >null")
+clear_outputs() { rm -f "$listing" "$work/tool.out" "$work/form.html" "$work/form.jsonl"; }
+tools=(vinta cat ctags html json)
+timed_tools=(vinta cat ctags catnull html json)
+declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags" [catnull]="cat -n >null"
+  [html]="vinta HTML" [json]="vinta JSON")
 
 # Runs tool $1 on $2 once; `elapsed_us` takes its wall time, `status` its exit code.
 # The listing is removed after the clock stops, so every run writes a fresh one.
@@ -175,7 +180,7 @@ inputs+=("$work/compiler-all.pas" "$work/worst-case.pas")
 ordinary="compiler-all.pas"
 worst="worst-case.pas"
 
-declare -A bytes median_us instr peak
+declare -A bytes median_us instr peak form_bytes
 labels=()
 for file in "${inputs[@]}"; do
   label="$(basename "$file")"
@@ -187,7 +192,13 @@ for file in "${inputs[@]}"; do
   "${cmd[@]}" </dev/null >/dev/null 2>&1
   [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: vinta failed on $label" >&2
   rm -f "$listing"
-  declare -A samples=([vinta]="" [cat]="" [ctags]="" [catnull]="")
+  for form in html json; do
+    tool_command "$form" "$file"
+    "${cmd[@]}" </dev/null >/dev/null 2>&1 || echo "bench: ${tool_name[$form]} failed on $label" >&2
+    form_bytes[$label,$form]=$(stat -c %s "${cmd[2]}" 2>/dev/null || echo 0)
+    clear_outputs
+  done
+  declare -A samples=([vinta]="" [cat]="" [ctags]="" [catnull]="" [html]="" [json]="")
   for ((r = 0; r < runs; r++)); do
     for tool in "${timed_tools[@]}"; do
       timed_run "$tool" "$file"
@@ -213,7 +224,7 @@ if [ "$quick" -eq 0 ]; then
   dpkg -L fpc-source-3.2.2 | grep -E '\.(pas|pp)$' |
     while read -r f; do [ -f "$f" ] && echo "$f"; done | sort > "$work/corpus.txt"
   corpus_files=$(wc -l < "$work/corpus.txt")
-  declare -A corpus_us=([vinta]=0 [cat]=0 [ctags]=0)
+  declare -A corpus_us=([vinta]=0 [cat]=0 [ctags]=0 [html]=0 [json]=0)
   corpus_bytes=0
   corpus_failed=0
   done_files=0
@@ -295,6 +306,73 @@ if [ "$quick" -eq 0 ]; then
   done
   echo "  vinta/cat -n $(ratio "${corpus_us[vinta]}" "${corpus_us[cat]}")," \
        "vinta/ctags $(ratio "${corpus_us[vinta]}" "${corpus_us[ctags]}")"
+fi
+
+echo
+echo "the forms beside the listing run (vinta FILE OUT -FORMAT:HTML or JSON), median time over"
+echo "the listing's, and the memory over the listing's; target: at most 2x, the same memory bound"
+printf "  %-20s %9s %9s %9s %9s %8s %8s\n" input "HTML MB" "HTML/lst" "JSON MB" "JSON/lst" "mem H" "mem J"
+for label in "${labels[@]}"; do
+  printf "  %-20s %9s %9s %9s %9s %8s %8s\n" "$label" "$(mb "${form_bytes[$label,html]}")" \
+    "$(ratio "${median_us[$label,html]}" "${median_us[$label,vinta]}")" \
+    "$(mb "${form_bytes[$label,json]}")" \
+    "$(ratio "${median_us[$label,json]}" "${median_us[$label,vinta]}")" \
+    "$(ratio "${peak[$label,html]}" "${peak[$label,vinta]}")" \
+    "$(ratio "${peak[$label,json]}" "${peak[$label,vinta]}")"
+done
+for label in "${labels[@]}"; do
+  for form in html json; do
+    echo "  $label ${tool_name[$form]}: $(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")x" \
+         "the listing run $(verdict "$(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")" 2)"
+  done
+done
+if [ "$quick" -eq 0 ]; then
+  echo "  whole corpus: HTML $(ratio "${corpus_us[html]}" "${corpus_us[vinta]}")x," \
+       "JSON $(ratio "${corpus_us[json]}" "${corpus_us[vinta]}")x the listing runs"
+fi
+
+# ---- the HTML page in a browser -----------------------------------------------------------
+
+# Headless Chromium opens the page from disk and takes its first screenshot; the same on an
+# empty page is the browser's own start, shown beside it.
+browser=""
+for candidate in /usr/bin/chromium /usr/bin/chromium-headless-shell; do
+  [ -x "$candidate" ] && browser="$candidate" && break
+done
+shoot() {
+  local profile t0 t1
+  profile=$(mktemp -d "$work/profile.XXXXXX")
+  local sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+  t0=${EPOCHREALTIME/./}
+  timeout 300 "$browser" --headless --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$profile" "${sandbox[@]}" --window-size=1280,1000 \
+    --screenshot="$work/shot.png" "file://$1" </dev/null >/dev/null 2>&1
+  t1=${EPOCHREALTIME/./}
+  rm -rf "$profile" "$work/shot.png"
+  elapsed_us=$((t1 - t0))
+}
+echo
+if [ -z "$browser" ]; then
+  echo "chromium: not installed (bash scripts/install-deps.sh browser), the page load is not timed"
+else
+  echo "<!DOCTYPE html><title>empty</title>" > "$work/empty.html"
+  shots=$(( runs < 3 ? runs : 3 ))
+  start_samples=""
+  for ((r = 0; r < shots; r++)); do shoot "$work/empty.html"; start_samples+=" $elapsed_us"; done
+  echo "chromium ($browser): first screenshot, median of $shots; browser start on an empty page:" \
+       "$(ms "$(echo "$start_samples" | median)") ms"
+  pages=("$work/compiler-all.pas")
+  [ "$quick" -eq 1 ] || pages+=("$fpc/packages/fcl-passrc/src/pasresolver.pp")
+  for file in "${pages[@]}"; do
+    "$vinta" "$file" "$work/page.html" -FORMAT:HTML </dev/null >/dev/null 2>&1
+    samples_shot=""
+    for ((r = 0; r < shots; r++)); do shoot "$work/page.html"; samples_shot+=" $elapsed_us"; done
+    echo "  $(basename "$file") as HTML ($(mb "$(stat -c %s "$work/page.html")") MB):" \
+         "$(ms "$(echo "$samples_shot" | median)") ms to the first screenshot"
+    rm -f "$work/page.html"
+  done
 fi
 
 # Cost per MB of vinta on the worst case over its cost per MB on input $1, by time and by

@@ -8,7 +8,7 @@
 //   byte 0: dialect (value % 5); value / 5 sets a small heap budget when byte 1 asks for one
 //   byte 1: 01 INCLUDE OFF, 02 KEYWORDS OFF, 04 HEADDER OFF, 08 XRAY ON, 10 TITLE given,
 //           20 an old listing exists, 40 the question is refused, 80 a small heap
-//   byte 2: PAGELGT (value % 72 - 4)
+//   byte 2: PAGELGT (value % 72 - 4); value / 72 the form: 1 HTML, 2 JSON, else the listing
 //   byte 3: COLUMNS (low five bits % 24 - 2), 20 the listing's writes fail,
 //           40 standard output fails, 80 the screen fails
 
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/text_code.h"
 #include "main/main_program.h"
 #include "testing/test_machine.h"
 
@@ -33,6 +34,19 @@ inline constexpr const char* kDialectNames[] = {"TURBO", "PASCAL86", "K-ZEP", "Z
 inline constexpr int64_t kSmallHeapBase = 57000;
 inline constexpr int64_t kSmallHeapStep = 300;
 inline constexpr char kOldListing[] = "old listing\r\n";
+/// The form that byte 2 chooses: its FORMAT value, the listing's name and how it ends.
+struct FuzzedForm {
+  const char* format;
+  const char* listing;
+  std::string_view ending;
+};
+inline constexpr FuzzedForm kForms[] = {
+    {"LISTING", "FUZZ/MAIN.VNL", ""},
+    {"HTML", "FUZZ/MAIN.HTML", "</html>\n"},
+    {"JSON", "FUZZ/MAIN.JSONL", "}\n"},
+    {"LISTING", "FUZZ/MAIN.VNL", ""},
+};
+inline const FuzzedForm& FormOf(const uint8_t* settings) { return kForms[settings[2] / 72]; }
 
 inline std::vector<std::string> SplitParts(std::string_view rest) {
   std::vector<std::string> parts;
@@ -58,6 +72,7 @@ inline std::vector<std::string> Arguments(const uint8_t* settings) {
   // Short and odd page lengths and column counts, zero and negative ones among them.
   arguments.push_back("-PAGELGT:" + std::to_string(static_cast<int>(settings[2] % 72) - 4));
   arguments.push_back("-COLUMNS:" + std::to_string(static_cast<int>((settings[3] & 0x1f) % 24) - 2));
+  arguments.push_back(std::string("-FORMAT:") + FormOf(settings).format);
   return arguments;
 }
 
@@ -96,7 +111,8 @@ inline const char* RunOneInput(const uint8_t* data, size_t size) {
   machine.files.AddFile("FUZZ/C.INC", "const c = 1;\n");
   machine.files.AddDirectory("INC.DIR");
   // An existing listing: the question is asked, and answered yes or no.
-  if (bits & 0x20) machine.files.AddFile("FUZZ/MAIN.VNL", kOldListing);
+  const FuzzedForm& form = FormOf(data);
+  if (bits & 0x20) machine.files.AddFile(form.listing, kOldListing);
   machine.keyboard = ScriptedKeyboard({(bits & 0x40) ? 'n' : 'y'});
   if (bits & 0x80) machine.heap = HeapBudget(kSmallHeapBase + kSmallHeapStep * (data[0] / 5));
   if (faults & 0x20) machine.files.FailWrites();
@@ -106,13 +122,18 @@ inline const char* RunOneInput(const uint8_t* data, size_t size) {
   int code = RunProgram(machine.services);
   if (!KnownExitCode(code)) return "unknown exit code";
   bool refused = (bits & 0x20) && (bits & 0x40);
-  if (code == 0 && !refused && !machine.files.Has("FUZZ/MAIN.VNL")) {
+  if (code == 0 && !refused && !machine.files.Has(form.listing)) {
     return "a completed run left no listing";
+  }
+  if (code == 0 && !refused && !form.ending.empty()) {
+    std::string text = machine.files.Content(form.listing);
+    if (CodeOf(text) == LineCode::CodePage) return "a form that is not UTF-8";
+    if (!text.ends_with(form.ending)) return "a form without its end";
   }
   // A failing Console may stop a run after its listing was put in place.
   bool consoleFails = (faults & 0xc0) != 0;
   if ((code != 0 || refused) && (bits & 0x20) && !consoleFails &&
-      machine.files.Content("FUZZ/MAIN.VNL") != kOldListing) {
+      machine.files.Content(form.listing) != kOldListing) {
     return "a run that did not complete changed the old listing";
   }
   if (machine.files.Content("FUZZ/MAIN.PAS") != parts[0]) return "the source changed";
