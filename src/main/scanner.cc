@@ -268,7 +268,7 @@ template <bool kTell>
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
   Reference ref = ReferenceHere(run.state);
-  Found found = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length, ref)
+  Found found = length <= kNameKeyLength ? run.table.LookupShortName(line + start, length, ref)
                                          : run.table.LookupLongName(line + start, length, ref);
   if constexpr (kTell) Tell(run, TokenKind::Name, start, end - 1, found.slot);
   ActOnFound(run, found);
