@@ -174,7 +174,10 @@ void ScanHeldLine(Run& run) {
         if (name.directive) break;
         continue;
       }
-      default: {
+      case kQuote:
+      case kBrace:
+      case kAngle:
+      case kDash: {
         // Strings and comments: the character where they stop is done.
         int32_t first = place, firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
@@ -184,6 +187,10 @@ void ScanHeldLine(Run& run) {
         }
         break;
       }
+      default:
+        // Every class has its case: the switch needs no test of the range (a 60th of the
+        // instructions on the densest sources).
+        __builtin_unreachable();
     }
     if (place >= held->length) break;
     c = line[++place];
