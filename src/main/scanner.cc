@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "source/source_reader.h"
 #include "main/block_check.h"
+#include "source/source_reader.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
 // include file: a table gives each byte its class, one switch acts on the class. Names,
