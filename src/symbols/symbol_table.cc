@@ -199,22 +199,23 @@ Found SymbolTable::LookupName(const NameKey& key, SymbolKind kind, const Referen
   return result;
 }
 
-Found SymbolTable::FindSpelledName(const NameKey& key, int32_t length, const Reference& ref) {
+Found SymbolTable::FindSpelledName(SpelledName& place, const NameKey& spelled, const unsigned char* text,
+                                   int32_t length, const Reference& ref) {
+  NameKey key = KeyOfText(text, length);
   NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
   uint32_t hash = IndexHash(name, nullptr);
-  IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
+  IndexPlace first = nameIndex_[hash >> (32 - kNameIndexBits)];
   Found found;
-  if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0 &&
-      KeysEqual(entries_[static_cast<size_t>(place.entry)].key, name) &&
-      entries_[static_cast<size_t>(place.entry)].chunks == nullptr) {
-    found = NameFound(place.entry, ref);
+  if (first.hashBits == static_cast<uint16_t>(hash) && first.entry >= 0 &&
+      KeysEqual(entries_[static_cast<size_t>(first.entry)].key, name) &&
+      entries_[static_cast<size_t>(first.entry)].chunks == nullptr) {
+    found = NameFound(first.entry, ref);
   } else {
     found = FindShortName(name, hash, ref);
   }
   // Only a name without chunks is found by its spelling: a longer one shares its key.
   if (found.slot >= 0 && entries_[static_cast<size_t>(found.slot)].chunks == nullptr) {
-    spelledNames_[IndexHash(key, nullptr) >> (32 - kSpelledNameBits)] =
-        SpelledName{key, static_cast<int16_t>(found.slot)};
+    place = SpelledName{spelled, static_cast<int16_t>(found.slot)};
   }
   return found;
 }

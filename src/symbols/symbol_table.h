@@ -102,14 +102,15 @@ class SymbolTable {
   /// of a reserved word, and empties the NameBuilder.
   Found LookupName(const NameKey& key, SymbolKind kind, const Reference& ref);
 
-  /// LookupName for an Identifier of `length` characters, 1 to 12, that stand in `key`
-  /// as AppendNameChar would have put them, the NameBuilder being empty.
-  Found LookupShortName(const NameKey& key, int32_t length, const Reference& ref) {
-    // Most names were met before and are found by their spelling; the others by the full
-    // lookup.
-    const SpelledName& known = spelledNames_[IndexHash(key, nullptr) >> (32 - kSpelledNameBits)];
-    if (KeysEqual(known.key, key)) return NameFound(known.slot, ref);
-    return FindSpelledName(key, length, ref);
+  /// LookupName for an Identifier of `length` characters, 1 to 12, at `text` in a source
+  /// line, the NameBuilder being empty; twelve bytes at `text` are read.
+  Found LookupShortName(const unsigned char* text, int32_t length, const Reference& ref) {
+    // Most names were met before, spelled as now, and are found by their spelling; the
+    // others by the full lookup.
+    NameKey spelled = SpelledKey(text, length);
+    SpelledName& known = spelledNames_[IndexHash(spelled, nullptr) >> (32 - kSpelledNameBits)];
+    if (KeysEqual(known.key, spelled)) return NameFound(known.slot, ref);
+    return FindSpelledName(known, spelled, text, length, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
@@ -156,11 +157,12 @@ class SymbolTable {
   static constexpr int kNameIndexBits = 12;
   static constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
 
-  // Names by their spelling, numbers before they are right-aligned: 2^12 places, above
-  // twice the slots. A name is found there with one hash and one comparison of keys; on
-  // the densest sources that took a fifth of the instructions of a name off.
+  // Names by their spelling, small letters as they stand and numbers before they are
+  // right-aligned: 2^12 places, above twice the slots. A name is found there with one hash
+  // and one comparison of keys; on the densest sources that took a fifth of the
+  // instructions of a name off. A place takes 16 bytes, so that it is found by a shift.
   static constexpr int kSpelledNameBits = 12;
-  struct SpelledName {
+  struct alignas(16) SpelledName {
     NameKey key;  // no name's key holds a NUL
     int16_t slot;
   };
@@ -169,8 +171,9 @@ class SymbolTable {
   static constexpr size_t kDroppedNames = 1024;
 
   /// LookupShortName for a name not found by its spelling: through the index, for the
-  /// key as the table keeps it; a name held is remembered by its spelling.
-  Found FindSpelledName(const NameKey& key, int32_t length, const Reference& ref);
+  /// key as the table keeps it; a name held is remembered by its spelling at `place`.
+  Found FindSpelledName(SpelledName& place, const NameKey& spelled, const unsigned char* text, int32_t length,
+                        const Reference& ref);
   /// LookupShortName through the whole index, for the key of the name as the table keeps
   /// it and its IndexHash.
   Found FindShortName(const NameKey& name, uint32_t hash, const Reference& ref);

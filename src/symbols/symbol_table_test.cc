@@ -160,7 +160,7 @@ TEST_F(SymbolTableTest, NumbersOfEveryLengthAreRightAlignedOnBothPaths) {
   for (size_t length = 1; length <= digits.size(); ++length) {
     std::string number = digits.substr(0, length);
     std::string line = number + " and what follows";
-    table.LookupShortName(KeyOfText(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(length)),
+    table.LookupShortName(reinterpret_cast<const unsigned char*>(line.data()),
                           static_cast<int32_t>(length), state.Here());
     EXPECT_GE(SlotOf(std::string(kNameKeyLength - length, ' ') + number), 0) << number;
     int before = ListLength();
@@ -253,7 +253,7 @@ TEST_F(SymbolTableTest, ShortNamesOfAFullSequenceStayDroppedAndHeldOnesAreFound)
   auto look = [this](const std::string& name) {
     std::string line = name + std::string(12, ' ');
     auto text = reinterpret_cast<const unsigned char*>(line.c_str());
-    return table.LookupShortName(KeyOfText(text, static_cast<int32_t>(name.size())), static_cast<int32_t>(name.size()),
+    return table.LookupShortName(text, static_cast<int32_t>(name.size()),
                                  state.Here())
         .held;
   };
