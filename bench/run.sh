@@ -240,6 +240,37 @@ if [ "$quick" -eq 0 ]; then
   done < "$work/corpus.txt"
 fi
 
+# ---- a crowded directory --------------------------------------------------------------------
+
+# The same source listed beside 100,000 other entries and in a directory of its own: once
+# as a new listing (its directory is read once, to find the listing in another case) and
+# once replacing the listing of the run before (every name stands as spelled: no directory
+# is read). Includes are off, so that only the listing's and the source's names count.
+crowd_entries=100000
+echo "bench: a directory of $crowd_entries entries" >&2
+mkdir -p "$work/lone" "$work/crowded"
+(cd "$work/crowded" && seq -f 'entry%06g.pas' 1 "$crowd_entries" | xargs touch)
+head -n 3000 "$work/compiler-all.pas" > "$work/lone/prog.pas"
+cp "$work/lone/prog.pas" "$work/crowded/prog.pas"
+declare -A crowd_us
+crowd_run() {  # $1 directory, $2 "new" or "replace"; sets elapsed_us
+  local t0 t1
+  if [ "$2" = new ]; then rm -f "$1/prog.vnl"; else [ -f "$1/prog.vnl" ] || (cd "$1" && "$vinta" prog.pas -INCLUDE:OFF </dev/null >/dev/null 2>&1); fi
+  t0=${EPOCHREALTIME/./}
+  (cd "$1" && echo y | "$vinta" prog.pas -INCLUDE:OFF >/dev/null 2>&1)
+  t1=${EPOCHREALTIME/./}
+  elapsed_us=$((t1 - t0))
+}
+for place in lone crowded; do
+  for kind in new replace; do
+    crowd_run "$work/$place" "$kind"   # warm the caches
+    list=""
+    for ((r = 0; r < runs; r++)); do crowd_run "$work/$place" "$kind"; list+=" $elapsed_us"; done
+    crowd_us[$place,$kind]=$(echo "$list" | median)
+  done
+done
+rm -rf "$work/lone" "$work/crowded"
+
 # ---- report -------------------------------------------------------------------------------
 
 mb() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1e6 }'; }
@@ -375,6 +406,16 @@ else
   done
 fi
 
+echo
+echo "a directory of $crowd_entries entries beside the source and its listing" \
+     "(3,000 source lines, -INCLUDE:OFF; median ms):"
+printf "  %-34s %10s %10s %8s\n" "" "alone" "crowded" "ratio"
+for kind in new replace; do
+  case "$kind" in new) what="new listing (its directory read)" ;; *) what="listing replaced (no read)" ;; esac
+  printf "  %-34s %10s %10s %8s\n" "$what" "$(ms "${crowd_us[lone,$kind]}")" \
+    "$(ms "${crowd_us[crowded,$kind]}")" "$(ratio "${crowd_us[crowded,$kind]}" "${crowd_us[lone,$kind]}")"
+done
+
 # Cost per MB of vinta on the worst case over its cost per MB on input $1, by time and by
 # instructions.
 per_mb_ratio() {
@@ -411,6 +452,9 @@ echo "  worst case per MB over the ordinary source $ordinary: time ${by_time}x" 
      "$(verdict "$by_time" 2), instructions ${by_instr}x $(verdict "$by_instr" 2) (<= 2)"
 echo "  peak memory on $ordinary: ${peak[$ordinary,vinta]} KB" \
      "$(verdict "${peak[$ordinary,vinta]}" 65535) (< 65536 KB)"
+crowd_ratio=$(ratio "${crowd_us[crowded,replace]}" "${crowd_us[lone,replace]}")
+echo "  a listing replaced beside $crowd_entries entries: ${crowd_ratio}x the lone directory" \
+     "$(verdict "$crowd_ratio" 1.5) (<= 1.5)"
 
 # ---- profile ------------------------------------------------------------------------------
 

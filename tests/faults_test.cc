@@ -28,10 +28,16 @@ namespace {
 
 using namespace vinta::testing_files;
 
-
-const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
-const char kOldListing[] = "old listing\r\n";
 const char kQuestion[] = "out.vnl, already exists, OVERWRITE (Y/N)?";
+
+/// The body of a source of 20,000 lines that uses 500 names, without its end.
+std::string BigProgramBody() {
+  std::string lines = "program Big;\nbegin\n";
+  for (int i = 0; i < 20000; ++i) {
+    lines += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
+  }
+  return lines;
+}
 
 using Faults = Scratch;
 
@@ -137,8 +143,8 @@ TEST_P(Epoch, ThatIsNoNumberOfSecondsStopsBeforeAnythingElse) {
   std::vector<std::string> args{"prog.pas"};
   if (GetParam().help != nullptr) args = {GetParam().help};
   EXPECT_EQ(Run(args, launch), 1);
-  EXPECT_EQ(Err(), std::string(" *** VINTA ERROR *** SOURCE_DATE_EPOCH is not a number of seconds: ") +
-                       GetParam().value + "\r\n");
+  EXPECT_EQ(Err(), std::string(" *** VINTA ERROR *** ") +
+                       "SOURCE_DATE_EPOCH is not a number of seconds: " + GetParam().value + "\r\n");
   EXPECT_EQ(Out(), "");
   EXPECT_FALSE(fs::exists(Path("prog.vnl")));
 }
@@ -226,9 +232,7 @@ class SlowRun : public Scratch {
     launch.input = Input::File;
     launch.stdinText = "y";
     Start({"big.pas", "out.vnl"}, launch);
-    std::string lines = "program Big;\nbegin\n";
-    for (int i = 0; i < 20000; ++i) lines += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
-    Feed(lines);
+    Feed(BigProgramBody());
   }
   void Feed(const std::string& text) {
     for (size_t done = 0; done < text.size();) {
@@ -308,9 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, IgnoredSignal, testing::Values(SIGHUP, SIGINT),
 
 TEST_F(Faults, FileSizeLimitIsAWriteError) {
   // A limit set with "ulimit -f" stops the listing like a full disk.
-  std::string source = "program Big;\nbegin\n";
-  for (int i = 0; i < 20000; ++i) source += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
-  WriteFile(Path("big.pas"), source + "end.\n");
+  WriteFile(Path("big.pas"), BigProgramBody() + "end.\n");
   WriteFile(Path("out.vnl"), kOldListing);
   Launch launch;
   launch.input = Input::File;
@@ -318,7 +320,8 @@ TEST_F(Faults, FileSizeLimitIsAWriteError) {
   launch.fileSizeLimit = 1 << 16;
   EXPECT_EQ(Run({"big.pas", "out.vnl"}, launch), 101);
   EXPECT_EQ(Err(), kQuestion);
-  EXPECT_NE(Out().find("\r\nRuntime error 101: out.vnl: write error\r\n"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("\r\nRuntime error 101: out.vnl: write error\r\n"), std::string::npos)
+      << Out();
   EXPECT_EQ(ReadFile(Path("out.vnl")), kOldListing);
   EXPECT_TRUE(TemporaryFiles().empty());
 }

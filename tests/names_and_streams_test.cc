@@ -25,9 +25,7 @@ namespace {
 
 using namespace vinta::testing_files;
 
-const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
 const char kOtherProgram[] = "program Q;\nbegin\nend.\n";
-const char kOldListing[] = "old listing\r\n";
 const char kClash[] = " *** VINTA ERROR ***  FileName Clash\r\n";
 
 /// Builds the files of a case from steps: "d NAME" a directory, "f NAME" the program,
@@ -186,7 +184,8 @@ TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
   std::string before = c.appended ? kOldListing : "";
   switch (c.place) {
     case ListingPlace::StandardOutput:
-      EXPECT_TRUE(Out() == before + listing) << "standard output holds " << Out().size() << " bytes";
+      EXPECT_TRUE(Out() == before + listing)
+          << "standard output holds " << Out().size() << " bytes";
       break;
     case ListingPlace::Piped:
       EXPECT_TRUE(Piped() == listing) << "the pipe got " << Piped().size() << " bytes";
@@ -311,9 +310,11 @@ TEST_F(Devices, NamesAsSpelledOnDiskReadNoDirectory) {
   WriteFile(Path("src/b.inc"), "const B = 2;\n");
   WriteFile(Path("out/prog.vnl"), kOldListing);
   auto readBy = [this](const std::string& listing) {
+    // The leak checker of a sanitizer build cannot work under a tracer.
     std::string command = "cd " + Path("src").string() +
-                          " && strace -f -y -e trace=getdents64 -o ../trace " + VINTA_BINARY +
-                          " prog.pas " + listing + " >/dev/null 2>&1 <../answer";
+                          " && ASAN_OPTIONS=detect_leaks=0 strace -f -y -e trace=getdents64" +
+                          " -o ../trace " + VINTA_BINARY + " prog.pas " + listing +
+                          " >/dev/null 2>&1 <../answer";
     WriteFile(Path("answer"), "y");
     EXPECT_EQ(system(command.c_str()), 0);
     return DirectoriesRead(ReadFile(Path("trace")));

@@ -27,6 +27,9 @@ namespace vinta::testing_files {
 namespace fs = std::filesystem;
 
 inline const char kFixedDate[] = "668336700";  // 1991-03-07 09:05 UTC
+// A source that every run can list, and what an old listing holds before a run.
+inline const char kProgram[] = "program P;\nbegin\n  X := 1\nend.\n";
+inline const char kOldListing[] = "old listing\r\n";
 // How long a wait for the program may last before the test gives up; no result depends on it.
 constexpr auto kPatience = std::chrono::seconds(60);
 // The user that a test run as root drops to, so that permissions count.
@@ -229,7 +232,8 @@ class Scratch : public testing::Test {
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     for (int signalNumber : launch.ignoredSignals) signal(signalNumber, SIG_IGN);
     if (launch.fileSizeLimit >= 0) {
-      rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
+      rlim_t bytes = static_cast<rlim_t>(launch.fileSizeLimit);
+      rlimit limit{bytes, bytes};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     if (launch.unprivileged && RunningAsRoot()) {

@@ -212,7 +212,8 @@ bool OptionParser::ApplyFileName(const std::string& typed, OptionDescriptor& des
   descriptor.value = tables_->UpperString(typed) + extension;
   descriptor.typed = typed + extension;
   // The source is never read from standard input.
-  descriptor.isSet = typed != kStandardStreamWord && tester_->FileExists(descriptor.value, descriptor.typed);
+  descriptor.isSet =
+      typed != kStandardStreamWord && tester_->FileExists(descriptor.value, descriptor.typed);
   return descriptor.isSet;
 }
 

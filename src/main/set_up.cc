@@ -60,7 +60,9 @@ ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDes
   if (tables.UpperString(extension) == listingExtension) FatalError(run, kFileNameClash);
   std::string stem = inputPath.substr(0, inputPath.size() - extension.size());
   // A new listing looks like its source on disk: prog.pas gives prog.vnl, PROG.PAS PROG.VNL.
-  std::string onDisk = source.Exists() ? source.path : input.typed.empty() ? inputPath : input.typed;
+  std::string onDisk = source.Exists()         ? source.path
+                       : input.typed.empty() ? inputPath
+                                             : input.typed;
   std::string diskStem = onDisk.substr(0, onDisk.size() - ExtensionPart(onDisk).size());
   std::string diskExtension = HasUpperCaseLetter(FileNamePart(onDisk)) ? listingExtension
                                                                        : tables.LowerString(listingExtension);

@@ -123,9 +123,7 @@ const PosixFileSystem::Directory& PosixFileSystem::ReadDirectory(const std::stri
   Directory& read = directories_[directory];
   if (DIR* stream = opendir(directory.empty() ? "." : directory.c_str())) {
     read.listed = true;
-    while (struct dirent* entry = readdir(stream)) {
-      read.entriesByUpper[UpperName(entry->d_name)].emplace_back(entry->d_name);
-    }
+    while (struct dirent* entry = readdir(stream)) read.entries.emplace_back(entry->d_name);
     closedir(stream);
   }
   return read;
@@ -144,28 +142,36 @@ std::string PosixFileSystem::MatchComponent(const std::string& directory,
   }
   const Directory& listing = ReadDirectory(directory);
   if (!listing.listed) return {};
-  auto group = listing.entriesByUpper.find(UpperName(component));
-  if (group == listing.entriesByUpper.end()) return {};
-  const std::vector<std::string>& names = group->second;
-  auto holds = [&names](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  if (!typedComponent.empty() && holds(typedComponent)) return typedComponent;
-  if (holds(component)) return component;
-  return *std::min_element(names.begin(), names.end());
+  // One pass: upper-casing keeps a name's length, so most entries are passed over by it.
+  std::string wanted = UpperName(component);
+  bool exact = false;
+  const std::string* first = nullptr;
+  for (const std::string& entry : listing.entries) {
+    if (entry.size() != wanted.size() || UpperName(entry) != wanted) continue;
+    if (entry == typedComponent) return entry;
+    exact = exact || entry == component;
+    if (first == nullptr || entry < *first) first = &entry;
+  }
+  if (exact) return component;
+  return first == nullptr ? std::string() : *first;
 }
 
 FoundFile PosixFileSystem::Find(const std::string& name, const std::string& typed) {
   FoundFile file;
   if (name.empty()) return file;
+  std::string key = name + '\0' + typed;
+  if (auto known = missing_.find(key); known != missing_.end()) return known->second;
+  file = Resolve(name, typed);
+  if (!file.Exists()) missing_.emplace(key, file);
+  return file;
+}
+
+FoundFile PosixFileSystem::Resolve(const std::string& name, const std::string& typed) {
+  FoundFile file;
   const std::string& spelled = typed.empty() ? name : typed;
-  // A name as it stands on disk costs this one call; a name tried in vain is not tried
-  // again (conditional directives of some sources are tried as include files over and over).
+  // A name as it stands on disk costs this one call.
   file.path = SystemPath(spelled);
-  if (absent_.count(file.path) == 0) {
-    if (Describe(file)) return file;
-    absent_.insert(file.path);
-  }
+  if (Describe(file)) return file;
 
   std::vector<std::string> parts = SplitPath(name);
   std::vector<std::string> typedParts = SplitPath(typed);

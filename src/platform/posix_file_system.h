@@ -31,13 +31,14 @@ class PosixFileSystem : public FileSystem {
   std::string MatchComponent(const std::string& directory, const std::string& component,
                              const std::string& typedComponent);
   std::string UpperName(const std::string& name) const;
+  /// Find without the memory of names found missing.
+  FoundFile Resolve(const std::string& name, const std::string& typed);
 
   /// What a directory holds, read once a run, and only when a name is not found in it as
-  /// spelled: a source names the same include directories again and again, and most of the
-  /// names it tries there do not exist.
+  /// spelled: a source names the same include directories again and again.
   struct Directory {
     bool listed = false;  // false when it cannot be read: names are then tested one by one
-    std::unordered_map<std::string, std::vector<std::string>> entriesByUpper;
+    std::vector<std::string> entries;  // as read
   };
   const Directory& ReadDirectory(const std::string& directory);
   /// True when `path` exists; what exists is remembered: every include directive tests the
@@ -47,7 +48,9 @@ class PosixFileSystem : public FileSystem {
   const std::array<uint8_t, 256>* upper_;
   std::unordered_map<std::string, Directory> directories_;
   std::unordered_set<std::string> found_;
-  std::unordered_set<std::string> absent_;
+  /// Names found missing, by name and typed spelling: conditional directives of some sources
+  /// are tried as include files over and over.
+  std::unordered_map<std::string, FoundFile> missing_;
 };
 
 }  // namespace vinta

@@ -33,12 +33,11 @@ std::string MemoryFileSystem::Content(const std::string& name) const {
 }
 
 std::string MemoryFileSystem::Match(const std::string& name) const {
-  auto sameIgnoringCase = [this, &name](const std::string& candidate) {
+  auto upper = [this](char c) { return (*upper_)[static_cast<uint8_t>(c)]; };
+  auto sameIgnoringCase = [&](const std::string& candidate) {
     if (candidate.size() != name.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
-      if ((*upper_)[static_cast<uint8_t>(candidate[i])] != (*upper_)[static_cast<uint8_t>(name[i])]) {
-        return false;
-      }
+      if (upper(candidate[i]) != upper(name[i])) return false;
     }
     return true;
   };

@@ -70,7 +70,9 @@ struct ScanHarness {
   }
   /// The end of the run: index, statistics and the closing Console lines.
   void EndRun() {
-    if (!run.listingTarget) run.listingTarget = machine.files.CreateListing(machine.files.Find("TEST.VNL", {}));
+    if (!run.listingTarget) {
+      run.listingTarget = machine.files.CreateListing(machine.files.Find("TEST.VNL", {}));
+    }
     EndOfRun(run);
   }
   std::string ConsoleText() { return machine.ScreenText(); }
