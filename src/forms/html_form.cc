@@ -63,19 +63,22 @@ void HtmlForm::Begin() {
 }
 
 HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
-  if (waiting_.empty() || number < waiting_.front().number || number > waiting_.back().number) return nullptr;
-  return &waiting_[static_cast<size_t>(number - waiting_.front().number)];
+  if (waitingCount_ == 0) return nullptr;
+  int32_t oldest = WaitingAt(0).number;
+  if (number < oldest || number >= oldest + static_cast<int32_t>(waitingCount_)) return nullptr;
+  return &WaitingAt(static_cast<size_t>(number - oldest));
 }
 
 void HtmlForm::OnSourceLine() {
   const RunState& s = run_.state;
-  if (spare_.empty()) {
-    waiting_.emplace_back();
-  } else {
-    waiting_.push_back(std::move(spare_.back()));
-    spare_.pop_back();
+  if (waitingCount_ == ring_.size()) {
+    // Full: the waiting lines move to the front of a ring twice as large.
+    std::vector<WaitingLine> larger(2 * ring_.size());
+    for (size_t i = 0; i < waitingCount_; ++i) larger[i] = std::move(WaitingAt(i));
+    ring_ = std::move(larger);
+    oldest_ = 0;
   }
-  WaitingLine& line = waiting_.back();
+  WaitingLine& line = WaitingAt(waitingCount_++);
   line.number = s.lineNumber;
   line.page = s.pageNumber;
   line.number_text.assign(s.listedNumber.Shown());
@@ -105,7 +108,7 @@ void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int
 void HtmlForm::OnToken(const Token& token) {
   const int32_t now = run_.state.lineNumber;
   // A token begun on the current line: every line before it is complete.
-  if (token.line == now && waiting_.size() > 1) WriteLines(false);
+  if (token.line == now && waitingCount_ > 1) WriteLines(false);
   if (InInclude()) {
     if (token.kind == TokenKind::Name && token.slot < 0) TellOverflowOnce();
     return;
@@ -142,10 +145,10 @@ void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t line, std::string_view text)
 
 void HtmlForm::WriteLines(bool all) {
   size_t keep = all ? 0 : 1;
-  while (waiting_.size() > keep) {
-    WriteLine(waiting_.front());
-    spare_.push_back(std::move(waiting_.front()));
-    waiting_.pop_front();
+  while (waitingCount_ > keep) {
+    WriteLine(WaitingAt(0));
+    oldest_ = (oldest_ + 1) & (ring_.size() - 1);
+    --waitingCount_;
     WriteOutSometimes();
   }
 }
@@ -178,15 +181,18 @@ void HtmlForm::OpenPage(int32_t page) {
 void HtmlForm::WriteLine(const WaitingLine& line) {
   std::string& t = text_;
   if (line.page != openPage_) OpenPage(line.page);
+  // The number as the listing shows it, and its digits for the anchor and the link.
+  std::string_view shown = line.number_text;
+  std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
   t.append("<a class=\"n\" id=\"L");
-  AppendNumber(t, line.number);
+  t.append(digits);
   t.append("\" href=\"#L");
-  AppendNumber(t, line.number);
+  t.append(digits);
   t.append("\">");
-  t.append(line.number_text);
+  t.append(shown);
   t.append("</a> ");
   std::string_view text = line.text;
-  LineCode code = CodeOf(text);
+  CodeOnDemand code(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
     AppendHtml(t, text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done)), code);
@@ -205,7 +211,13 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
         AppendSpanOpen(t, "s");
         break;
     }
-    AppendHtml(t, part, code);
+    // A name is made of plain characters alone; comments and strings may hold any.
+    bool name = span.style == Style::Link || span.style == Style::Reserved;
+    if (name) {
+      t.append(part);
+    } else {
+      AppendHtml(t, part, code);
+    }
     t.append(span.style == Style::Link ? "</a>" : "</span>");
     done = span.last;
   }

@@ -3,7 +3,6 @@
 // and its names linked to their index entries; the index with a link per reference; the
 // keyword statistics; the summary. Lines are written once the tokens on them are known.
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,10 +58,15 @@ class HtmlForm : public FormBase {
   /// `<a href="#i-NAME">` for the identifier in `slot`.
   const std::string& LinkOpening(int32_t slot);
 
-  std::deque<WaitingLine> waiting_;
-  // Lines written, kept for their room: a line costs no allocation once the run is going.
-  std::vector<WaitingLine> spare_;
+  // The waiting lines, oldest first, in a ring that grows when it is full: a line keeps its
+  // room for the next one, so that it costs no allocation once the run is going.
+  std::vector<WaitingLine> ring_ = std::vector<WaitingLine>(kFirstRing);
+  size_t oldest_ = 0;
+  size_t waitingCount_ = 0;
+  // Its size is a power of two, so that a place is found with a mask, not a division.
+  WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & (ring_.size() - 1)]; }
   std::vector<std::string> linkOpenings_;
+  static constexpr size_t kFirstRing = 64;
   std::vector<Diagnostic> diagnostics_;
   int32_t openPage_ = 0;
 };

@@ -170,10 +170,9 @@ void AppendPlainRuns(std::string& out, std::string_view text, const std::array<b
   }
 }
 
-}  // namespace
 
-void AppendHtml(std::string& out, std::string_view text, LineCode code) {
-  AppendPlainRuns(out, text, kHtmlPlain, [&out, code](std::string_view part) {
+/// The escapes of AppendHtml for `part`, a run of bytes that are not plain.
+void AppendHtmlEscaped(std::string& out, std::string_view part, LineCode code) {
     ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
       switch (point) {
         case '&':
@@ -194,6 +193,17 @@ void AppendHtml(std::string& out, std::string_view text, LineCode code) {
       if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
       AppendCharacter(out, point, bytes);
     });
+}
+
+}  // namespace
+
+void AppendHtml(std::string& out, std::string_view text, LineCode code) {
+  AppendPlainRuns(out, text, kHtmlPlain, [&out, code](std::string_view part) { AppendHtmlEscaped(out, part, code); });
+}
+
+void AppendHtml(std::string& out, std::string_view text, CodeOnDemand& code) {
+  AppendPlainRuns(out, text, kHtmlPlain, [&out, &code](std::string_view part) {
+    AppendHtmlEscaped(out, part, code.Get());
   });
 }
 

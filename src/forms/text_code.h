@@ -25,6 +25,24 @@ void AppendHtml(std::string& out, std::string_view text, LineCode code);
 /// AppendHtml with the code of `text` found first.
 void AppendHtml(std::string& out, std::string_view text);
 
+/// The code of a line, found only when a byte above 127 asks for it: most lines have none.
+class CodeOnDemand {
+ public:
+  explicit CodeOnDemand(std::string_view line) : line_(line) {}
+  LineCode Get() {
+    if (!known_) code_ = CodeOf(line_);
+    known_ = true;
+    return code_;
+  }
+
+ private:
+  std::string_view line_;
+  LineCode code_ = LineCode::Ascii;
+  bool known_ = false;
+};
+/// AppendHtml for a part of a line whose code is found on demand.
+void AppendHtml(std::string& out, std::string_view text, CodeOnDemand& code);
+
 /// Appends `text`, read by `code`, to `out` as the inside of a JSON string.
 void AppendJson(std::string& out, std::string_view text, LineCode code);
 /// AppendJson with the code of `text` found first.
