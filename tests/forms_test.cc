@@ -155,6 +155,14 @@ TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
             std::string::npos);
 }
 
+TEST_F(Forms, AnIncludeDirectiveIsStyledAsACommentToTheEndOfItsLine) {
+  // The rest of the line behind a directive that opens its file is not read.
+  WriteFile(Path("prog.pas"), "{$I part.inc} // rest\nbegin\n{$I missing.inc} x;\nend.\n");
+  std::string html = RunForm("prog.html", {"-F:H"});
+  EXPECT_NE(html.find("</a> <span class=\"c\">{$I part.inc} // rest </span>\n"), std::string::npos) << html;
+  EXPECT_NE(html.find("</a> <span class=\"c\">{$I missing.inc}</span> <a href=\"#i-x\">x</a>;"), std::string::npos);
+}
+
 TEST_F(Forms, TheConsoleSaysTheSameInEveryForm) {
   // The page counter steps through the index's pages in every form: short and odd page
   // lengths, few references a line, none or all on one line, long names, no statistics.

@@ -124,7 +124,8 @@ void HtmlForm::OnToken(const Token& token) {
       Style style = token.kind == TokenKind::Comment ? Style::Comment : Style::String;
       // The comment of an include directive is told once the include file is open, with
       // its end in that file's line: the rest of the source line is not read at all.
-      int32_t last = token.last < token.first && token.line == now ? kLineCapacity : token.last;
+      bool opened = run_.state.includeActive && files_.size() > 1 && files_.back().lines == 0;
+      int32_t last = opened && token.line == now ? kLineCapacity : token.last;
       if (token.line == now) return Paint(now, token.first, last, style);
       // Begun on an earlier line: that line from the token on, the lines between whole.
       Paint(token.line, token.first, kLineCapacity, style);
