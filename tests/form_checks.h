@@ -47,9 +47,18 @@ inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
     if (line.substr(0, kKey).find_first_not_of(' ') == std::string_view::npos) {
       refs = line.size() > kKey ? line.substr(kKey) : std::string_view();
     } else {
-      // A long name fills whole keys and its references start on the next line.
-      size_t nameEnd = kKey;
-      while (nameEnd < line.size() && line[nameEnd] != ' ') nameEnd += kKey;
+      // A long name fills whole keys and its references start on the next line, which
+      // begins with the blanks of a key. A line number of five digits or more fills its
+      // field as well: what follows the key is a name's rest when it holds a letter, "_" or
+      // "$", or when it is digits alone, fills whole keys and the next line continues it.
+      std::string_view rest = line.substr(std::min(kKey, line.size()));
+      bool nameChars = rest.find_first_of("abcdefghijklmnopqrstuvwxyz_$") != std::string_view::npos;
+      bool marks = rest.find_first_of("*=:") != std::string_view::npos;
+      std::string_view digits = rest.substr(0, rest.find_last_not_of(' ') + 1);
+      bool continued = i + 1 < lines.size() && lines[i + 1].substr(0, kKey) == std::string_view("            ");
+      bool chunks = !marks && (nameChars || (digits.find(' ') == std::string_view::npos &&
+                                             line.size() % kKey == 0 && continued));
+      size_t nameEnd = chunks ? line.size() : kKey;
       if (nameEnd > line.size()) nameEnd = line.size();
       std::string_view name = line.substr(0, nameEnd);
       size_t first = name.find_first_not_of(' ');

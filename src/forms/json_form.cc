@@ -1,10 +1,19 @@
 #include "forms/json_form.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 namespace vinta {
 
 namespace {
 
-constexpr const char* kMarkNames[] = {"declared", "assigned", "labelled", "used"};
+/// A ref record's mark field, by RefMark.
+constexpr std::string_view kMarkFields[] = {",\"mark\":\"declared\"", ",\"mark\":\"assigned\"",
+                                            ",\"mark\":\"labelled\"", ",\"mark\":\"used\""};
+/// What a ref record's fields beside its name and spelling take at most: two numbers of at
+/// most ten digits and the texts around them.
+constexpr size_t kRecordFields = 96;
 
 const char* KindName(DiagnosticKind kind) {
   switch (kind) {
@@ -96,30 +105,28 @@ void JsonForm::OnToken(const Token& token) {
   auto length = static_cast<int32_t>(line.size());
   int32_t first = token.first;
   int32_t last = std::min(token.last, length);
-  std::string spelling;
-  if (token.line != run_.state.lineNumber || first < 1 || first > last) {
+  bool dollarAlone = token.line != run_.state.lineNumber || first < 1 || first > last;
+  if (dollarAlone) {
     // A "$" whose name stands on a later line: the name is given where it ends, from the
     // line's start.
     first = 1;
-    spelling = "$";
   }
   std::string_view name = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
-  if (!spelling.empty()) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
-  spelling += name;
-  WaitingRef ref{&run_.table.LastRef(token.slot), token.slot, ColumnOf(line, first, TokenLineCode()), 0, 0,
-                 std::move(spelling)};
-  if (InInclude()) {
-    ref.includeFile = static_cast<int32_t>(files_.size());
-    ref.includeLine = files_.back().lines;
-  }
+  if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  const RefNode& node = run_.table.LastRef(token.slot);
+  int32_t column = ColumnOf(line, first, TokenLineCode());
+  bool include = InInclude();
+  int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
+  int32_t includeLine = include ? files_.back().lines : 0;
   // A reference that no colon can mark any more is written at once when none waits.
   const RunState& s = run_.state;
   bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
-  if (waiting_.empty() && !holdable) {
-    WriteRef(ref);
-  } else {
-    waiting_.push_back(std::move(ref));
+  if (waiting_.empty() && !holdable && !dollarAlone) {
+    return WriteRef(node, token.slot, name, column, includeFile, includeLine);
   }
+  std::string spelling = dollarAlone ? "$" : "";
+  spelling += name;
+  waiting_.push_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, std::move(spelling)});
 }
 
 void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
@@ -138,19 +145,33 @@ const std::string& JsonForm::RefOpening(int32_t slot) {
   return opening;
 }
 
-void JsonForm::WriteRef(const WaitingRef& ref) {
+void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
+                        int32_t includeFile, int32_t includeLine) {
+  // The record is written in one piece into room made for it at once: an append per field
+  // was half the work of a JSON run.
+  const std::string& opening = RefOpening(slot);
   std::string& t = text_;
-  t.append(RefOpening(ref.slot));
-  AppendJson(t, ref.spelling, LineCode::Ascii);
-  t.append("\",\"file\":1,\"line\":");
-  AppendNumber(t, ref.node->line);
-  t.append(",\"column\":");
-  AppendNumber(t, ref.column);
-  t.append(",\"mark\":\"");
-  t.append(kMarkNames[static_cast<int>(ref.node->mark)]);
-  t.push_back('"');
-  if (ref.includeFile != 0) AppendIncludePlace(ref.includeFile, ref.includeLine);
-  t.append("}\n");
+  size_t start = t.size();
+  t.resize(start + opening.size() + spelling.size() + kRecordFields);
+  char* p = t.data() + start;
+  char* const end = t.data() + t.size();
+  auto put = [&p](std::string_view piece) {
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  };
+  put(opening);
+  put(spelling);
+  put("\",\"file\":1,\"line\":");
+  p = std::to_chars(p, end, node.line).ptr;
+  put(",\"column\":");
+  p = std::to_chars(p, end, column).ptr;
+  put(kMarkFields[static_cast<int>(node.mark)]);
+  if (includeFile == 0) put("}\n");
+  t.resize(static_cast<size_t>(p - t.data()));
+  if (includeFile != 0) {
+    AppendIncludePlace(includeFile, includeLine);
+    t.append("}\n");
+  }
   ++referenceCount_;
   WriteOutSometimes();
 }

@@ -34,7 +34,13 @@ class JsonForm : public FormBase {
 
   /// Writes the records of the waiting references whose marks are final, in order.
   void WriteFinalRefs();
-  void WriteRef(const WaitingRef& ref);
+  void WriteRef(const WaitingRef& ref) {
+    WriteRef(*ref.node, ref.slot, ref.spelling, ref.column, ref.includeFile, ref.includeLine);
+  }
+  /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
+  /// the characters of names, none of which JSON escapes.
+  void WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
+                int32_t includeFile, int32_t includeLine);
   /// True while a colon may still mark `node`: it is in the PendingQueue.
   bool MayChange(const RefNode* node) const;
   /// The file record of files_.back().
