@@ -3,6 +3,8 @@
 // file; the include files opened and where a token stands; an index entry's name.
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,20 @@ class FormBase : public FormWriter {
   int32_t codedLine_ = -1;
   LineCode code_ = LineCode::Ascii;
 };
+
+/// Appends `pieces` to `out` through one growth of its size: most of the forms' text is
+/// made of short pieces, and an append each was a good part of the work.
+inline void Pieces(std::string& out, std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  size_t start = out.size();
+  out.resize(start + size);
+  char* place = out.data() + start;
+  for (std::string_view piece : pieces) {
+    std::memcpy(place, piece.data(), piece.size());
+    place += piece.size();
+  }
+}
 
 /// `value` in decimal appended to `out`.
 void AppendNumber(std::string& out, int64_t value);

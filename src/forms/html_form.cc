@@ -1,6 +1,8 @@
 #include "forms/html_form.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "forms/html_style.h"
 
@@ -8,7 +10,10 @@ namespace vinta {
 
 namespace {
 
-constexpr const char* kMarkTexts[] = {"*", "=", ":", ""};
+constexpr std::string_view kMarkTexts[] = {"*", "=", ":", ""};
+/// An index reference's link up to its line number, by RefMark: a style per mark.
+constexpr std::string_view kMarkOpenings[] = {"<a class=\"m0\" href=\"#L", "<a class=\"m1\" href=\"#L",
+                                              "<a class=\"m2\" href=\"#L", "<a class=\"m3\" href=\"#L"};
 /// Index entries in one block that the browser lays out as one.
 constexpr int32_t kEntriesPerBlock = 64;
 
@@ -185,42 +190,38 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   // The number as the listing shows it, and its digits for the anchor and the link.
   std::string_view shown = line.number_text;
   std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
-  t.append("<a class=\"n\" id=\"L");
-  t.append(digits);
-  t.append("\" href=\"#L");
-  t.append(digits);
-  t.append("\">");
-  t.append(shown);
-  t.append("</a> ");
+  Pieces(t, {"<a class=\"n\" id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
   std::string_view text = line.text;
   CodeOnDemand code(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
-    AppendHtml(t, text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done)), code);
+    std::string_view gap = text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done));
     std::string_view part = text.substr(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+    done = span.last;
+    // The text before a name is mostly a few plain characters: it goes with the name.
+    if (!PlainInHtml(gap)) {
+      AppendHtml(t, gap, code);
+      gap = {};
+    }
+    // A name is made of plain characters alone; comments and strings may hold any.
     switch (span.style) {
       case Style::Link:
-        t.append(LinkOpening(span.slot));
-        break;
+        Pieces(t, {gap, LinkOpening(span.slot), part, "</a>"});
+        continue;
       case Style::Reserved:
-        AppendSpanOpen(t, "k");
-        break;
+        Pieces(t, {gap, "<span class=\"k\">", part, "</span>"});
+        continue;
       case Style::Comment:
+        t.append(gap);
         AppendSpanOpen(t, "c");
         break;
       case Style::String:
+        t.append(gap);
         AppendSpanOpen(t, "s");
         break;
     }
-    // A name is made of plain characters alone; comments and strings may hold any.
-    bool name = span.style == Style::Link || span.style == Style::Reserved;
-    if (name) {
-      t.append(part);
-    } else {
-      AppendHtml(t, part, code);
-    }
-    t.append(span.style == Style::Link ? "</a>" : "</span>");
-    done = span.last;
+    AppendHtml(t, part, code);
+    t.append("</span>");
   }
   AppendHtml(t, text.substr(static_cast<size_t>(done)), code);
   t.push_back('\n');
@@ -252,15 +253,10 @@ void HtmlForm::WriteIndex() {
     t.append(name);
     t.append("</dt><dd class=\"refs\">");
     table.ForEachReference(e, [&](const RefNode& ref) {
-      auto mark = static_cast<int>(ref.mark);
-      t.append("<a class=\"m");
-      AppendNumber(t, mark);
-      t.append("\" href=\"#L");
-      AppendNumber(t, ref.line);
-      t.append("\">");
-      AppendNumber(t, ref.line);
-      t.append(kMarkTexts[mark]);
-      t.append("</a> ");
+      auto mark = static_cast<size_t>(ref.mark);
+      char digits[16];
+      std::string_view line(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, ref.line).ptr - digits));
+      Pieces(t, {kMarkOpenings[mark], line, "\">", line, kMarkTexts[mark], "</a> "});
       ++referenceCount_;
       WriteOutSometimes();
     });

@@ -148,7 +148,7 @@ constexpr std::array<bool, 256> PlainBytes(std::string_view escaped) {
   for (int c = 32; c < kDelete; ++c) plain[static_cast<size_t>(c)] = escaped.find(static_cast<char>(c)) == std::string_view::npos;
   return plain;
 }
-constexpr std::array<bool, 256> kHtmlPlain = PlainBytes("&<>\"");
+constexpr const std::array<bool, 256>& kHtmlPlain = kPlainInHtml;
 constexpr std::array<bool, 256> kJsonPlain = PlainBytes("\"\\");
 
 /// Calls `rest(part)` for each stretch of `text` that begins with a byte not plain in

@@ -3,6 +3,7 @@
 // with bytes above 127 in code page 865. The HTML and JSON forms are always UTF-8: these
 // write a line's text in it, escaped for each.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,21 @@ LineCode CodeOf(std::string_view text);
 /// The column, from 1, of the byte at `place` (from 1) of `text`: in code points where
 /// the line is UTF-8, else in bytes.
 int32_t ColumnOf(std::string_view text, int32_t place, LineCode code);
+
+/// For each byte, whether it stands for itself in the text of an HTML page: the printable
+/// ASCII characters but "&", "<", ">" and '"'.
+inline constexpr std::array<bool, 256> kPlainInHtml = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 32; c < 127; ++c) plain[static_cast<size_t>(c)] = c != '&' && c != '<' && c != '>' && c != '"';
+  return plain;
+}();
+/// True when every byte of `text` stands for itself in HTML text.
+inline bool PlainInHtml(std::string_view text) {
+  for (char c : text) {
+    if (!kPlainInHtml[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
 
 /// Appends `text`, read by `code`, to `out` as HTML text: "&", "<", ">" and '"' as
 /// references, control characters as their Unicode pictures (127 as U+2421), and the code
