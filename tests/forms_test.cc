@@ -113,6 +113,19 @@ TEST_F(Forms, JsonRecordsStandInTheOrderTheRunMetThem) {
                                 std::to_string(refs.size()) + ",\"diagnostics\":2}");
 }
 
+TEST_F(Forms, ReportsAndFilesWaitBehindAHeldReference) {
+  // "a" may still be marked by a colon until the semicolon; the report of the open bracket
+  // and the include file's record, made after it, come after it.
+  WriteFile(Path("prog.pas"), "begin\n  a (b;\n  c {$I part.inc}\nend.\n");
+  std::vector<std::string> order;
+  for (const std::string& record : Records(RunForm("prog.jsonl", {"-F:J", "-K:OFF"}))) {
+    std::string type = Field(record, "type");
+    if (type == "ref" || type == "diagnostic" || type == "file") order.push_back(type + " " + Field(record, "name") + Field(record, "kind") + Field(record, "path"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"file prog.pas", "ref a", "ref b", "diagnostic bracket", "ref c",
+                                             "file part.inc", "ref p", "ref q", "ref r", "ref s"}));
+}
+
 TEST_F(Forms, KeywordRecordsAndStatisticsOnlyWithKeywordsOn) {
   std::vector<std::string> on = Records(RunForm("prog.jsonl", {"-F:J"}));
   std::vector<std::string> off = Records(RunForm("prog.jsonl", {"-F:J", "-KEYWORDS:OFF"}));

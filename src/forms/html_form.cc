@@ -14,6 +14,8 @@ constexpr std::string_view kMarkTexts[] = {"*", "=", ":", ""};
 /// An index reference's link up to its line number, by RefMark: a style per mark.
 constexpr std::string_view kMarkOpenings[] = {"<a class=\"m0\" href=\"#L", "<a class=\"m1\" href=\"#L",
                                               "<a class=\"m2\" href=\"#L", "<a class=\"m3\" href=\"#L"};
+/// What closes a page block.
+constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
 constexpr int32_t kEntriesPerBlock = 64;
 
@@ -86,7 +88,7 @@ void HtmlForm::OnSourceLine() {
   WaitingLine& line = WaitingAt(waitingCount_++);
   line.number = s.lineNumber;
   line.page = s.pageNumber;
-  line.number_text.assign(s.listedNumber.Shown());
+  line.numberText.assign(s.listedNumber.Shown());
   line.text.assign(HeldText(s.sourceLine));
   line.spans.clear();
   line.diagnostics.clear();
@@ -167,7 +169,7 @@ void HtmlForm::AppendLineLink(int32_t line) {
 
 void HtmlForm::OpenPage(int32_t page) {
   std::string& t = text_;
-  if (openPage_ != 0) t.append("</pre>\n</section>\n");
+  if (openPage_ != 0) t.append(kPageEnd);
   openPage_ = page;
   t.append("<section class=\"page\" aria-labelledby=\"P");
   AppendNumber(t, page);
@@ -188,7 +190,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   std::string& t = text_;
   if (line.page != openPage_) OpenPage(line.page);
   // The number as the listing shows it, and its digits for the anchor and the link.
-  std::string_view shown = line.number_text;
+  std::string_view shown = line.numberText;
   std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
   Pieces(t, {"<a class=\"n\" id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
   std::string_view text = line.text;
@@ -340,7 +342,7 @@ void HtmlForm::WriteSummary() {
 
 void HtmlForm::End() {
   WriteLines(true);
-  if (openPage_ != 0) text_.append("</pre>\n</section>\n");
+  if (openPage_ != 0) text_.append(kPageEnd);
   WriteIndex();
   if (run_.settings.keywordStats) WriteKeywords();
   WriteSummary();

@@ -33,7 +33,7 @@ class HtmlForm : public FormBase {
   struct WaitingLine {
     int32_t number;
     int32_t page;
-    std::string number_text;
+    std::string numberText;
     std::string text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;

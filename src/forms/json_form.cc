@@ -72,7 +72,16 @@ void JsonForm::WriteFileRecord() {
 
 void JsonForm::OnIncludeOpened(std::string_view path) {
   FormBase::OnIncludeOpened(path);
+  if (!waiting_.empty()) WriteFinalRefs();
+  size_t start = text_.size();
   WriteFileRecord();
+  WaitBehindRefs(start);
+}
+
+void JsonForm::WaitBehindRefs(size_t start) {
+  if (waiting_.empty()) return;
+  waiting_.push_back(WaitingRef{nullptr, -1, 0, 0, 0, text_.substr(start)});
+  text_.resize(start);
 }
 
 bool JsonForm::MayChange(const RefNode* node) const {
@@ -180,6 +189,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view 
   // A reference made before the report comes before it.
   if (!waiting_.empty()) WriteFinalRefs();
   std::string& t = text_;
+  size_t start = t.size();
   t.append("{\"type\":\"diagnostic\",\"kind\":\"");
   t.append(KindName(kind));
   t.append("\",\"file\":1,\"line\":");
@@ -189,6 +199,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view 
   AppendJson(t, text);
   t.append("\"}\n");
   ++diagnosticCount_;
+  WaitBehindRefs(start);
   WriteOutSometimes();
 }
 

@@ -22,21 +22,26 @@ class JsonForm : public FormBase {
   void End() override;
 
  private:
-  /// A reference whose record waits: for its own mark to be final, or for one before it.
+  /// A record that waits for the mark of a reference before it to be final: a reference,
+  /// whose own mark may still change, or with no node a record written already.
   struct WaitingRef {
     const RefNode* node;
     int32_t slot;
     int32_t column;
     int32_t includeFile;  // 0 in the source
     int32_t includeLine;
-    std::string spelling;
+    std::string spelling;  // the whole record when there is no node
   };
 
   /// Writes the records of the waiting references whose marks are final, in order.
   void WriteFinalRefs();
   void WriteRef(const WaitingRef& ref) {
-    WriteRef(*ref.node, ref.slot, ref.spelling, ref.column, ref.includeFile, ref.includeLine);
+    if (ref.node != nullptr) return WriteRef(*ref.node, ref.slot, ref.spelling, ref.column, ref.includeFile, ref.includeLine);
+    text_.append(ref.spelling);
+    WriteOutSometimes();
   }
+  /// The record written from `start` on waits when references before it wait.
+  void WaitBehindRefs(size_t start);
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
   void WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
