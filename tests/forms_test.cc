@@ -144,20 +144,20 @@ TEST_F(Forms, HtmlLinksAllHaveTargetsAndItsIndexCountsWhatTheJsonCounts) {
     PageIndexCounts counts = HtmlIndexCounts(html);
     EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << pageLength;
     EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << pageLength;
-    EXPECT_EQ(Occurrences(html, "<a class=\"n\" id=\"L"), 12u) << pageLength;
+    EXPECT_EQ(Occurrences(html, "<a id=\"L"), 12u) << pageLength;
   }
 }
 
 TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
   std::string html = RunForm("prog.html", {"-F:H", "-PAGELGT:5"});
-  EXPECT_NE(html.find("<a class=\"n\" id=\"L1\" href=\"#L1\">    1</a> <span class=\"k\">program</span> "
+  EXPECT_NE(html.find("<a id=\"L1\" href=\"#L1\">    1</a> <b>program</b> "
                       "<a href=\"#i-forms\">Forms</a>;"),
             std::string::npos);
   // A string over two lines is styled on both.
   EXPECT_NE(html.find("<a href=\"#i-x\">x</a> := <span class=\"s\">'two </span>"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"s\">  lines'</span>"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"c\">{$I part.inc} </span>"), std::string::npos);
-  EXPECT_NE(html.find("then</span> <a href=\"#i-a\">a</a> := <a href=\"#i-1\">1</a>; \n<strong class=\"dg\" "
+  EXPECT_NE(html.find("then</b> <a href=\"#i-a\">a</a> := <a href=\"#i-1\">1</a>; \n<strong class=\"dg\" "
                       "role=\"note\">??? error in bracket structure, detected at line:     10</strong>"),
             std::string::npos);
   // Three page blocks of five lines and the summary's link to each diagnostic's line.

@@ -192,7 +192,9 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   // The number as the listing shows it, and its digits for the anchor and the link.
   std::string_view shown = line.numberText;
   std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
-  Pieces(t, {"<a class=\"n\" id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
+  // A line's anchor and a reserved word are styled by their elements alone, without a
+  // class: there are hundreds of thousands of them in the largest pages.
+  Pieces(t, {"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
   std::string_view text = line.text;
   CodeOnDemand code(text);
   int32_t done = 0;  // places written
@@ -211,7 +213,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
         Pieces(t, {gap, LinkOpening(span.slot), part, "</a>"});
         continue;
       case Style::Reserved:
-        Pieces(t, {gap, "<span class=\"k\">", part, "</span>"});
+        Pieces(t, {gap, "<b>", part, "</b>"});
         continue;
       case Style::Comment:
         t.append(gap);

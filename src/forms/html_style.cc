@@ -16,13 +16,13 @@ constexpr char kStyle[] = R"(
 :root { color-scheme: light dark; --rule: #888; --k: #1a3d8f; --c: #4b6b32; --s: #8a3b12; }
 @media (prefers-color-scheme: dark) { :root { --k: #8fb4ff; --c: #9fc98a; --s: #f0a878; } }
 body { font: 15px/1.45 system-ui, sans-serif; margin: 0 auto; max-width: 72rem; padding: 0 1rem 3rem; }
-pre, .refs, .n, code, td.num { font-family: ui-monospace, "DejaVu Sans Mono", monospace; font-size: 14px; }
+pre, .refs, code, td.num { font-family: ui-monospace, "DejaVu Sans Mono", monospace; font-size: 14px; }
 pre { margin: 0; line-height: 1.25; white-space: pre; overflow-x: auto; }
 a { color: inherit; }
 pre a { text-decoration: underline dotted; text-underline-offset: 2px; }
-a.n { text-decoration: none; color: GrayText; }
+pre > a[id] { text-decoration: none; color: GrayText; }
 a:focus, :target { outline: 2px solid Highlight; }
-.k { font-weight: bold; color: var(--k); }
+pre b { font-weight: bold; color: var(--k); }
 .c { font-style: italic; color: var(--c); }
 .s { color: var(--s); }
 .dg { font-weight: bold; background: #fde2e2; color: #5c0000; display: block; }
