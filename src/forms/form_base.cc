@@ -8,7 +8,7 @@ namespace vinta {
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
     : run_(run), head_(std::move(head)), out_(target, name) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
-  text_.reserve(2 * kTextChunk);
+  text_.Room(2 * kTextChunk);
 }
 
 void FormBase::OnIncludeLine() { ++files_.back().lines; }
@@ -18,7 +18,7 @@ void FormBase::OnIncludeOpened(std::string_view path) {
 }
 
 void FormBase::WriteOut() {
-  out_.Write(text_);
+  out_.Write(text_.View());
   text_.clear();
   out_.Drain();
 }
@@ -70,11 +70,19 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-void AppendNumber(std::string& out, int64_t value) {
+namespace {
+
+template <class Out>
+void AppendDecimal(Out& out, int64_t value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  out.append(digits, static_cast<size_t>(result.ptr - digits));
 }
+
+}  // namespace
+
+void AppendNumber(std::string& out, int64_t value) { AppendDecimal(out, value); }
+void AppendNumber(FormText& out, int64_t value) { AppendDecimal(out, value); }
 
 std::string_view HeldText(const HeldLine& line) {
   return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};

@@ -3,12 +3,11 @@
 // file; the include files opened and where a token stands; an index entry's name.
 
 #include <cstdint>
-#include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "forms/form_text.h"
 #include "forms/text_code.h"
 #include "platform/text_writer.h"
 #include "run/form_writer.h"
@@ -61,7 +60,7 @@ class FormBase : public FormWriter {
 
   Run& run_;
   FormHead head_;
-  std::string text_;
+  FormText text_;
   std::vector<FormFile> files_;
   int32_t diagnosticCount_ = 0;
   int64_t referenceCount_ = 0;
@@ -80,22 +79,9 @@ class FormBase : public FormWriter {
   LineCode code_ = LineCode::Ascii;
 };
 
-/// Appends `pieces` to `out` through one growth of its size: most of the forms' text is
-/// made of short pieces, and an append each was a good part of the work.
-inline void Pieces(std::string& out, std::initializer_list<std::string_view> pieces) {
-  size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  size_t start = out.size();
-  out.resize(start + size);
-  char* place = out.data() + start;
-  for (std::string_view piece : pieces) {
-    std::memcpy(place, piece.data(), piece.size());
-    place += piece.size();
-  }
-}
-
 /// `value` in decimal appended to `out`.
 void AppendNumber(std::string& out, int64_t value);
+void AppendNumber(FormText& out, int64_t value);
 /// The date or time text of the run without the blanks behind it.
 std::string_view Trimmed(std::string_view text);
 /// The text of a held line, its appended blank included.

@@ -19,7 +19,7 @@ constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
 constexpr int32_t kEntriesPerBlock = 64;
 
-void AppendSpanOpen(std::string& t, const char* styleClass) {
+void AppendSpanOpen(FormText& t, const char* styleClass) {
   t.append("<span class=\"");
   t.append(styleClass);
   t.append("\">");
@@ -28,7 +28,7 @@ void AppendSpanOpen(std::string& t, const char* styleClass) {
 }  // namespace
 
 void HtmlForm::Begin() {
-  std::string& t = text_;
+  FormText& t = text_;
   const RunState& s = run_.state;
   std::string_view date = Trimmed(s.dateText);
   std::string_view time = Trimmed(s.timeText);
@@ -168,7 +168,7 @@ void HtmlForm::AppendLineLink(int32_t line) {
 }
 
 void HtmlForm::OpenPage(int32_t page) {
-  std::string& t = text_;
+  FormText& t = text_;
   if (openPage_ != 0) t.append(kPageEnd);
   openPage_ = page;
   t.append("<section class=\"page\" aria-labelledby=\"P");
@@ -187,14 +187,14 @@ void HtmlForm::OpenPage(int32_t page) {
 }
 
 void HtmlForm::WriteLine(const WaitingLine& line) {
-  std::string& t = text_;
+  FormText& t = text_;
   if (line.page != openPage_) OpenPage(line.page);
   // The number as the listing shows it, and its digits for the anchor and the link.
   std::string_view shown = line.numberText;
   std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
   // A line's anchor and a reserved word are styled by their elements alone, without a
   // class: there are hundreds of thousands of them in the largest pages.
-  Pieces(t, {"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
+  t.Pieces({"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
   std::string_view text = line.text;
   CodeOnDemand code(text);
   int32_t done = 0;  // places written
@@ -210,10 +210,10 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     // A name is made of plain characters alone; comments and strings may hold any.
     switch (span.style) {
       case Style::Link:
-        Pieces(t, {gap, LinkOpening(span.slot), part, "</a>"});
+        t.Pieces({gap, LinkOpening(span.slot), part, "</a>"});
         continue;
       case Style::Reserved:
-        Pieces(t, {gap, "<b>", part, "</b>"});
+        t.Pieces({gap, "<b>", part, "</b>"});
         continue;
       case Style::Comment:
         t.append(gap);
@@ -237,7 +237,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
 }
 
 void HtmlForm::WriteIndex() {
-  std::string& t = text_;
+  FormText& t = text_;
   const SymbolTable& table = run_.table;
   t.append("<section id=\"index\" aria-labelledby=\"index-h\">\n<h2 id=\"index-h\">Index</h2>\n");
   t.append("<p class=\"legend\">Every name and number with the lines where it stands; the mark "
@@ -260,7 +260,7 @@ void HtmlForm::WriteIndex() {
       auto mark = static_cast<size_t>(ref.mark);
       char digits[16];
       std::string_view line(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, ref.line).ptr - digits));
-      Pieces(t, {kMarkOpenings[mark], line, "\">", line, kMarkTexts[mark], "</a> "});
+      t.Pieces({kMarkOpenings[mark], line, "\">", line, kMarkTexts[mark], "</a> "});
       ++referenceCount_;
       WriteOutSometimes();
     });
@@ -277,7 +277,7 @@ void HtmlForm::WriteIndex() {
 }
 
 void HtmlForm::WriteKeywords() {
-  std::string& t = text_;
+  FormText& t = text_;
   const SymbolTable& table = run_.table;
   t.append("<section id=\"keywords\" aria-labelledby=\"keywords-h\">\n<h2 id=\"keywords-h\">Reserved words</h2>\n");
   t.append("<table>\n<thead><tr><th scope=\"col\">Reserved word</th><th scope=\"col\">Uses</th></tr></thead>\n<tbody>\n");
@@ -294,7 +294,7 @@ void HtmlForm::WriteKeywords() {
 }
 
 void HtmlForm::WriteSummary() {
-  std::string& t = text_;
+  FormText& t = text_;
   const RunState& s = run_.state;
   int32_t names = 0;
   for (int32_t e = run_.table.identifierHead; e < kListEnd; e = run_.table.Entry(e).link) ++names;

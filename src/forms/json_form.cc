@@ -38,7 +38,7 @@ const char* KindName(DiagnosticKind kind) {
 }  // namespace
 
 void JsonForm::Begin() {
-  std::string& t = text_;
+  FormText& t = text_;
   t.append("{\"type\":\"header\",\"tool\":\"");
   t.append(kToolName);
   t.append("\",\"version\":\"");
@@ -57,7 +57,7 @@ void JsonForm::Begin() {
 
 void JsonForm::WriteFileRecord() {
   const FormFile& file = files_.back();
-  std::string& t = text_;
+  FormText& t = text_;
   t.append("{\"type\":\"file\",\"file\":");
   AppendNumber(t, static_cast<int64_t>(files_.size()));
   t.append(",\"path\":\"");
@@ -80,8 +80,8 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
 
 void JsonForm::WaitBehindRefs(size_t start) {
   if (waiting_.empty()) return;
-  waiting_.push_back(WaitingRef{nullptr, -1, 0, 0, 0, text_.substr(start)});
-  text_.resize(start);
+  waiting_.push_back(WaitingRef{nullptr, -1, 0, 0, 0, std::string(text_.View().substr(start))});
+  text_.Truncate(start);
 }
 
 bool JsonForm::MayChange(const RefNode* node) const {
@@ -139,7 +139,7 @@ void JsonForm::OnToken(const Token& token) {
 }
 
 void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
-  std::string& t = text_;
+  FormText& t = text_;
   t.append(",\"include_path\":\"");
   AppendJson(t, files_[static_cast<size_t>(file - 1)].path);
   t.append("\",\"include_line\":");
@@ -159,13 +159,12 @@ void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spel
   // The record is written in one piece into room made for it at once: an append per field
   // was half the work of a JSON run.
   const std::string& opening = RefOpening(slot);
-  std::string& t = text_;
-  size_t start = t.size();
-  t.resize(start + opening.size() + spelling.size() + kRecordFields);
-  char* p = t.data() + start;
-  char* const end = t.data() + t.size();
+  FormText& t = text_;
+  size_t room = opening.size() + spelling.size() + kRecordFields;
+  char* p = t.Room(room);
+  char* const end = p + room;
   auto put = [&p](std::string_view piece) {
-    std::memcpy(p, piece.data(), piece.size());
+    CopyPiece(p, piece.data(), piece.size());
     p += piece.size();
   };
   put(opening);
@@ -176,7 +175,7 @@ void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spel
   p = std::to_chars(p, end, column).ptr;
   put(kMarkFields[static_cast<int>(node.mark)]);
   if (includeFile == 0) put("}\n");
-  t.resize(static_cast<size_t>(p - t.data()));
+  t.Advance(p);
   if (includeFile != 0) {
     AppendIncludePlace(includeFile, includeLine);
     t.append("}\n");
@@ -188,7 +187,7 @@ void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spel
 void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) {
   // A reference made before the report comes before it.
   if (!waiting_.empty()) WriteFinalRefs();
-  std::string& t = text_;
+  FormText& t = text_;
   size_t start = t.size();
   t.append("{\"type\":\"diagnostic\",\"kind\":\"");
   t.append(KindName(kind));
@@ -206,7 +205,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view 
 void JsonForm::End() {
   for (const WaitingRef& ref : waiting_) WriteRef(ref);
   waiting_.clear();
-  std::string& t = text_;
+  FormText& t = text_;
   const SymbolTable& table = run_.table;
   if (run_.settings.keywordStats) {
     for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {

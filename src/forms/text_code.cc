@@ -1,5 +1,7 @@
 #include "forms/text_code.h"
 
+#include "forms/form_text.h"
+
 #include <array>
 
 namespace vinta {
@@ -89,7 +91,8 @@ bool ForbiddenInHtml(uint32_t point) {
          (point & 0xFFFE) == 0xFFFE;
 }
 
-void AppendCharacter(std::string& out, uint32_t point, std::string_view bytes) {
+template <class Out>
+void AppendCharacter(Out& out, uint32_t point, std::string_view bytes) {
   if (bytes.empty()) return AppendUtf8(out, point);
   out.append(bytes);
 }
@@ -121,7 +124,8 @@ int32_t ColumnOf(std::string_view text, int32_t place, LineCode code) {
   return column;
 }
 
-void AppendUtf8(std::string& out, uint32_t point) {
+template <class Out>
+void AppendUtf8(Out& out, uint32_t point) {
   if (point < 0x80) {
     out.push_back(static_cast<char>(point));
   } else if (point < 0x800) {
@@ -154,8 +158,8 @@ constexpr std::array<bool, 256> kJsonPlain = PlainBytes("\"\\");
 /// Calls `rest(part)` for each stretch of `text` that begins with a byte not plain in
 /// `plain` and runs to the next plain one, after appending the plain bytes before it to
 /// `out` as they stand. Most lines are plain all through: they are copied at once.
-template <class Rest>
-void AppendPlainRuns(std::string& out, std::string_view text, const std::array<bool, 256>& plain, Rest&& rest) {
+template <class Out, class Rest>
+void AppendPlainRuns(Out& out, std::string_view text, const std::array<bool, 256>& plain, Rest&& rest) {
   size_t i = 0;
   const size_t size = text.size();
   while (i < size) {
@@ -172,7 +176,8 @@ void AppendPlainRuns(std::string& out, std::string_view text, const std::array<b
 
 
 /// The escapes of AppendHtml for `part`, a run of bytes that are not plain.
-void AppendHtmlEscaped(std::string& out, std::string_view part, LineCode code) {
+template <class Out>
+void AppendHtmlEscaped(Out& out, std::string_view part, LineCode code) {
     ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
       switch (point) {
         case '&':
@@ -197,19 +202,25 @@ void AppendHtmlEscaped(std::string& out, std::string_view part, LineCode code) {
 
 }  // namespace
 
-void AppendHtml(std::string& out, std::string_view text, LineCode code) {
+template <class Out>
+void AppendHtml(Out& out, std::string_view text, LineCode code) {
   AppendPlainRuns(out, text, kHtmlPlain, [&out, code](std::string_view part) { AppendHtmlEscaped(out, part, code); });
 }
 
-void AppendHtml(std::string& out, std::string_view text, CodeOnDemand& code) {
+template <class Out>
+void AppendHtml(Out& out, std::string_view text, CodeOnDemand& code) {
   AppendPlainRuns(out, text, kHtmlPlain, [&out, &code](std::string_view part) {
     AppendHtmlEscaped(out, part, code.Get());
   });
 }
 
-void AppendHtml(std::string& out, std::string_view text) { AppendHtml(out, text, CodeOf(text)); }
+template <class Out>
+void AppendHtml(Out& out, std::string_view text) {
+  AppendHtml(out, text, CodeOf(text));
+}
 
-void AppendJson(std::string& out, std::string_view text, LineCode code) {
+template <class Out>
+void AppendJson(Out& out, std::string_view text, LineCode code) {
   static constexpr char kHex[] = "0123456789abcdef";
   AppendPlainRuns(out, text, kJsonPlain, [&out, code](std::string_view part) {
     ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
@@ -226,6 +237,23 @@ void AppendJson(std::string& out, std::string_view text, LineCode code) {
   });
 }
 
-void AppendJson(std::string& out, std::string_view text) { AppendJson(out, text, CodeOf(text)); }
+template <class Out>
+void AppendJson(Out& out, std::string_view text) {
+  AppendJson(out, text, CodeOf(text));
+}
+
+// The forms write to a FormText, the tests to a std::string.
+template void AppendHtml<std::string>(std::string&, std::string_view, LineCode);
+template void AppendHtml<std::string>(std::string&, std::string_view);
+template void AppendHtml<std::string>(std::string&, std::string_view, CodeOnDemand&);
+template void AppendJson<std::string>(std::string&, std::string_view, LineCode);
+template void AppendJson<std::string>(std::string&, std::string_view);
+template void AppendUtf8<std::string>(std::string&, uint32_t);
+template void AppendHtml<FormText>(FormText&, std::string_view, LineCode);
+template void AppendHtml<FormText>(FormText&, std::string_view);
+template void AppendHtml<FormText>(FormText&, std::string_view, CodeOnDemand&);
+template void AppendJson<FormText>(FormText&, std::string_view, LineCode);
+template void AppendJson<FormText>(FormText&, std::string_view);
+template void AppendUtf8<FormText>(FormText&, uint32_t);
 
 }  // namespace vinta

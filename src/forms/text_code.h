@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of a line as text: a line that is valid UTF-8 is read as UTF-8, any other line
 // with bytes above 127 in code page 865. The HTML and JSON forms are always UTF-8: these
-// write a line's text in it, escaped for each.
+// write a line's text in it, escaped for each, to a std::string or a FormText.
 
 #include <array>
 #include <cstdint>
@@ -37,9 +37,11 @@ inline bool PlainInHtml(std::string_view text) {
 /// Appends `text`, read by `code`, to `out` as HTML text: "&", "<", ">" and '"' as
 /// references, control characters as their Unicode pictures (127 as U+2421), and the code
 /// points that HTML forbids in a page as U+FFFD.
-void AppendHtml(std::string& out, std::string_view text, LineCode code);
+template <class Out>
+void AppendHtml(Out& out, std::string_view text, LineCode code);
 /// AppendHtml with the code of `text` found first.
-void AppendHtml(std::string& out, std::string_view text);
+template <class Out>
+void AppendHtml(Out& out, std::string_view text);
 
 /// The code of a line, found only when a byte above 127 asks for it: most lines have none.
 class CodeOnDemand {
@@ -57,14 +59,18 @@ class CodeOnDemand {
   bool known_ = false;
 };
 /// AppendHtml for a part of a line whose code is found on demand.
-void AppendHtml(std::string& out, std::string_view text, CodeOnDemand& code);
+template <class Out>
+void AppendHtml(Out& out, std::string_view text, CodeOnDemand& code);
 
 /// Appends `text`, read by `code`, to `out` as the inside of a JSON string.
-void AppendJson(std::string& out, std::string_view text, LineCode code);
+template <class Out>
+void AppendJson(Out& out, std::string_view text, LineCode code);
 /// AppendJson with the code of `text` found first.
-void AppendJson(std::string& out, std::string_view text);
+template <class Out>
+void AppendJson(Out& out, std::string_view text);
 
 /// Appends the code point `point` in UTF-8.
-void AppendUtf8(std::string& out, uint32_t point);
+template <class Out>
+void AppendUtf8(Out& out, uint32_t point);
 
 }  // namespace vinta
