@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/number_field.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
@@ -35,24 +36,13 @@ TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
         a.Write(std::string(kBuffer - free, 'f'));
         b.Write(std::string(kBuffer - free, 'f'));
         a.WriteLine(field, ' ', rest);
-        a.Write(field);
+        a.Write(field, '=');
         b.Write(field.Shown());
         b.Put(' ');
         b.Write(rest);
         b.EndLine();
         b.Write(field.Shown());
-        if (field.length <= 8) {
-          uint64_t word;
-          std::memcpy(&word, field.Shown().data(), static_cast<size_t>(field.length));
-          a.WriteLine(word, field.length, ' ', rest);
-          a.WriteWord(word, field.length, '=');
-          b.Write(field.Shown());
-          b.Put(' ');
-          b.Write(rest);
-          b.EndLine();
-          b.Write(field.Shown());
-          b.Put('=');
-        }
+        b.Put('=');
         a.Drain();
         b.Drain();
         ASSERT_EQ(whole.pieces, pieces.pieces) << free << " " << number << " " << rest;
@@ -67,8 +57,7 @@ TEST(TextWriterTest, CountedNumberFieldsAreWrittenAsTheyShow) {
   TextWriter a(fields, "A"), b(texts, "B");
   for (int64_t number = 9990; number < 10010; ++number) {
     ShowNumber(field, number);
-    a.Write(field);
-    a.Put('*');
+    a.Write(field, '*');
     b.Write(field.Shown());
     b.Put('*');
   }
