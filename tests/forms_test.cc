@@ -156,7 +156,7 @@ TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
   // A string over two lines is styled on both.
   EXPECT_NE(html.find("<a href=\"#i-x\">x</a> := <span class=\"s\">'two </span>"), std::string::npos);
   EXPECT_NE(html.find("<span class=\"s\">  lines'</span>"), std::string::npos);
-  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc} </span>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> \n"), std::string::npos);
   EXPECT_NE(html.find("then</b> <a href=\"#i-a\">a</a> := <a href=\"#i-1\">1</a>; \n<strong class=\"dg\" "
                       "role=\"note\">??? error in bracket structure, detected at line:     10</strong>"),
             std::string::npos);
@@ -168,12 +168,20 @@ TEST_F(Forms, HtmlStylesTheCodeAndShowsEachDiagnosticAtItsLine) {
             std::string::npos);
 }
 
-TEST_F(Forms, AnIncludeDirectiveIsStyledAsACommentToTheEndOfItsLine) {
-  // The rest of the line behind a directive that opens its file is not read.
-  WriteFile(Path("prog.pas"), "{$I part.inc} // rest\nbegin\n{$I missing.inc} x;\nend.\n");
+TEST_F(Forms, AnIncludeDirectiveEndsWhereItsSourceLineWasLeft) {
+  // The rest of the line is read once the include file ends: TURBO knows no "//" comment.
+  WriteFile(Path("prog.pas"), "{$I part.inc} // rest\nbegin\n{$I missing.inc} x;\n  $ INCLUDE(part.inc)\nend.\n");
   std::string html = RunForm("prog.html", {"-F:H"});
-  EXPECT_NE(html.find("</a> <span class=\"c\">{$I part.inc} // rest </span>\n"), std::string::npos) << html;
+  EXPECT_NE(html.find("</a> <span class=\"c\">{$I part.inc}</span> // <a href=\"#i-rest\">rest</a> \n"),
+            std::string::npos);
   EXPECT_NE(html.find("</a> <span class=\"c\">{$I missing.inc}</span> <a href=\"#i-x\">x</a>;"), std::string::npos);
+  EXPECT_NE(html.find("</a>   <a href=\"#i-$include\">$ INCLUDE</a>(part.inc)"), std::string::npos);
+  std::vector<std::string> records = OfType(Records(RunForm("prog.jsonl", {"-F:J"})), "ref");
+  std::vector<std::string> dollar;
+  for (const std::string& ref : records) {
+    if (Field(ref, "name") == "$include") dollar.push_back(Field(ref, "spelling") + " " + Field(ref, "column"));
+  }
+  EXPECT_EQ(dollar, std::vector<std::string>{"$ INCLUDE 3"});
 }
 
 TEST_F(Forms, TheConsoleSaysTheSameInEveryForm) {

@@ -40,6 +40,25 @@ const std::string& FormBase::EntryName(int32_t slot) {
   return name;
 }
 
+int32_t FormBase::TokenEnd(const Token& token) const {
+  bool comment = token.kind == TokenKind::Comment || token.kind == TokenKind::String;
+  if (comment && IncludeJustOpened()) return run_.state.sourceLine.position;
+  std::string_view line = TokenLine();
+  auto at = [&line](int32_t place) {
+    return place >= 1 && place <= static_cast<int32_t>(line.size()) ? line[static_cast<size_t>(place - 1)] : '\0';
+  };
+  if (token.kind != TokenKind::Name || at(token.first) != '$') return token.last;
+  int32_t end = token.first + 1;
+  while (at(end) == ' ') ++end;
+  auto nameChar = [](char c) {
+    return c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  while (nameChar(at(end))) ++end;
+  // Blanks behind a "$" alone belong to no name.
+  if (!nameChar(at(end - 1))) return token.first;
+  return end - 1;
+}
+
 std::string_view FormBase::TokenLine() const {
   return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
 }

@@ -51,6 +51,14 @@ class FormBase : public FormWriter {
   /// True while the tokens told stand in the include file: it is open and a line of it was
   /// read (the directive that opens it stands in the source line).
   bool InInclude() const { return run_.state.includeActive && files_.size() > 1 && files_.back().lines > 0; }
+  /// True right after a directive opened the include file: no line of it was read yet.
+  bool IncludeJustOpened() const {
+    return run_.state.includeActive && files_.size() > 1 && files_.back().lines == 0;
+  }
+  /// The last place of `token` in TokenLine(). The scanner tells a directive that opens
+  /// its include file with the place it reached in that file's line: a comment ends where
+  /// the source line was left, a name behind a "$" where its characters end.
+  int32_t TokenEnd(const Token& token) const;
   /// Tells the form, at the first name that the full table drops, of the overflow.
   void TellOverflowOnce();
   /// The held line that tokens told now stand in.

@@ -123,16 +123,13 @@ void HtmlForm::OnToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       if (token.slot < 0) return TellOverflowOnce();
-      Paint(token.line, token.first, token.last, IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
+      Paint(token.line, token.first, TokenEnd(token), IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
             token.slot);
       return;
     case TokenKind::Comment:
     case TokenKind::String: {
       Style style = token.kind == TokenKind::Comment ? Style::Comment : Style::String;
-      // The comment of an include directive is told once the include file is open, with
-      // its end in that file's line: the rest of the source line is not read at all.
-      bool opened = run_.state.includeActive && files_.size() > 1 && files_.back().lines == 0;
-      int32_t last = opened && token.line == now ? kLineCapacity : token.last;
+      int32_t last = TokenEnd(token);
       if (token.line == now) return Paint(now, token.first, last, style);
       // Begun on an earlier line: that line from the token on, the lines between whole.
       Paint(token.line, token.first, kLineCapacity, style);

@@ -113,7 +113,7 @@ void JsonForm::OnToken(const Token& token) {
   std::string_view line = TokenLine();
   auto length = static_cast<int32_t>(line.size());
   int32_t first = token.first;
-  int32_t last = std::min(token.last, length);
+  int32_t last = std::min(TokenEnd(token), length);
   bool dollarAlone = token.line != run_.state.lineNumber || first < 1 || first > last;
   if (dollarAlone) {
     // A "$" whose name stands on a later line: the name is given where it ends, from the
