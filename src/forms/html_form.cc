@@ -204,13 +204,27 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
       AppendHtml(t, gap, code);
       gap = {};
     }
-    // A name is made of plain characters alone; comments and strings may hold any.
+    // A name is mostly plain characters; comments and strings may hold any, and so may the
+    // file name that a "$INCLUDE(" directive's name runs on into.
+    bool plain = PlainInHtml(part);
     switch (span.style) {
       case Style::Link:
-        t.Pieces({gap, LinkOpening(span.slot), part, "</a>"});
+        if (plain) {
+          t.Pieces({gap, LinkOpening(span.slot), part, "</a>"});
+          continue;
+        }
+        t.Pieces({gap, LinkOpening(span.slot)});
+        AppendHtml(t, part, code);
+        t.append("</a>");
         continue;
       case Style::Reserved:
-        t.Pieces({gap, "<b>", part, "</b>"});
+        if (plain) {
+          t.Pieces({gap, "<b>", part, "</b>"});
+          continue;
+        }
+        t.Pieces({gap, "<b>"});
+        AppendHtml(t, part, code);
+        t.append("</b>");
         continue;
       case Style::Comment:
         t.append(gap);
