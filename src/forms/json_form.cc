@@ -122,6 +122,13 @@ void JsonForm::OnToken(const Token& token) {
   }
   std::string_view name = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
   if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  // A spelling is written as it stands when it is made of name characters alone, as nearly
+  // every one is; a "$" name may run on over any bytes of its line.
+  std::string escaped;
+  if (!IsNameSpelling(name)) {
+    AppendJson(escaped, name, TokenLineCode());
+    name = escaped;
+  }
   const RefNode& node = run_.table.LastRef(token.slot);
   int32_t column = ColumnOf(line, first, TokenLineCode());
   bool include = InInclude();
@@ -136,6 +143,15 @@ void JsonForm::OnToken(const Token& token) {
   std::string spelling = dollarAlone ? "$" : "";
   spelling += name;
   waiting_.push_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, std::move(spelling)});
+}
+
+bool JsonForm::IsNameSpelling(std::string_view text) {
+  for (char c : text) {
+    bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '$';
+    if (!nameChar) return false;
+  }
+  return true;
 }
 
 void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {

@@ -52,6 +52,8 @@ class JsonForm : public FormBase {
   void WriteFileRecord();
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
   void AppendIncludePlace(int32_t file, int32_t line);
+  /// True when `text` holds name characters alone: nothing in it needs escaping.
+  static bool IsNameSpelling(std::string_view text);
 
   /// `{"type":"ref","name":"NAME","spelling":"` for the identifier in `slot`.
   const std::string& RefOpening(int32_t slot);
