@@ -43,11 +43,15 @@ const std::string& FormBase::EntryName(int32_t slot) {
 int32_t FormBase::TokenEnd(const Token& token) const {
   bool comment = token.kind == TokenKind::Comment || token.kind == TokenKind::String;
   if (comment && IncludeJustOpened()) return run_.state.sourceLine.position;
-  std::string_view line = TokenLine();
+  if (token.kind != TokenKind::Name) return token.last;
+  return NameEnd(token, TokenLine());
+}
+
+int32_t FormBase::DollarNameEnd(const Token& token, std::string_view line) {
   auto at = [&line](int32_t place) {
     return place >= 1 && place <= static_cast<int32_t>(line.size()) ? line[static_cast<size_t>(place - 1)] : '\0';
   };
-  if (token.kind != TokenKind::Name || at(token.first) != '$') return token.last;
+  if (at(token.first) != '$') return token.last;
   int32_t end = token.first + 1;
   while (at(end) == ' ') ++end;
   auto nameChar = [](char c) {
@@ -63,16 +67,10 @@ std::string_view FormBase::TokenLine() const {
   return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
 }
 
-LineCode FormBase::TokenLineCode() {
-  bool include = InInclude();
-  int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
-  int32_t line = include ? files_.back().lines : run_.state.lineNumber;
-  if (file != codedFile_ || line != codedLine_) {
-    codedFile_ = file;
-    codedLine_ = line;
-    code_ = CodeOf(TokenLine());
-  }
-  return code_;
+void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
+  codedFile_ = file;
+  codedLine_ = line;
+  code_ = CodeOf(text);
 }
 
 void FormBase::TellOverflowOnce() {

@@ -3,12 +3,16 @@
 // for a piece is made without filling it first, so that a short piece costs a copy and no
 // more: std::string's resize writes every byte it adds, which was a tenth of an HTML run.
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/number_field.h"
 
 namespace vinta {
 
@@ -30,6 +34,50 @@ inline void CopyPiece(char* to, const char* from, size_t count) {
     to[count / 2] = from[count / 2];
     to[count - 1] = from[count - 1];
   }
+}
+
+/// How far CopyBlocks may read and write beyond the end of a piece.
+inline constexpr size_t kBlockSlack = 48;
+
+/// Copies `count` bytes in blocks of kBlockSlack, a few moves each: up to kBlockSlack bytes
+/// behind the piece are read and written too, so `from` must be readable and `to` writable
+/// that far (FormText::Room and SlotTexts leave the room). The openings of the ref records
+/// and the fields of their line (17 to 48 bytes) go in one block each, with no test of
+/// their length: in a loop of 16-byte blocks they cost 47 of 647 M instructions in the
+/// JSON of collation_zh_le.inc, in one block 21.
+inline void CopyBlocks(char* to, const char* from, size_t count) {
+  std::memcpy(to, from, kBlockSlack);
+  for (size_t k = kBlockSlack; k < count; k += kBlockSlack) std::memcpy(to + k, from + k, kBlockSlack);
+}
+
+/// The most digits of a number of the forms (an int32_t).
+inline constexpr size_t kMostDigits = 10;
+
+/// Writes `value` in decimal at `to` and returns the end; room for kMostDigits is needed.
+/// Columns and most line numbers have one to four digits: those go without std::to_chars,
+/// which cost twice as much.
+inline char* PutDecimal(char* to, uint32_t value) {
+  if (value < 10) {
+    *to = static_cast<char>('0' + value);
+    return to + 1;
+  }
+  if (value < 100) {
+    std::memcpy(to, kDigitPairs.data() + 2 * value, 2);
+    return to + 2;
+  }
+  if (value < 10000) {
+    bool four = value >= 1000;
+    uint32_t high = value / 100;
+    uint32_t low = value % 100;
+    if (four) {
+      std::memcpy(to, kDigitPairs.data() + 2 * high, 2);
+    } else {
+      *to = static_cast<char>('0' + high);
+    }
+    std::memcpy(to + 1 + four, kDigitPairs.data() + 2 * low, 2);
+    return to + 3 + four;
+  }
+  return std::to_chars(to, to + kMostDigits, value).ptr;
 }
 
 class FormText {

@@ -3,10 +3,12 @@
 // order the run meets them the files, the references and the diagnostics; at the end the
 // keywords, the index entries and the counts.
 
+#include <array>
 #include <deque>
 #include <memory>
 
 #include "forms/form_base.h"
+#include "forms/slot_texts.h"
 
 namespace vinta {
 
@@ -54,10 +56,16 @@ class JsonForm : public FormBase {
   void AppendIncludePlace(int32_t file, int32_t line);
 
   /// `{"type":"ref","name":"NAME","spelling":"` for the identifier in `slot`.
-  const std::string& RefOpening(int32_t slot);
+  std::string_view RefOpening(int32_t slot);
+  /// `","file":1,"line":LINE,"column":` for `line`, with room behind it for CopyBlocks.
+  std::string_view LineFields(uint32_t line);
 
   std::deque<WaitingRef> waiting_;
-  std::vector<std::string> refOpenings_;
+  SlotTexts refOpenings_;
+  // The fields of the line of the last ref record: most lines hold more than one.
+  std::array<char, 40 + kBlockSlack> fields_{};
+  size_t fieldsSize_ = 0;
+  uint32_t fieldsLine_ = 0;
 };
 
 }  // namespace vinta
