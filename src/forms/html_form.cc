@@ -1,7 +1,8 @@
 #include "forms/html_form.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "forms/html_style.h"
@@ -10,10 +11,28 @@ namespace vinta {
 
 namespace {
 
-constexpr std::string_view kMarkTexts[] = {"*", "=", ":", ""};
+/// A piece of an index reference in a block that is copied whole.
+struct RefPiece {
+  char text[32];
+  size_t size;
+};
+constexpr RefPiece MakePiece(std::initializer_list<std::string_view> parts) {
+  RefPiece piece{};
+  for (std::string_view part : parts) {
+    for (char c : part) piece.text[piece.size++] = c;
+  }
+  return piece;
+}
 /// An index reference's link up to its line number, by RefMark: a style per mark.
-constexpr std::string_view kMarkOpenings[] = {"<a class=\"m0\" href=\"#L", "<a class=\"m1\" href=\"#L",
-                                              "<a class=\"m2\" href=\"#L", "<a class=\"m3\" href=\"#L"};
+constexpr RefPiece kMarkOpenings[] = {MakePiece({"<a class=\"m0\" href=\"#L"}), MakePiece({"<a class=\"m1\" href=\"#L"}),
+                                      MakePiece({"<a class=\"m2\" href=\"#L"}), MakePiece({"<a class=\"m3\" href=\"#L"})};
+/// What follows its shown line number, by RefMark: the mark and the link's end.
+constexpr RefPiece kMarkClosings[] = {MakePiece({"*", "</a> "}), MakePiece({"=", "</a> "}), MakePiece({":", "</a> "}),
+                                      MakePiece({"</a> "})};
+constexpr std::string_view kLinkTarget = "\">";
+constexpr std::string_view kLinkEnd = "</a>";
+/// The room an index reference takes at most, the blocks copied whole included.
+constexpr size_t kIndexRefRoom = 2 * sizeof(RefPiece::text) + 2 * (kMostDigits + 8) + 8;
 /// What closes a page block.
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
@@ -94,11 +113,23 @@ void HtmlForm::OnSourceLine() {
   line.diagnostics.clear();
 }
 
-const std::string& HtmlForm::LinkOpening(int32_t slot) {
-  if (linkOpenings_.empty()) linkOpenings_.resize(kTableSlots);
-  std::string& opening = linkOpenings_[static_cast<size_t>(slot)];
-  if (opening.empty()) opening = "<a href=\"#i-" + EntryName(slot) + "\">";
-  return opening;
+std::string_view HtmlForm::LinkOpening(int32_t slot) {
+  return linkOpenings_.Get(slot, [this, slot](FormText& t) { t.Pieces({"<a href=\"#i-", EntryName(slot), "\">"}); });
+}
+
+void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
+  // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
+  // 200 M instructions as pieces, 178 M so.
+  std::string_view opening = LinkOpening(slot);
+  char* p = text_.Room(gap.size() + opening.size() + name.size() + kLinkEnd.size() + kBlockSlack);
+  CopyPiece(p, gap.data(), gap.size());
+  p += gap.size();
+  CopyBlocks(p, opening.data(), opening.size());
+  p += opening.size();
+  CopyPiece(p, name.data(), name.size());
+  p += name.size();
+  std::memcpy(p, kLinkEnd.data(), kLinkEnd.size());
+  text_.Advance(p + kLinkEnd.size());
 }
 
 void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
@@ -196,8 +227,9 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   CodeOnDemand code(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
-    std::string_view gap = text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done));
-    std::string_view part = text.substr(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+    // Paint keeps the spans inside the line and in its order.
+    std::string_view gap(text.data() + done, static_cast<size_t>(span.first - 1 - done));
+    std::string_view part(text.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
     done = span.last;
     // The text before a name is mostly a few plain characters: it goes with the name.
     if (!PlainInHtml(gap)) {
@@ -207,7 +239,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     // A name is made of plain characters alone; comments and strings may hold any.
     switch (span.style) {
       case Style::Link:
-        t.Pieces({gap, LinkOpening(span.slot), part, "</a>"});
+        AppendLink(gap, span.slot, part);
         continue;
       case Style::Reserved:
         t.Pieces({gap, "<b>", part, "</b>"});
@@ -254,10 +286,7 @@ void HtmlForm::WriteIndex() {
     t.append(name);
     t.append("</dt><dd class=\"refs\">");
     table.ForEachReference(e, [&](const RefNode& ref) {
-      auto mark = static_cast<size_t>(ref.mark);
-      char digits[16];
-      std::string_view line(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, ref.line).ptr - digits));
-      t.Pieces({kMarkOpenings[mark], line, "\">", line, kMarkTexts[mark], "</a> "});
+      AppendIndexRef(ref);
       ++referenceCount_;
       WriteOutSometimes();
     });
@@ -271,6 +300,28 @@ void HtmlForm::WriteIndex() {
   if (inBlock != 0) t.append("</dl></div>\n");
   if (entries == 0) t.append("<p>No names.</p>\n");
   t.append("</section>\n");
+}
+
+void HtmlForm::AppendIndexRef(const RefNode& ref) {
+  // Its pieces copied in blocks of a fixed size into room made once, its line number
+  // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
+  // an append per piece and std::to_chars, 135 M so.
+  auto mark = static_cast<size_t>(ref.mark);
+  char digits[kMostDigits + 8];
+  auto count = static_cast<size_t>(PutDecimal(digits, ref.line) - digits);
+  char* p = text_.Room(kIndexRefRoom);
+  const RefPiece& opening = kMarkOpenings[mark];
+  std::memcpy(p, opening.text, sizeof opening.text);
+  p += opening.size;
+  std::memcpy(p, digits, sizeof digits);
+  p += count;
+  std::memcpy(p, kLinkTarget.data(), kLinkTarget.size());
+  p += kLinkTarget.size();
+  std::memcpy(p, digits, sizeof digits);
+  p += count;
+  const RefPiece& closing = kMarkClosings[mark];
+  std::memcpy(p, closing.text, sizeof closing.text);
+  text_.Advance(p + closing.size);
 }
 
 void HtmlForm::WriteKeywords() {
