@@ -108,6 +108,8 @@ void AppendNumber(FormText& out, int64_t value);
 /// The date or time text of the run without the blanks behind it.
 std::string_view Trimmed(std::string_view text);
 /// The text of a held line, its appended blank included.
-std::string_view HeldText(const HeldLine& line);
+inline std::string_view HeldText(const HeldLine& line) {
+  return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};
+}
 
 }  // namespace vinta

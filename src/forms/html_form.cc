@@ -117,7 +117,7 @@ std::string_view HtmlForm::LinkOpening(int32_t slot) {
   return linkOpenings_.Get(slot, [this, slot](FormText& t) { t.Pieces({"<a href=\"#i-", EntryName(slot), "\">"}); });
 }
 
-void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
+inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
   // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
   // 200 M instructions as pieces, 178 M so.
   std::string_view opening = LinkOpening(slot);
@@ -132,7 +132,9 @@ void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view n
   text_.Advance(p + kLinkEnd.size());
 }
 
-void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
+// Inline, as AppendLink is: a call per token and per linked name was 76 of 782 M
+// instructions in the HTML of collation_zh_le.inc, with HeldText's call.
+inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
   auto length = static_cast<int32_t>(waiting->text.size());
@@ -154,7 +156,8 @@ void HtmlForm::OnToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       if (token.slot < 0) return TellOverflowOnce();
-      Paint(token.line, token.first, TokenEnd(token), IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
+      Paint(token.line, token.first, NameEnd(token, HeldText(run_.state.sourceLine)),
+            IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
             token.slot);
       return;
     case TokenKind::Comment:
