@@ -94,8 +94,21 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
 
 void JsonForm::WaitBehindRefs(size_t start) {
   if (waiting_.empty()) return;
-  waiting_.push_back(WaitingRef{nullptr, -1, 0, 0, 0, std::string(text_.View().substr(start))});
+  WaitingRef& record = waiting_.emplace_back(WaitingRef{nullptr, -1, 0, 0, 0, 0, 0});
+  HoldText(record, text_.View().substr(start), {});
   text_.Truncate(start);
+}
+
+void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
+  ref.textStart = static_cast<uint32_t>(heldText_.size());
+  ref.textSize = static_cast<uint32_t>(first.size() + second.size());
+  heldText_.Pieces({first, second});
+}
+
+void JsonForm::ReleaseText() {
+  // A record waits only behind one whose mark a colon may still change: the first record
+  // told after that mark is final finds none waiting, and the texts go.
+  if (waiting_.empty()) heldText_.clear();
 }
 
 bool JsonForm::MayChange(const RefNode* node) const {
@@ -111,12 +124,13 @@ void JsonForm::WriteFinalRefs() {
   if (run_.state.pendingCount == 0) {
     for (const WaitingRef& ref : waiting_) WriteRef(ref);
     waiting_.clear();
-    return;
+    return ReleaseText();
   }
   while (!waiting_.empty() && !MayChange(waiting_.front().node)) {
     WriteRef(waiting_.front());
     waiting_.pop_front();
   }
+  ReleaseText();
 }
 
 void JsonForm::OnToken(const Token& token) {
@@ -148,9 +162,8 @@ void JsonForm::OnToken(const Token& token) {
   if (waiting_.empty() && !holdable && !dollarAlone) {
     return WriteRef(node, token.slot, name, column, includeFile, includeLine);
   }
-  std::string spelling = dollarAlone ? "$" : "";
-  spelling += name;
-  waiting_.push_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, std::move(spelling)});
+  WaitingRef& ref = waiting_.emplace_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, 0, 0});
+  HoldText(ref, dollarAlone ? "$" : "", name);
 }
 
 void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
@@ -235,6 +248,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view 
 void JsonForm::End() {
   for (const WaitingRef& ref : waiting_) WriteRef(ref);
   waiting_.clear();
+  ReleaseText();
   FormText& t = text_;
   const SymbolTable& table = run_.table;
   if (run_.settings.keywordStats) {
