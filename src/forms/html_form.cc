@@ -31,8 +31,6 @@ constexpr RefPiece kMarkClosings[] = {MakePiece({"*", "</a> "}), MakePiece({"=",
                                       MakePiece({"</a> "})};
 constexpr std::string_view kLinkTarget = "\">";
 constexpr std::string_view kLinkEnd = "</a>";
-/// The room an index reference takes at most, the blocks copied whole included.
-constexpr size_t kIndexRefRoom = 2 * sizeof(RefPiece::text) + 2 * (kMostDigits + 8) + 8;
 /// What closes a page block.
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
@@ -310,17 +308,29 @@ void HtmlForm::AppendIndexRef(const RefNode& ref) {
   // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
   // an append per piece and std::to_chars, 135 M so.
   auto mark = static_cast<size_t>(ref.mark);
-  char digits[kMostDigits + 8];
-  auto count = static_cast<size_t>(PutDecimal(digits, ref.line) - digits);
-  char* p = text_.Room(kIndexRefRoom);
+  char* const digits = indexDigits_.data();
+  if (ref.line != indexLine_) {
+    // The next line mostly ends in another digit than 9: that digit counted up.
+    bool next = ref.line == indexLine_ + 1 && indexCount_ > 0 && digits[indexCount_ - 1] != '9';
+    if (next) {
+      ++digits[indexCount_ - 1];
+    } else {
+      indexCount_ = static_cast<size_t>(PutDecimal(digits, ref.line) - digits);
+    }
+    indexLine_ = ref.line;
+  }
+  size_t count = indexCount_;
+  // The room an index reference takes at most, the blocks copied whole included.
+  constexpr size_t kRoom = 2 * sizeof(RefPiece::text) + 2 * kIndexDigits + kLinkTarget.size();
+  char* p = text_.Room(kRoom);
   const RefPiece& opening = kMarkOpenings[mark];
   std::memcpy(p, opening.text, sizeof opening.text);
   p += opening.size;
-  std::memcpy(p, digits, sizeof digits);
+  std::memcpy(p, digits, kIndexDigits);
   p += count;
   std::memcpy(p, kLinkTarget.data(), kLinkTarget.size());
   p += kLinkTarget.size();
-  std::memcpy(p, digits, sizeof digits);
+  std::memcpy(p, digits, kIndexDigits);
   p += count;
   const RefPiece& closing = kMarkClosings[mark];
   std::memcpy(p, closing.text, sizeof closing.text);

@@ -3,6 +3,8 @@
 // and its names linked to their index entries; the index with a link per reference; the
 // keyword statistics; the summary. Lines are written once the tokens on them are known.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,13 @@ class HtmlForm : public FormBase {
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   std::vector<Diagnostic> diagnostics_;
+  // The digits of the line of the last index reference, in a block copied whole: an
+  // entry's next reference mostly stands on the same line or the next. Written afresh each
+  // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.
+  static constexpr size_t kIndexDigits = 16;
+  std::array<char, kIndexDigits> indexDigits_{};
+  size_t indexCount_ = 0;
+  uint32_t indexLine_ = UINT32_MAX;  // none yet
   int32_t openPage_ = 0;
 };
 
