@@ -40,10 +40,10 @@ inline constexpr size_t kBlockSlack = 48;
 
 /// Copies `count` bytes in blocks of kBlockSlack, a few moves each: up to kBlockSlack bytes
 /// behind the piece are read and written too, so `from` must be readable and `to` writable
-/// that far (FormText::Room and SlotTexts leave the room). The openings of the ref records
-/// and the fields of their line (17 to 48 bytes) go in one block each, with no test of
-/// their length: in a loop of 16-byte blocks they cost 47 of 647 M instructions in the
-/// JSON of collation_zh_le.inc, in one block 21.
+/// that far (FormText::Room and SlotTexts leave the room). The fields of a ref record's
+/// line (28 to 37 bytes) and its opening (37 to 48 bytes for names of up to 12 characters)
+/// go in one block each, with no test of their length: in a loop of 16-byte blocks they
+/// cost 47 of 647 M instructions in the JSON of collation_zh_le.inc, in one block 21.
 inline void CopyBlocks(char* to, const char* from, size_t count) {
   std::memcpy(to, from, kBlockSlack);
   for (size_t k = kBlockSlack; k < count; k += kBlockSlack) std::memcpy(to + k, from + k, kBlockSlack);
