@@ -3,6 +3,7 @@
 // for a piece is made without filling it first, so that a short piece costs a copy and no
 // more: std::string's resize writes every byte it adds, which was a tenth of an HTML run.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,29 +54,19 @@ inline void CopyBlocks(char* to, const char* from, size_t count) {
 inline constexpr size_t kMostDigits = 10;
 
 /// Writes `value` in decimal at `to` and returns the end; room for kMostDigits is needed.
-/// Two digits a step from a table, with no test of the room: in the HTML index of
-/// collation_zh_le.inc (1.2 million line numbers of five digits) 54 M instructions with
-/// std::to_chars, 33 M so.
+/// Numbers below 100, most columns among them, go without std::to_chars: the JSON of
+/// collation_zh_le.inc took 589 M instructions with it alone, so 581 M. Larger numbers are
+/// left to it: two digits a step from a table cost more (the HTML 653 M, so 638 M).
 inline char* PutDecimal(char* to, uint32_t value) {
   if (value < 10) {
     *to = static_cast<char>('0' + value);
     return to + 1;
   }
-  size_t count = value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : value < 100000 ? 5 : 6;
-  for (uint32_t bound = 1000000; count < kMostDigits && value >= bound; bound *= 10) ++count;
-  char* const end = to + count;
-  char* p = end;
-  while (value >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * (value % 100), 2);
-    value /= 100;
+  if (value < 100) {
+    std::memcpy(to, kDigitPairs.data() + 2 * value, 2);
+    return to + 2;
   }
-  if (value >= 10) {
-    std::memcpy(p - 2, kDigitPairs.data() + 2 * value, 2);
-  } else {
-    p[-1] = static_cast<char>('0' + value);
-  }
-  return end;
+  return std::to_chars(to, to + kMostDigits, value).ptr;
 }
 
 class FormText {
