@@ -1,9 +1,23 @@
 #include "forms/form_base.h"
 
+#include <array>
 #include <charconv>
 #include <utility>
 
 namespace vinta {
+
+namespace {
+
+/// The characters of names, "$" among them.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
+    chars[static_cast<size_t>(c)] = c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  return chars;
+}();
+
+}  // namespace
 
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
     : run_(run), head_(std::move(head)), out_(target, name) {
@@ -43,36 +57,33 @@ const std::string& FormBase::EntryName(int32_t slot) {
 int32_t FormBase::TokenEnd(const Token& token) const {
   bool comment = token.kind == TokenKind::Comment || token.kind == TokenKind::String;
   if (comment && IncludeJustOpened()) return run_.state.sourceLine.position;
-  std::string_view line = TokenLine();
-  auto at = [&line](int32_t place) {
-    return place >= 1 && place <= static_cast<int32_t>(line.size()) ? line[static_cast<size_t>(place - 1)] : '\0';
-  };
-  if (token.kind != TokenKind::Name || at(token.first) != '$') return token.last;
-  int32_t end = token.first + 1;
-  while (at(end) == ' ') ++end;
-  auto nameChar = [](char c) {
-    return c == '_' || c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  while (nameChar(at(end))) ++end;
+  if (token.kind != TokenKind::Name) return token.last;
+  return NameEnd(token, TokenLine());
+}
+
+int32_t FormBase::DollarNameEnd(const Token& token, std::string_view line) {
+  // By index into the line and a table of the characters of names: with a test of five
+  // ranges per character and the bounds checked at each, the 280,000 hexadecimal numbers
+  // of collation_zh_le.inc took 21 M instructions, so 13 M.
+  auto size = static_cast<int32_t>(line.size());
+  int32_t first = token.first;
+  if (first < 1 || first > size || line[static_cast<size_t>(first - 1)] != '$') return token.last;
+  auto nameChar = [&line](int32_t i) { return kNameChars[static_cast<unsigned char>(line[static_cast<size_t>(i)])]; };
+  int32_t end = first;  // the index behind the "$"
+  while (end < size && line[static_cast<size_t>(end)] == ' ') ++end;
+  while (end < size && nameChar(end)) ++end;
   // Blanks behind a "$" alone belong to no name.
-  if (!nameChar(at(end - 1))) return token.first;
-  return end - 1;
+  return nameChar(end - 1) ? end : first;
 }
 
 std::string_view FormBase::TokenLine() const {
   return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
 }
 
-LineCode FormBase::TokenLineCode() {
-  bool include = InInclude();
-  int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
-  int32_t line = include ? files_.back().lines : run_.state.lineNumber;
-  if (file != codedFile_ || line != codedLine_) {
-    codedFile_ = file;
-    codedLine_ = line;
-    code_ = CodeOf(TokenLine());
-  }
-  return code_;
+void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
+  codedFile_ = file;
+  codedLine_ = line;
+  code_ = CodeOf(text);
 }
 
 void FormBase::TellOverflowOnce() {
@@ -102,9 +113,5 @@ void AppendDecimal(Out& out, int64_t value) {
 
 void AppendNumber(std::string& out, int64_t value) { AppendDecimal(out, value); }
 void AppendNumber(FormText& out, int64_t value) { AppendDecimal(out, value); }
-
-std::string_view HeldText(const HeldLine& line) {
-  return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};
-}
 
 }  // namespace vinta

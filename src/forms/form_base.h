@@ -59,12 +59,27 @@ class FormBase : public FormWriter {
   /// its include file with the place it reached in that file's line: a comment ends where
   /// the source line was left, a name behind a "$" where its characters end.
   int32_t TokenEnd(const Token& token) const;
+  /// TokenEnd of a name token that stands in `line`, the held line of its tokens.
+  static int32_t NameEnd(const Token& token, std::string_view line) {
+    // Most names begin with no "$".
+    bool plain = token.first >= 1 && token.first <= static_cast<int32_t>(line.size()) &&
+                 line[static_cast<size_t>(token.first - 1)] != '$';
+    return plain ? token.last : DollarNameEnd(token, line);
+  }
+  static int32_t DollarNameEnd(const Token& token, std::string_view line);
   /// Tells the form, at the first name that the full table drops, of the overflow.
   void TellOverflowOnce();
   /// The held line that tokens told now stand in.
   std::string_view TokenLine() const;
-  /// The code of the held line that tokens told now stand in.
-  LineCode TokenLineCode();
+  /// The code of `text`, the held line that tokens told now stand in (the include file's
+  /// when `include`), found once a line.
+  LineCode TokenLineCode(bool include, std::string_view text) {
+    int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
+    int32_t line = include ? files_.back().lines : run_.state.lineNumber;
+    if (file != codedFile_ || line != codedLine_) CodeLine(file, line, text);
+    return code_;
+  }
+  void CodeLine(int32_t file, int32_t line, std::string_view text);
 
   Run& run_;
   FormHead head_;
@@ -93,6 +108,8 @@ void AppendNumber(FormText& out, int64_t value);
 /// The date or time text of the run without the blanks behind it.
 std::string_view Trimmed(std::string_view text);
 /// The text of a held line, its appended blank included.
-std::string_view HeldText(const HeldLine& line);
+inline std::string_view HeldText(const HeldLine& line) {
+  return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};
+}
 
 }  // namespace vinta

@@ -3,12 +3,16 @@
 // for a piece is made without filling it first, so that a short piece costs a copy and no
 // more: std::string's resize writes every byte it adds, which was a tenth of an HTML run.
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/number_field.h"
 
 namespace vinta {
 
@@ -30,6 +34,39 @@ inline void CopyPiece(char* to, const char* from, size_t count) {
     to[count / 2] = from[count / 2];
     to[count - 1] = from[count - 1];
   }
+}
+
+/// How far CopyBlocks may read and write beyond the end of a piece.
+inline constexpr size_t kBlockSlack = 48;
+
+/// Copies `count` bytes in blocks of kBlockSlack, a few moves each: up to kBlockSlack bytes
+/// behind the piece are read and written too, so `from` must be readable and `to` writable
+/// that far (FormText::Room and SlotTexts leave the room). The fields of a ref record's
+/// line (28 to 37 bytes) and its opening (37 to 48 bytes for names of up to 12 characters)
+/// go in one block each, with no test of their length: in a loop of 16-byte blocks they
+/// cost 47 of 647 M instructions in the JSON of collation_zh_le.inc, in one block 21.
+inline void CopyBlocks(char* to, const char* from, size_t count) {
+  std::memcpy(to, from, kBlockSlack);
+  for (size_t k = kBlockSlack; k < count; k += kBlockSlack) std::memcpy(to + k, from + k, kBlockSlack);
+}
+
+/// The most digits of a number of the forms (an int32_t).
+inline constexpr size_t kMostDigits = 10;
+
+/// Writes `value` in decimal at `to` and returns the end; room for kMostDigits is needed.
+/// Numbers below 100, most columns among them, go without std::to_chars: the JSON of
+/// collation_zh_le.inc took 589 M instructions with it alone, so 581 M. Larger numbers are
+/// left to it: two digits a step from a table cost more (the HTML 653 M, so 638 M).
+inline char* PutDecimal(char* to, uint32_t value) {
+  if (value < 10) {
+    *to = static_cast<char>('0' + value);
+    return to + 1;
+  }
+  if (value < 100) {
+    std::memcpy(to, kDigitPairs.data() + 2 * value, 2);
+    return to + 2;
+  }
+  return std::to_chars(to, to + kMostDigits, value).ptr;
 }
 
 class FormText {

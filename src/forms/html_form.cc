@@ -1,7 +1,8 @@
 #include "forms/html_form.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "forms/html_style.h"
@@ -10,10 +11,26 @@ namespace vinta {
 
 namespace {
 
-constexpr std::string_view kMarkTexts[] = {"*", "=", ":", ""};
+/// A piece of an index reference in a block that is copied whole.
+struct RefPiece {
+  char text[32];
+  size_t size;
+};
+constexpr RefPiece MakePiece(std::initializer_list<std::string_view> parts) {
+  RefPiece piece{};
+  for (std::string_view part : parts) {
+    for (char c : part) piece.text[piece.size++] = c;
+  }
+  return piece;
+}
 /// An index reference's link up to its line number, by RefMark: a style per mark.
-constexpr std::string_view kMarkOpenings[] = {"<a class=\"m0\" href=\"#L", "<a class=\"m1\" href=\"#L",
-                                              "<a class=\"m2\" href=\"#L", "<a class=\"m3\" href=\"#L"};
+constexpr RefPiece kMarkOpenings[] = {MakePiece({"<a class=\"m0\" href=\"#L"}), MakePiece({"<a class=\"m1\" href=\"#L"}),
+                                      MakePiece({"<a class=\"m2\" href=\"#L"}), MakePiece({"<a class=\"m3\" href=\"#L"})};
+/// What follows its shown line number, by RefMark: the mark and the link's end.
+constexpr RefPiece kMarkClosings[] = {MakePiece({"*", "</a> "}), MakePiece({"=", "</a> "}), MakePiece({":", "</a> "}),
+                                      MakePiece({"</a> "})};
+constexpr std::string_view kLinkTarget = "\">";
+constexpr std::string_view kLinkEnd = "</a>";
 /// What closes a page block.
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
@@ -94,14 +111,28 @@ void HtmlForm::OnSourceLine() {
   line.diagnostics.clear();
 }
 
-const std::string& HtmlForm::LinkOpening(int32_t slot) {
-  if (linkOpenings_.empty()) linkOpenings_.resize(kTableSlots);
-  std::string& opening = linkOpenings_[static_cast<size_t>(slot)];
-  if (opening.empty()) opening = "<a href=\"#i-" + EntryName(slot) + "\">";
-  return opening;
+std::string_view HtmlForm::LinkOpening(int32_t slot) {
+  return linkOpenings_.Get(slot, [this, slot](FormText& t) { t.Pieces({"<a href=\"#i-", EntryName(slot), "\">"}); });
 }
 
-void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
+inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
+  // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
+  // 200 M instructions as pieces, 178 M so.
+  std::string_view opening = LinkOpening(slot);
+  char* p = text_.Room(gap.size() + opening.size() + name.size() + kLinkEnd.size() + kBlockSlack);
+  CopyPiece(p, gap.data(), gap.size());
+  p += gap.size();
+  CopyBlocks(p, opening.data(), opening.size());
+  p += opening.size();
+  CopyPiece(p, name.data(), name.size());
+  p += name.size();
+  std::memcpy(p, kLinkEnd.data(), kLinkEnd.size());
+  text_.Advance(p + kLinkEnd.size());
+}
+
+// Inline, as AppendLink is: a call per token and per linked name was 76 of 782 M
+// instructions in the HTML of collation_zh_le.inc, with HeldText's call.
+inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
   auto length = static_cast<int32_t>(waiting->text.size());
@@ -123,7 +154,8 @@ void HtmlForm::OnToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       if (token.slot < 0) return TellOverflowOnce();
-      Paint(token.line, token.first, TokenEnd(token), IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
+      Paint(token.line, token.first, NameEnd(token, HeldText(run_.state.sourceLine)),
+            IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
             token.slot);
       return;
     case TokenKind::Comment:
@@ -196,8 +228,9 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   CodeOnDemand code(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
-    std::string_view gap = text.substr(static_cast<size_t>(done), static_cast<size_t>(span.first - 1 - done));
-    std::string_view part = text.substr(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+    // Paint keeps the spans inside the line and in its order.
+    std::string_view gap(text.data() + done, static_cast<size_t>(span.first - 1 - done));
+    std::string_view part(text.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
     done = span.last;
     // The text before a name is mostly a few plain characters: it goes with the name.
     if (!PlainInHtml(gap)) {
@@ -210,7 +243,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     switch (span.style) {
       case Style::Link:
         if (plain) {
-          t.Pieces({gap, LinkOpening(span.slot), part, "</a>"});
+          AppendLink(gap, span.slot, part);
           continue;
         }
         t.Pieces({gap, LinkOpening(span.slot)});
@@ -268,10 +301,7 @@ void HtmlForm::WriteIndex() {
     t.append(name);
     t.append("</dt><dd class=\"refs\">");
     table.ForEachReference(e, [&](const RefNode& ref) {
-      auto mark = static_cast<size_t>(ref.mark);
-      char digits[16];
-      std::string_view line(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, ref.line).ptr - digits));
-      t.Pieces({kMarkOpenings[mark], line, "\">", line, kMarkTexts[mark], "</a> "});
+      AppendIndexRef(ref);
       ++referenceCount_;
       WriteOutSometimes();
     });
@@ -285,6 +315,40 @@ void HtmlForm::WriteIndex() {
   if (inBlock != 0) t.append("</dl></div>\n");
   if (entries == 0) t.append("<p>No names.</p>\n");
   t.append("</section>\n");
+}
+
+void HtmlForm::AppendIndexRef(const RefNode& ref) {
+  // Its pieces copied in blocks of a fixed size into room made once, its line number
+  // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
+  // an append per piece and std::to_chars, 135 M so.
+  auto mark = static_cast<size_t>(ref.mark);
+  char* const digits = indexDigits_.data();
+  if (ref.line != indexLine_) {
+    // The next line mostly ends in another digit than 9: that digit counted up.
+    bool next = ref.line == indexLine_ + 1 && indexCount_ > 0 && digits[indexCount_ - 1] != '9';
+    if (next) {
+      ++digits[indexCount_ - 1];
+    } else {
+      indexCount_ = static_cast<size_t>(PutDecimal(digits, ref.line) - digits);
+    }
+    indexLine_ = ref.line;
+  }
+  size_t count = indexCount_;
+  // The room an index reference takes at most, the blocks copied whole included.
+  constexpr size_t kRoom = 2 * sizeof(RefPiece::text) + 2 * kIndexDigits + kLinkTarget.size();
+  char* p = text_.Room(kRoom);
+  const RefPiece& opening = kMarkOpenings[mark];
+  std::memcpy(p, opening.text, sizeof opening.text);
+  p += opening.size;
+  std::memcpy(p, digits, kIndexDigits);
+  p += count;
+  std::memcpy(p, kLinkTarget.data(), kLinkTarget.size());
+  p += kLinkTarget.size();
+  std::memcpy(p, digits, kIndexDigits);
+  p += count;
+  const RefPiece& closing = kMarkClosings[mark];
+  std::memcpy(p, closing.text, sizeof closing.text);
+  text_.Advance(p + closing.size);
 }
 
 void HtmlForm::WriteKeywords() {

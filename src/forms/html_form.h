@@ -3,10 +3,13 @@
 // and its names linked to their index entries; the index with a link per reference; the
 // keyword statistics; the summary. Lines are written once the tokens on them are known.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "forms/form_base.h"
+#include "forms/slot_texts.h"
 
 namespace vinta {
 
@@ -51,12 +54,16 @@ class HtmlForm : public FormBase {
   void OpenPage(int32_t page);
   void WriteLine(const WaitingLine& line);
   void WriteIndex();
+  /// The link of a reference in the index.
+  void AppendIndexRef(const RefNode& ref);
   void WriteKeywords();
   void WriteSummary();
   void AppendLineLink(int32_t line);
 
   /// `<a href="#i-NAME">` for the identifier in `slot`.
-  const std::string& LinkOpening(int32_t slot);
+  std::string_view LinkOpening(int32_t slot);
+  /// `gap`, then `name` linked to the index entry in `slot`.
+  void AppendLink(std::string_view gap, int32_t slot, std::string_view name);
 
   // The waiting lines, oldest first, in a ring that grows when it is full: a line keeps its
   // room for the next one, so that it costs no allocation once the run is going.
@@ -65,9 +72,16 @@ class HtmlForm : public FormBase {
   size_t waitingCount_ = 0;
   // Its size is a power of two, so that a place is found with a mask, not a division.
   WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & (ring_.size() - 1)]; }
-  std::vector<std::string> linkOpenings_;
+  SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   std::vector<Diagnostic> diagnostics_;
+  // The digits of the line of the last index reference, in a block copied whole: an
+  // entry's next reference mostly stands on the same line or the next. Written afresh each
+  // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.
+  static constexpr size_t kIndexDigits = 16;
+  std::array<char, kIndexDigits> indexDigits_{};
+  size_t indexCount_ = 0;
+  uint32_t indexLine_ = UINT32_MAX;  // none yet
   int32_t openPage_ = 0;
 };
 

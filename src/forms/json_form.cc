@@ -8,12 +8,26 @@ namespace vinta {
 
 namespace {
 
-/// A ref record's mark field, by RefMark.
-constexpr std::string_view kMarkFields[] = {",\"mark\":\"declared\"", ",\"mark\":\"assigned\"",
-                                            ",\"mark\":\"labelled\"", ",\"mark\":\"used\""};
-/// What a ref record's fields beside its name and spelling take at most: two numbers of at
-/// most ten digits and the texts around them.
-constexpr size_t kRecordFields = 96;
+/// A ref record's fields from its line to its column's value.
+constexpr std::string_view kLineField = "\",\"file\":1,\"line\":";
+constexpr std::string_view kColumnField = ",\"column\":";
+constexpr std::string_view kRecordEnd = "}\n";
+
+/// A ref record's mark field and its end, by RefMark, in a block that is copied whole.
+struct MarkTail {
+  char text[32];
+  size_t size;
+};
+constexpr MarkTail MakeTail(std::string_view mark) {
+  MarkTail tail{};
+  std::string_view parts[] = {",\"mark\":\"", mark, "\"", kRecordEnd};
+  for (std::string_view part : parts) {
+    for (char c : part) tail.text[tail.size++] = c;
+  }
+  return tail;
+}
+constexpr MarkTail kMarkTails[] = {MakeTail("declared"), MakeTail("assigned"), MakeTail("labelled"),
+                                   MakeTail("used")};
 
 const char* KindName(DiagnosticKind kind) {
   switch (kind) {
@@ -80,8 +94,21 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
 
 void JsonForm::WaitBehindRefs(size_t start) {
   if (waiting_.empty()) return;
-  waiting_.push_back(WaitingRef{nullptr, -1, 0, 0, 0, std::string(text_.View().substr(start))});
+  WaitingRef& record = waiting_.emplace_back(WaitingRef{nullptr, -1, 0, 0, 0, 0, 0});
+  HoldText(record, text_.View().substr(start), {});
   text_.Truncate(start);
+}
+
+void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
+  ref.textStart = static_cast<uint32_t>(heldText_.size());
+  ref.textSize = static_cast<uint32_t>(first.size() + second.size());
+  heldText_.Pieces({first, second});
+}
+
+void JsonForm::ReleaseText() {
+  // A record waits only behind one whose mark a colon may still change: the first record
+  // told after that mark is final finds none waiting, and the texts go.
+  if (waiting_.empty()) heldText_.clear();
 }
 
 bool JsonForm::MayChange(const RefNode* node) const {
@@ -97,12 +124,13 @@ void JsonForm::WriteFinalRefs() {
   if (run_.state.pendingCount == 0) {
     for (const WaitingRef& ref : waiting_) WriteRef(ref);
     waiting_.clear();
-    return;
+    return ReleaseText();
   }
   while (!waiting_.empty() && !MayChange(waiting_.front().node)) {
     WriteRef(waiting_.front());
     waiting_.pop_front();
   }
+  ReleaseText();
 }
 
 void JsonForm::OnToken(const Token& token) {
@@ -110,28 +138,29 @@ void JsonForm::OnToken(const Token& token) {
   if (token.kind != TokenKind::Name) return;
   if (token.slot < 0) return TellOverflowOnce();
   if (!IsIdentifier(token.slot)) return;
-  std::string_view line = TokenLine();
+  // The token's line and its file found once for the token.
+  const bool include = InInclude();
+  const std::string_view line = HeldText(include ? run_.state.includeLine : run_.state.sourceLine);
   auto length = static_cast<int32_t>(line.size());
   int32_t first = token.first;
-  int32_t last = std::min(TokenEnd(token), length);
+  int32_t last = std::min(NameEnd(token, line), length);
   bool dollarAlone = token.line != run_.state.lineNumber || first < 1 || first > last;
   if (dollarAlone) {
     // A "$" whose name stands on a later line: the name is given where it ends, from the
     // line's start.
     first = 1;
   }
-  std::string_view name = line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
+  std::string_view name(line.data() + (first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
   if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
   // A spelling is written as it stands when it is made of name characters alone, as nearly
   // every one is; a "$" name may run on over any bytes of its line.
   std::string escaped;
   if (!IsNameSpelling(name)) {
-    AppendJson(escaped, name, TokenLineCode());
+    AppendJson(escaped, name, TokenLineCode(include, line));
     name = escaped;
   }
   const RefNode& node = run_.table.LastRef(token.slot);
-  int32_t column = ColumnOf(line, first, TokenLineCode());
-  bool include = InInclude();
+  int32_t column = ColumnOf(line, first, TokenLineCode(include, line));
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int32_t includeLine = include ? files_.back().lines : 0;
   // A reference that no colon can mark any more is written at once when none waits.
@@ -140,9 +169,8 @@ void JsonForm::OnToken(const Token& token) {
   if (waiting_.empty() && !holdable && !dollarAlone) {
     return WriteRef(node, token.slot, name, column, includeFile, includeLine);
   }
-  std::string spelling = dollarAlone ? "$" : "";
-  spelling += name;
-  waiting_.push_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, std::move(spelling)});
+  WaitingRef& ref = waiting_.emplace_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, 0, 0});
+  HoldText(ref, dollarAlone ? "$" : "", name);
 }
 
 bool JsonForm::IsNameSpelling(std::string_view text) {
@@ -162,39 +190,54 @@ void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
   AppendNumber(t, line);
 }
 
-const std::string& JsonForm::RefOpening(int32_t slot) {
-  if (refOpenings_.empty()) refOpenings_.resize(kTableSlots);
-  std::string& opening = refOpenings_[static_cast<size_t>(slot)];
+std::string_view JsonForm::RefOpening(int32_t slot) {
   // Names are made of "$", digits, letters and "_" alone: nothing to escape.
-  if (opening.empty()) opening = "{\"type\":\"ref\",\"name\":\"" + EntryName(slot) + "\",\"spelling\":\"";
-  return opening;
+  return refOpenings_.Get(slot, [this, slot](FormText& t) {
+    t.Pieces({"{\"type\":\"ref\",\"name\":\"", EntryName(slot), "\",\"spelling\":\""});
+  });
+}
+
+std::string_view JsonForm::LineFields(uint32_t line) {
+  if (line != fieldsLine_ || fieldsSize_ == 0) {
+    fieldsLine_ = line;
+    char* p = fields_.data();
+    auto put = [&p](std::string_view piece) {
+      std::memcpy(p, piece.data(), piece.size());
+      p += piece.size();
+    };
+    put(kLineField);
+    p = PutDecimal(p, line);
+    put(kColumnField);
+    fieldsSize_ = static_cast<size_t>(p - fields_.data());
+  }
+  return {fields_.data(), fieldsSize_};
 }
 
 void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
                         int32_t includeFile, int32_t includeLine) {
-  // The record is written in one piece into room made for it at once: an append per field
-  // was half the work of a JSON run.
-  const std::string& opening = RefOpening(slot);
+  // The record is written in one piece into room made for it at once, its longer parts in
+  // blocks (the opening, the fields of the line, made once a line, and the mark with the
+  // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
+  // of collation_zh_le.inc, whose 1.2 million references make 114 MB.
+  std::string_view opening = RefOpening(slot);
+  std::string_view line = LineFields(node.line);
+  const MarkTail& tail = kMarkTails[static_cast<int>(node.mark)];
   FormText& t = text_;
-  size_t room = opening.size() + spelling.size() + kRecordFields;
-  char* p = t.Room(room);
-  char* const end = p + room;
-  auto put = [&p](std::string_view piece) {
-    CopyPiece(p, piece.data(), piece.size());
-    p += piece.size();
-  };
-  put(opening);
-  put(spelling);
-  put("\",\"file\":1,\"line\":");
-  p = std::to_chars(p, end, node.line).ptr;
-  put(",\"column\":");
-  p = std::to_chars(p, end, column).ptr;
-  put(kMarkFields[static_cast<int>(node.mark)]);
-  if (includeFile == 0) put("}\n");
-  t.Advance(p);
-  if (includeFile != 0) {
+  char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
+  CopyBlocks(p, opening.data(), opening.size());
+  p += opening.size();
+  CopyPiece(p, spelling.data(), spelling.size());
+  p += spelling.size();
+  CopyBlocks(p, line.data(), line.size());
+  p += line.size();
+  p = PutDecimal(p, static_cast<uint32_t>(column));
+  std::memcpy(p, tail.text, sizeof tail.text);
+  if (includeFile == 0) {
+    t.Advance(p + tail.size);
+  } else {
+    t.Advance(p + tail.size - kRecordEnd.size());
     AppendIncludePlace(includeFile, includeLine);
-    t.append("}\n");
+    t.append(kRecordEnd);
   }
   ++referenceCount_;
   WriteOutSometimes();
@@ -221,6 +264,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view 
 void JsonForm::End() {
   for (const WaitingRef& ref : waiting_) WriteRef(ref);
   waiting_.clear();
+  ReleaseText();
   FormText& t = text_;
   const SymbolTable& table = run_.table;
   if (run_.settings.keywordStats) {

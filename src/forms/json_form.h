@@ -3,10 +3,12 @@
 // order the run meets them the files, the references and the diagnostics; at the end the
 // keywords, the index entries and the counts.
 
+#include <array>
 #include <deque>
 #include <memory>
 
 #include "forms/form_base.h"
+#include "forms/slot_texts.h"
 
 namespace vinta {
 
@@ -30,18 +32,25 @@ class JsonForm : public FormBase {
     int32_t column;
     int32_t includeFile;  // 0 in the source
     int32_t includeLine;
-    std::string spelling;  // the whole record when there is no node
+    // In heldText_: the spelling, or the whole record when there is no node.
+    uint32_t textStart;
+    uint32_t textSize;
   };
 
   /// Writes the records of the waiting references whose marks are final, in order.
   void WriteFinalRefs();
   void WriteRef(const WaitingRef& ref) {
-    if (ref.node != nullptr) return WriteRef(*ref.node, ref.slot, ref.spelling, ref.column, ref.includeFile, ref.includeLine);
-    text_.append(ref.spelling);
+    std::string_view text(heldText_.data() + ref.textStart, ref.textSize);
+    if (ref.node != nullptr) return WriteRef(*ref.node, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
+    text_.append(text);
     WriteOutSometimes();
   }
   /// The record written from `start` on waits when references before it wait.
   void WaitBehindRefs(size_t start);
+  /// Keeps `first` and `second`, one behind the other, for a waiting record; sets its place.
+  void HoldText(WaitingRef& ref, std::string_view first, std::string_view second);
+  /// Lets heldText_ go when no record waits.
+  void ReleaseText();
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
   void WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
@@ -56,10 +65,19 @@ class JsonForm : public FormBase {
   static bool IsNameSpelling(std::string_view text);
 
   /// `{"type":"ref","name":"NAME","spelling":"` for the identifier in `slot`.
-  const std::string& RefOpening(int32_t slot);
+  std::string_view RefOpening(int32_t slot);
+  /// `","file":1,"line":LINE,"column":` for `line`, with room behind it for CopyBlocks.
+  std::string_view LineFields(uint32_t line);
 
   std::deque<WaitingRef> waiting_;
-  std::vector<std::string> refOpenings_;
+  // The texts of the waiting records, in their order: with a std::string each the JSON of
+  // worst-case.pas, whose references wait in its blocks, took 207 M instructions, so 197 M.
+  FormText heldText_;
+  SlotTexts refOpenings_;
+  // The fields of the line of the last ref record: most lines hold more than one.
+  std::array<char, 40 + kBlockSlack> fields_{};
+  size_t fieldsSize_ = 0;
+  uint32_t fieldsLine_ = 0;
 };
 
 }  // namespace vinta

@@ -3,6 +3,7 @@
 #include "forms/form_text.h"
 
 #include <array>
+#include <cstring>
 
 namespace vinta {
 
@@ -100,7 +101,14 @@ void AppendCharacter(Out& out, uint32_t point, std::string_view bytes) {
 }  // namespace
 
 LineCode CodeOf(std::string_view text) {
+  // Eight bytes at a time to the first above 127: most lines have none. A byte at a time
+  // this took 29 M instructions in the JSON of collation_zh_le.inc, eight at a time 8.
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
   size_t i = 0;
+  for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 128) ++i;
   if (i == text.size()) return LineCode::Ascii;
   while (i < text.size()) {

@@ -21,6 +21,10 @@ TEST(TextCodeTest, ALineIsUtf8OnlyWhenEverySequenceIsValid) {
       {"\xC0\xAF overlong", LineCode::CodePage},    // "/" in two bytes
       {"\xED\xA0\x80 surrogate", LineCode::CodePage},
       {"\xF4\x90\x80\x80 beyond", LineCode::CodePage},  // above U+10FFFF
+      // Past the first eight bytes, which are tested at once, and in the bytes behind them.
+      {"eight by\x9B", LineCode::CodePage},
+      {"sixteen bytes ok\xC3\xBC", LineCode::Utf8},
+      {"nine byte \x9B", LineCode::CodePage},
   };
   for (const CodeCase& c : cases) EXPECT_EQ(CodeOf(c.text), c.code) << c.text;
 }

@@ -1,0 +1,40 @@
+#pragma once
+// A text for each table slot, made at its first use and kept: the opening of an entry's ref
+// record or link. The texts stand one behind the other in one buffer with room behind the
+// last, so that CopyBlocks may copy any of them.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "forms/form_text.h"
+#include "symbols/symbol_table.h"
+
+namespace vinta {
+
+class SlotTexts {
+ public:
+  /// The text of `slot`; made by `make(FormText&)`, which appends it, when asked first.
+  template <class Make>
+  std::string_view Get(int32_t slot, Make&& make) {
+    if (places_.empty()) places_.resize(kTableSlots);
+    Place& place = places_[static_cast<size_t>(slot)];
+    if (place.size == 0) {
+      size_t start = texts_.size();
+      make(texts_);
+      place = Place{static_cast<uint32_t>(start), static_cast<uint32_t>(texts_.size() - start)};
+      texts_.Room(kBlockSlack);
+    }
+    return {texts_.data() + place.start, place.size};
+  }
+
+ private:
+  struct Place {
+    uint32_t start = 0;
+    uint32_t size = 0;
+  };
+  FormText texts_;
+  std::vector<Place> places_;
+};
+
+}  // namespace vinta
