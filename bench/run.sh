@@ -10,7 +10,7 @@
 #   bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]
 #     -n RUNS   timed runs per tool and input, the median is reported (default 5)
 #     -b VINTA  the vinta binary (default build/vinta, built when missing)
-#     -q        quick: four inputs, no whole-corpus pass
+#     -q        quick: six inputs, no whole-corpus pass
 #     -p        also profile vinta on the compiler sources and on cp936.pas (perf record,
 #               or callgrind_annotate where perf cannot sample)
 set -uo pipefail
@@ -78,8 +78,9 @@ tool_command() {
   case "$1" in
     vinta) cmd=("$vinta" "$2" "$listing"); out=/dev/null ;;
     cat) cmd=(cat -n "$2") ;;
-    # ctags maps only .p and .pas to Pascal; without .pp it would skip those files unread.
-    ctags) cmd=(ctags-universal -x --languages=Pascal --map-Pascal=+.pp "$2") ;;
+    # ctags maps only .p and .pas to Pascal; without .pp and .inc it would skip those files
+    # unread.
+    ctags) cmd=(ctags-universal -x --languages=Pascal --map-Pascal=+.pp --map-Pascal=+.inc "$2") ;;
     catnull) cmd=(cat -n "$2"); out=/dev/null ;;
   esac
 }
@@ -163,6 +164,13 @@ inputs=("$fpc/packages/rtl-unicode/src/inc/cp936.pas")
 [ "$quick" -eq 1 ] || inputs+=("$fpc/packages/rtl-unicode/src/inc/cp949.pas")
 inputs+=("$fpc/packages/odata/src/sharepoint.pp")
 [ "$quick" -eq 1 ] || inputs+=("$fpc/packages/fcl-passrc/src/pasresolver.pp")
+# The most token-dense sources of the corpus (tokens per byte, of those above 64 KB; of
+# the byte-order twins _le and _be one each): tables of numbers and short names.
+inputs+=("$fpc/packages/rtl-unicode/src/collations/collation_zh_le.inc")
+inputs+=("$fpc/packages/rtl-unicode/src/inc/ucadata_le.inc")
+[ "$quick" -eq 1 ] || inputs+=("$fpc/rtl/objpas/unicodedata.inc"
+  "$fpc/packages/rtl-unicode/src/collations/collation_ko_le.inc"
+  "$fpc/packages/rtl-unicode/src/collations/collation_ja_le.inc")
 inputs+=("$work/compiler-all.pas" "$work/worst-case.pas")
 ordinary="compiler-all.pas"
 worst="worst-case.pas"
@@ -265,18 +273,18 @@ echo "VINTA benchmark: $vinta, built $(date -r "$vinta" '+%F %T');" \
 echo "median of $runs runs, wall clock from EPOCHREALTIME; instructions by $counter;" \
      "peak memory by $meter (KB, max resident)"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
-echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp FILE >OUT;" \
+echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp --map-Pascal=+.inc FILE >OUT;" \
      "cat: cat -n FILE >OUT; vinta: vinta FILE LISTING; OUT and LISTING fresh files in one directory each run;" \
      "cat -n >null: cat -n FILE >/dev/null, for comparison"
 echo
-printf "%-18s %7s  %-12s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
+printf "%-20s %7s  %-12s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
 for label in "${labels[@]}"; do
   first=1
   for tool in "${timed_tools[@]}"; do
     if [ $first -eq 1 ]; then
-      printf "%-18s %7s  " "$label" "$(mb "${bytes[$label]}")"
+      printf "%-20s %7s  " "$label" "$(mb "${bytes[$label]}")"
     else
-      printf "%-18s %7s  " "" ""
+      printf "%-20s %7s  " "" ""
     fi
     first=0
     printf "%-12s %9s %8s %10s %9s\n" "${tool_name[$tool]}" \
@@ -286,9 +294,9 @@ for label in "${labels[@]}"; do
 done
 
 echo
-printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" "v/cat>null" \
+printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" "v/cat>null" \
   "instr v/cat" "instr v/ctg" "target" "target"
-printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
+printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
 declare -A time_vs_cat time_vs_ctags
 for label in "${labels[@]}"; do
   time_vs_cat[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")
@@ -299,7 +307,7 @@ for label in "${labels[@]}"; do
     cat_verdict=$(verdict "${time_vs_cat[$label]}" 3)
     ctags_verdict=$(verdict "${time_vs_ctags[$label]}" 0.5)
   fi
-  printf "%-18s %11s %11s %11s %12s %12s %10s %10s\n" "$label" \
+  printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" "$label" \
     "${time_vs_cat[$label]}" "${time_vs_ctags[$label]}" \
     "$(ratio "${median_us[$label,vinta]}" "${median_us[$label,catnull]}")" \
     "$(ratio "${instr[$label,vinta]}" "${instr[$label,cat]}")" \
@@ -348,7 +356,7 @@ echo "worst case ($worst: 1,500 names A0001..A1500, each used 200 times) per MB,
 for label in "${labels[@]}"; do
   [ "$label" = "$worst" ] && continue
   read -r by_time by_instr <<< "$(per_mb_ratio "$label")"
-  printf "  %-18s time %6s  instructions %6s\n" "$label" "$by_time" "$by_instr"
+  printf "  %-20s time %6s  instructions %6s\n" "$label" "$by_time" "$by_instr"
 done
 
 echo

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "main/main_program.h"
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta::fuzz {
 

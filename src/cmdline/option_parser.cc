@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "cmdline/word_list.h"
 #include "platform/exit.h"
 
 namespace vinta {
@@ -28,6 +29,7 @@ constexpr std::string_view kOptionNotFound = " Option not found:  -";
 constexpr std::string_view kIllegalSwitchOption = "Illegal ON/OFF option: -";
 constexpr std::string_view kIllegalNumberOption = "Illegal numeric option: -";
 constexpr std::string_view kUnknownFileOption = "File not known, option: -";
+
 
 // Existence tests during a parse accept read-only files; the old mode returns on every way out.
 class ReadOnlyOpens {
@@ -70,6 +72,18 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
+/// The messages of a faulty value: that of a positional parameter shows the value, that of
+/// an option the option as given.
+struct OptionParser::ValueFaults {
+  std::string_view illegalSwitch, illegalNumber, unknownFile;
+};
+
+namespace {
+constexpr OptionParser::ValueFaults kParameterFaults{kIllegalSwitchParameter, kIllegalNumberParameter,
+                                                     kUnknownFileParameter};
+constexpr OptionParser::ValueFaults kOptionFaults{kIllegalSwitchOption, kIllegalNumberOption, kUnknownFileOption};
+}  // namespace
+
 bool ReadNumber(std::string_view text, int32_t& number) {
   number = 0;
   size_t at = text.find_first_not_of(' ');
@@ -109,7 +123,7 @@ void OptionParser::ParseCommandLine(const std::vector<std::string>& arguments,
       optionWords.push_back(word);
     } else {
       if (++positional > parameters.size()) ParseFault(kTooManyParameters);
-      ApplyParameter(word, parameters[positional - 1]);
+      ApplyValue(word, parameters[positional - 1], kParameterFaults, word);
     }
   }
   for (std::string_view word : optionWords) ApplyOptionWord(word, options);
@@ -135,46 +149,14 @@ int OptionParser::FindOption(std::string_view name,
                              const std::vector<OptionDescriptor>& options) const {
   std::string wanted = tables_->UpperString(name);
   if (wanted.size() > kNameCapacity) return 0;
-  int found = 0;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (!options[i].name.starts_with(wanted)) continue;
-    if (found != 0) return -1;
-    found = static_cast<int>(i) + 1;
-  }
-  return found;
+  std::vector<std::string_view> names;
+  for (const OptionDescriptor& option : options) names.push_back(option.name);
+  return AbbreviatedWord(wanted, names);
 }
 
 void OptionParser::ParseFault(std::string_view message) {
   console_->WriteLine(messagePrefix_ + std::string(message));
   throw ProgramExit{kFatalExitCode};
-}
-
-void OptionParser::ApplyParameter(const std::string& p, OptionDescriptor& descriptor) {
-  descriptor.typed = p;
-  switch (static_cast<OptionKind>(descriptor.kind)) {
-    case OptionKind::Switch:
-      descriptor.value = tables_->UpperString(p);
-      descriptor.isSet = IsSwitchValue(descriptor.value);
-      if (!descriptor.isSet) ParseFault(std::string(kIllegalSwitchParameter) + p);
-      return;
-    case OptionKind::Number:
-      descriptor.value = p;
-      descriptor.isSet = ReadNumber(p, descriptor.number);
-      if (!descriptor.isSet) ParseFault(std::string(kIllegalNumberParameter) + p);
-      return;
-    case OptionKind::Text:
-      descriptor.value = p;
-      descriptor.isSet = true;
-      return;
-    case OptionKind::UpperText:
-      descriptor.value = tables_->UpperString(p);
-      descriptor.isSet = true;
-      return;
-    case OptionKind::FileName:
-      if (!ApplyFileName(p, descriptor)) ParseFault(std::string(kUnknownFileParameter) + p);
-      return;
-  }
-  ParseFault(std::string(kIllegalSyntax) + descriptor.name);
 }
 
 void OptionParser::ApplyOptionWord(std::string_view word, std::vector<OptionDescriptor>& options) {
@@ -188,23 +170,25 @@ void OptionParser::ApplyOptionWord(std::string_view word, std::vector<OptionDesc
   int index = FindOption(name, options);
   if (index < 0) ParseFault(std::string(kOptionNotUnique) + std::string(name));
   if (index == 0) ParseFault(std::string(kOptionNotFound) + std::string(name));
-  ApplyOptionValue(value, options[index - 1]);
+  OptionDescriptor& descriptor = options[index - 1];
+  ApplyValue(value, descriptor, kOptionFaults, descriptor.name + ":" + value);
 }
 
-void OptionParser::ApplyOptionValue(const std::string& v, OptionDescriptor& descriptor) {
+void OptionParser::ApplyValue(const std::string& v, OptionDescriptor& descriptor, const ValueFaults& faults,
+                              const std::string& shown) {
   descriptor.typed = v;
-  std::string shown = descriptor.name + ":" + v;
   switch (static_cast<OptionKind>(descriptor.kind)) {
     case OptionKind::Switch:
-      // Every value is tested, also that of an option given before.
+      // Every value is tested, also that of an option given before; "-X" alone is "-X:ON"
+      // (a positional parameter is never empty).
       descriptor.value = v.empty() ? std::string("ON") : tables_->UpperString(v);
       descriptor.isSet = IsSwitchValue(descriptor.value);
-      if (!descriptor.isSet) ParseFault(std::string(kIllegalSwitchOption) + shown);
+      if (!descriptor.isSet) ParseFault(std::string(faults.illegalSwitch) + shown);
       return;
     case OptionKind::Number:
       descriptor.value = v;
       descriptor.isSet = ReadNumber(v, descriptor.number);
-      if (!descriptor.isSet) ParseFault(std::string(kIllegalNumberOption) + shown);
+      if (!descriptor.isSet) ParseFault(std::string(faults.illegalNumber) + shown);
       return;
     case OptionKind::Text:
       descriptor.value = v;
@@ -215,7 +199,7 @@ void OptionParser::ApplyOptionValue(const std::string& v, OptionDescriptor& desc
       descriptor.isSet = true;
       return;
     case OptionKind::FileName:
-      if (!ApplyFileName(v, descriptor)) ParseFault(std::string(kUnknownFileOption) + shown);
+      if (!ApplyFileName(v, descriptor)) ParseFault(std::string(faults.unknownFile) + shown);
       return;
   }
   ParseFault(std::string(kIllegalSyntax) + descriptor.name);

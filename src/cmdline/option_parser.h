@@ -46,10 +46,15 @@ class OptionParser {
 
   const std::string& MessagePrefix() const { return messagePrefix_; }
 
+  /// The messages of a faulty value of a positional parameter or of an option.
+  struct ValueFaults;
+
  private:
-  void ApplyParameter(const std::string& p, OptionDescriptor& descriptor);
   void ApplyOptionWord(std::string_view word, std::vector<OptionDescriptor>& options);
-  void ApplyOptionValue(const std::string& v, OptionDescriptor& descriptor);
+  /// Applies the value `v` of a positional parameter or an option to `descriptor`; a
+  /// faulty value is reported by the message of `faults` and `shown`.
+  void ApplyValue(const std::string& v, OptionDescriptor& descriptor, const ValueFaults& faults,
+                  const std::string& shown);
   /// Stores the upper-cased name, with the default extension when it holds no "."; true
   /// when that file exists.
   bool ApplyFileName(const std::string& typed, OptionDescriptor& descriptor);

@@ -8,6 +8,7 @@
 
 #include "cmdline/program_options.h"
 #include "platform/exit.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "run/run_state.h"
+
 namespace vinta {
 
 namespace {
@@ -33,8 +35,8 @@ std::vector<OptionDescriptor> ProgramOptionTable() {
       Descriptor(OptionKind::Switch, "KEYWORDS", "ON"),
       Descriptor(OptionKind::Switch, "HEADDER", "ON"),
       Descriptor(OptionKind::Text, "TITLE", ""),
-      Descriptor(OptionKind::Number, "PAGELGT", "", 46),
-      Descriptor(OptionKind::Number, "COLUMNS", "", 15),
+      Descriptor(OptionKind::Number, "PAGELGT", "", kDefaultPageLength),
+      Descriptor(OptionKind::Number, "COLUMNS", "", kDefaultColumns),
       Descriptor(OptionKind::Switch, "XRAY", "OFF"),
       Descriptor(OptionKind::Text, "PASCAL", "TURBO"),
   };

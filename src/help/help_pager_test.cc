@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/exit.h"
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/recording_screen.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {

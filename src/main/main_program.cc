@@ -17,48 +17,29 @@ void ResetRunState(Run& run) {
   RunState& s = run.state;
   DateStamp(run.sys.clock, s.dateText, s.timeText);
   s.includeActive = false;
-  s.mainLen = 0;
-  s.mainPos = 1;
-  s.includeLen = 0;
-  s.includePos = 1;
+  s.sourceLine.Clear();
+  s.includeLine.Clear();
   s.bracketDepth = 0;
   s.beginDepth = 0;
   s.recordDepth = 0;
   s.lineNumber = 0;
   s.pageNumber = 0;
   s.currentName = BlankKey();
-  s.nameBuilder = NameBuilder{};
-  s.identifierHead = kListEnd;
   run.settings.trace = false;
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
-  s.firstOverflowLine = -1;
   run.table.CreateSymbolTable();
-  run.settings.pageLength = 46;
-  run.settings.columns = 15;
+  run.settings.pageLength = kDefaultPageLength;
+  run.settings.columns = kDefaultColumns;
   s.linesOnPage = run.settings.pageLength;
 }
 
-void RunMainLoop(Run& run) {
-  RunState& s = run.state;
-  s.awaitedChar = ' ';
-  for (;;) {
-    if (!s.includeActive && s.mainPos < s.mainLen) {
-      ScanHeldLine(run);
-    } else {
-      NextChar(run);
-      if (kIdentifierChars[s.currentChar]) ReadName(run);
-      ActOnChar(run);
-    }
-    if (s.mainPos < s.mainLen) continue;
-    if (run.sourceFile->AtEnd()) break;
-  }
-}
+void RunMainLoop(Run& run) { ScanSource(run); }
 
 void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
-  SortIdentifiers(run.table, s);
+  SortIdentifiers(run.table);
   WriteIndex(run);
   run.listing->Drain();
   run.listingTarget->Commit();
@@ -66,12 +47,12 @@ void EndOfRun(Run& run) {
   run.listingTarget.reset();
   run.sourceFile.reset();
   console.EndLine();
-  if (s.firstOverflowLine != -1) {
+  if (run.table.FirstOverflowLine() != -1) {
     console.EndLine();
     console.EndLine();
     console.EndLine();
     console.Write(kOverflowWarning);
-    console.WriteNumber(s.firstOverflowLine);
+    console.WriteNumber(run.table.FirstOverflowLine());
     console.EndLine();
   }
   if (run.settings.trace) {

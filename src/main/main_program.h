@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 
@@ -13,7 +13,7 @@ inline constexpr char kOverflowWarning[] = "***** warning: hash table overflow a
 void ResetRunState(Run& run);
 void RunMainLoop(Run& run);
 void EndOfRun(Run& run);
-/// " *** VINTA ERROR *** " and the message on the Console; ends the program.
+/// kFatalPrefix and the message on the Console; ends the program.
 [[noreturn]] void FatalError(Run& run, std::string_view message);
 
 /// A whole run; the result is the exit code. Nothing escapes it.

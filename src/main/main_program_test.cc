@@ -4,35 +4,48 @@
 
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 #include "platform/exit.h"
 
 namespace vinta {
 namespace {
 
+/// How many more names beginning with "A" the table holds beside the reserved words.
+int32_t FreeSlotsForA(ScanHarness& h) {
+  int32_t taken = 0;
+  for (int32_t k = 0; k < kProbeLength; ++k) {
+    taken += !IsBlankKey(h.run.table.Entry((340 + k * k) % kTableModulus).key);
+  }
+  return kProbeLength - taken;
+}
+
+/// One name beginning with "A" a line, more than the table holds.
+std::string ANames() {
+  std::string names;
+  for (int i = 0; i < 1100; ++i) names += "a" + std::to_string(1000 + i) + "\n";
+  return names;
+}
+
 TEST(EndOfRunTest, OverflowWarningAfterThreeEmptyLines) {
-  ScanHarness h("x\n");
+  // Empty lines in front, so that the first name dropped stands on line 1234.
+  ScanHarness probe("");
+  ScanHarness h(std::string(static_cast<size_t>(1233 - FreeSlotsForA(probe)), '\n') + ANames(),
+                Dialect::Turbo, 30000);
   h.run.settings.keywordStats = false;
   h.Scan();
-  h.run.state.firstOverflowLine = 1234;
   h.EndRun();
   EXPECT_EQ(h.ConsoleText(), "\b\b\b  1\b\b\b  2\r\n\r\n\r\n\r\n"
                              "***** warning: hash table overflow at line: 1234\r\n");
 }
 
 TEST(EndOfRunTest, OverflowOfARealSourceIsReported) {
-  std::string source;
-  for (int i = 0; i < 1100; ++i) source += "a" + std::to_string(1000 + i) + "\n";
-  ScanHarness h(source, Dialect::Turbo, 30000);
+  ScanHarness h(ANames(), Dialect::Turbo, 30000);
   h.run.settings.keywordStats = false;
   // The reserved words already hold some slots of the sequence that every A-name probes.
-  int32_t taken = 0;
-  for (int32_t k = 0; k < kProbeLength; ++k) {
-    taken += !IsBlankKey(h.run.table.Entry((340 + k * k) % kTableModulus).key);
-  }
+  int32_t free = FreeSlotsForA(h);
   h.Scan();
-  int32_t line = h.run.state.firstOverflowLine;
-  EXPECT_EQ(line, kProbeLength - taken + 1);
+  int32_t line = h.run.table.FirstOverflowLine();
+  EXPECT_EQ(line, free + 1);
   h.EndRun();
   EXPECT_TRUE(h.ConsoleText().ends_with("\r\n\r\n\r\n\r\n***** warning: hash table overflow at line: " +
                                         std::to_string(line) + "\r\n"));

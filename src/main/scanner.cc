@@ -3,23 +3,214 @@
 #include <string_view>
 
 #include "source/source_reader.h"
-#include "symbols/block_check.h"
+#include "main/block_check.h"
+
+// One loop acts on every character of the line being read, a source line or a line of the
+// include file: a table gives each byte its class, one switch acts on the class. Names,
+// blanks, brackets, colons and semicolons are done in the loop; strings, comments and
+// directives read on with NextChar, across lines when they must, and the loop takes up the
+// line being read where they stop.
 
 namespace vinta {
 
 namespace {
 
-struct CommentForms {
-  bool braces;        // "{" to "}", with "{$I name}"
-  bool dollarI;       // "(*$I name *)"
-  bool angleStars;    // "<*" to "*>"
-  bool doubleDash;    // "--" to the end of the line
+// ---- what each byte asks of the loop ---------------------------------------------------
+
+enum CharClass : uint8_t {
+  kQuiet,       // blank, "," and "!": nothing
+  kClears,      // any other: empties the PendingQueue outside brackets
+  kName,        // a letter, digit or "_" begins a name
+  kDollar,      // "$" begins a name that may be the $INCLUDE directive
+  kOpenRound,   // "(" opens a bracket, or a comment before "*"
+  kOpenSquare,  // "["
+  kClose,       // ")" and "]"
+  kColon,       // ":"
+  kSemicolon,   // ";"
+  kQuote,       // "'" and '"' open a string
+  kBrace,       // "{" opens a comment (TURBO)
+  kAngle,       // "<" opens a comment before "*" (the other dialects)
+  kDash,        // "-" opens a line comment before "-" (the other dialects)
 };
 
-CommentForms FormsOf(Dialect dialect) {
-  if (dialect == Dialect::Turbo) return {true, true, false, false};
-  return {false, false, true, true};
+using CharClasses = std::array<uint8_t, 256>;
+
+constexpr std::string_view kNameChars = "$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+
+constexpr CharClasses MakeClasses(bool turbo) {
+  CharClasses classes{};
+  classes.fill(kClears);
+  for (char c : kNameChars) classes[static_cast<unsigned char>(c)] = kName;
+  for (char c : std::string_view(" ,!")) classes[static_cast<unsigned char>(c)] = kQuiet;
+  classes['$'] = kDollar;
+  classes['('] = kOpenRound;
+  classes['['] = kOpenSquare;
+  classes[')'] = kClose;
+  classes[']'] = kClose;
+  classes[':'] = kColon;
+  classes[';'] = kSemicolon;
+  classes['\''] = kQuote;
+  classes['"'] = kQuote;
+  if (turbo) {
+    classes['{'] = kBrace;
+  } else {
+    classes['<'] = kAngle;
+    classes['-'] = kDash;
+  }
+  return classes;
 }
+
+constexpr CharClasses kTurboClasses = MakeClasses(true);
+constexpr CharClasses kOtherClasses = MakeClasses(false);
+
+// TURBO writes comments in braces and "(*", with "{$I name}" and "(*$I name *)"; the other
+// dialects in "(*", "<*" and "--".
+bool IsTurbo(const Run& run) { return run.settings.dialect == Dialect::Turbo; }
+
+/// Whether a "$" followed by `next` may begin an $INCLUDE directive that is honoured.
+bool MayOpenInclude(const Run& run, unsigned char next) {
+  return (next == 'I' || next == 'i') && run.settings.includeEnabled && !run.state.includeActive;
+}
+
+// The steps of the loop, in the order of this file.
+template <bool kTell>
+int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start);
+struct DollarName {
+  bool directive;  // it was the $INCLUDE directive, read to its end
+  int32_t slot;
+};
+DollarName ReadDollarName(Run& run);
+void ClearIfOutsideBrackets(RunState& s);
+void ActOnColon(RunState& s, unsigned char next);
+void ActOnSemicolon(Run& run);
+bool ReadOn(Run& run, uint8_t charClass);
+
+/// Tells the listener of a token that begins on `line`, or on the current line.
+void Tell(Run& run, int32_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+  run.tokenListener->OnToken(Token{kind, line, first, last, slot});
+}
+void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+  Tell(run, run.state.lineNumber, kind, first, last, slot);
+}
+
+// ---- the loop ------------------------------------------------------------------------
+
+/// Acts on `currentChar`, delivered at the reading place of the line being read, and on
+/// the characters behind it, until that line is used up; with `kTell` the listener is told
+/// of every token. The loop is made twice, so that the listing run tests for no listener.
+template <bool kTell>
+void ScanHeldLine(Run& run) {
+  RunState& s = run.state;
+  const CharClasses& classes = IsTurbo(run) ? kTurboClasses : kOtherClasses;
+  HeldLine* held = &s.Reading();
+  const unsigned char* line = held->text.data();
+  int32_t place = held->position;
+  unsigned char c = s.currentChar;
+  // Puts the place and character back for the calls that read on, and takes up the line
+  // being read where they stop.
+  auto readOn = [&](auto call) {
+    held->position = place;
+    s.currentChar = c;
+    auto result = call();
+    held = &s.Reading();
+    line = held->text.data();
+    place = held->position;
+    c = s.currentChar;
+    return result;
+  };
+  for (;;) {
+    switch (classes[c]) {
+      case kName:
+        // The character behind the name is the next one acted on.
+        place = ReadNameAt<kTell>(run, line, place);
+        c = line[place];
+        continue;
+      case kQuiet:
+        // Runs of blanks end at the latest at the 0 behind the line.
+        while (classes[line[place + 1]] == kQuiet) ++place;
+        break;
+      case kClears:
+        ClearIfOutsideBrackets(s);
+        break;
+      case kOpenRound:
+        if (line[place + 1] == '*') {
+          int32_t first = place, firstLine = s.lineNumber;
+          readOn([&] { return ReadOn(run, kOpenRound); });
+          if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
+          break;
+        }
+        ++s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
+        break;
+      case kOpenSquare:
+        ++s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
+        break;
+      case kClose:
+        --s.bracketDepth;
+        if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
+        break;
+      case kColon:
+        ActOnColon(s, line[place + 1]);
+        if constexpr (kTell) Tell(run, TokenKind::Colon, place, place);
+        break;
+      case kSemicolon:
+        ActOnSemicolon(run);
+        if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
+        break;
+      case kDollar: {
+        // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
+        // read as any name is: the name is the same.
+        if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
+          place = ReadNameAt<kTell>(run, line, place);
+          c = line[place];
+          continue;
+        }
+        int32_t first = place, firstLine = s.lineNumber;
+        DollarName name = readOn([&] { return ReadDollarName(run); });
+        if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
+        // The character behind the name, which may stand on a later line, is the next
+        // one acted on; behind a directive all is done.
+        if (name.directive) break;
+        continue;
+      }
+      default: {
+        // Strings and comments: the character where they stop is done.
+        int32_t first = place, firstLine = s.lineNumber;
+        bool quote = classes[c] == kQuote;
+        bool read = readOn([&] { return ReadOn(run, classes[c]); });
+        if constexpr (kTell) {
+          if (read) Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
+        }
+        break;
+      }
+    }
+    if (place >= held->length) break;
+    c = line[++place];
+  }
+  held->position = place;
+  s.currentChar = AsciiUpper(c);
+}
+
+}  // namespace
+
+void ScanSource(Run& run) {
+  RunState& s = run.state;
+  s.awaitedChar = ' ';
+  // An include file opened by a directive that runs to the end of the source is not read.
+  while (!s.sourceLine.UsedUp() || !run.sourceFile->AtEnd()) {
+    FetchLine(run);
+    if (run.tokenListener != nullptr) {
+      ScanHeldLine<true>(run);
+    } else {
+      ScanHeldLine<false>(run);
+    }
+  }
+}
+
+namespace {
+
+// ---- names --------------------------------------------------------------------------
 
 constexpr std::array<bool, 256> CharSet(std::string_view members) {
   std::array<bool, 256> set{};
@@ -27,20 +218,25 @@ constexpr std::array<bool, 256> CharSet(std::string_view members) {
   return set;
 }
 
-constexpr std::array<bool, 256> kIncludeNameChars =
-    CharSet(".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
 
-constexpr NameKey kIncludeKey = {'$', 'I', 'N', 'C', 'L', 'U', 'D', 'E', ' ', ' ', ' ', ' '};
-
-/// The text of an include name is bounded like every path.
-constexpr size_t kIncludeNameCapacity = 4095;
-
-void AppendIncludeChar(RunState& s, unsigned char c) {
-  if (s.includeName.size() < kIncludeNameCapacity) s.includeName.push_back(static_cast<char>(c));
+/// The place of the first character behind the name that begins at `line[start]`. Every
+/// held line ends with a blank, so a name always ends in the line it begins in.
+int32_t NameEnd(const unsigned char* line, int32_t start) {
+  // Two characters a step: half the steps, and the last is told by the pair's first.
+  int32_t end = start;
+  // Both are tested, without a branch between them.
+  auto isName = [line](int32_t place) { return static_cast<int>(kIdentifierChars[line[place]]); };
+  while (isName(end) & isName(end + 1)) end += 2;
+  return end + isName(end);
 }
 
-void ClearIfOutsideBrackets(RunState& s) {
-  if (s.bracketDepth == 0) s.pendingCount = 0;
+/// What the table is told of a name read now: a use inside BEGIN..END, which a colon
+/// outside brackets may still mark, or a declaration.
+Reference ReferenceHere(const RunState& s) {
+  bool inBlock = s.beginDepth != 0;
+  return Reference{static_cast<uint32_t>(s.lineNumber), inBlock ? RefMark::Used : RefMark::Declared,
+                   inBlock && s.bracketDepth == 0};
 }
 
 void HoldReference(Run& run, RefNode* ref) {
@@ -51,6 +247,96 @@ void HoldReference(Run& run, RefNode* ref) {
     run.console().WriteLine(kQueueFullMessage);
     s.pendingRefs[maxq] = ref;
   }
+}
+
+/// Acts on the block word of a reserved word found; holds the reference of a name that a
+/// colon may still mark, or clears the PendingQueue.
+[[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found) {
+  if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word);
+  if (found.held != nullptr) {
+    HoldReference(run, found.held);
+  } else {
+    ClearIfOutsideBrackets(run.state);
+  }
+}
+
+/// Records the name without "$" that begins at `line[start]`; returns the place behind it.
+// Inlined into the scanner's loop: the call's saving and restoring of registers would be
+// a tenth of the work on a name.
+template <bool kTell>
+[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
+  int32_t end = NameEnd(line, start);
+  int32_t length = end - start;
+  Reference ref = ReferenceHere(run.state);
+  Found found = length <= kNameKeyLength ? run.table.LookupShortName(line + start, length, ref)
+                                         : run.table.LookupLongName(line + start, length, ref);
+  if constexpr (kTell) Tell(run, TokenKind::Name, start, end - 1, found.slot);
+  ActOnFound(run, found);
+  return end;
+}
+
+constexpr NameKey kIncludeKey = {'$', 'I', 'N', 'C', 'L', 'U', 'D', 'E', ' ', ' ', ' ', ' '};
+
+void DollarIncludeDirective(Run& run);
+
+/// Records the name that begins with the "$" in `currentChar`: blanks behind the "$" are
+/// dropped, and the name may be the "$INCLUDE" directive. Leaves the character behind the
+/// name in `currentChar`.
+DollarName ReadDollarName(Run& run) {
+  RunState& s = run.state;
+  SymbolTable& table = run.table;
+  table.AppendNameChar(s.currentName, '$');
+  do {
+    NextChar(run);
+  } while (s.currentChar == ' ' && !InputExhausted(run));
+  if (kIdentifierChars[s.currentChar]) {
+    HeldLine& held = s.Reading();
+    const unsigned char* line = held.text.data();
+    int32_t end = NameEnd(line, held.position);
+    table.AppendSourceChars(s.currentName, line + held.position, end - held.position);
+    held.position = end;
+    s.currentChar = AsciiUpper(line[end]);
+  }
+  bool directive = KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive;
+  if (directive) DollarIncludeDirective(run);
+  Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ReferenceHere(s));
+  s.currentName = kBlankKey;
+  ActOnFound(run, found);
+  return DollarName{directive, found.slot};
+}
+
+// ---- the PendingQueue, colons and semicolons ----------------------------------------
+
+void ClearIfOutsideBrackets(RunState& s) {
+  if (s.bracketDepth == 0) s.pendingCount = 0;
+}
+
+/// A colon outside brackets marks the references in the PendingQueue by the character
+/// behind it, and empties the queue.
+void ActOnColon(RunState& s, unsigned char next) {
+  if (s.bracketDepth != 0) return;
+  RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
+  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
+  s.pendingCount = 0;
+}
+
+/// A semicolon ends what the PendingQueue holds and checks the brackets.
+void ActOnSemicolon(Run& run) {
+  RunState& s = run.state;
+  // BracketCheck reports only inside BEGIN..END with a bracket open.
+  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
+  s.pendingCount = 0;
+}
+
+// ---- strings, comments and directives, which read on with NextChar --------------------
+
+constexpr std::array<bool, 256> kIncludeNameChars = CharSet(".0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+/// The text of an include name is bounded like every path.
+constexpr size_t kIncludeNameCapacity = 4095;
+
+void AppendIncludeChar(RunState& s, unsigned char c) {
+  if (s.includeName.size() < kIncludeNameCapacity) s.includeName.push_back(static_cast<char>(c));
 }
 
 void DollarIncludeDirective(Run& run) {
@@ -65,6 +351,7 @@ void DollarIncludeDirective(Run& run) {
     NextChar(run);
   }
   if (!s.includeName.empty()) StartInclude(run, IncludeForm::Dollar);
+  // The closing bracket is done: a blank stands for it.
   s.currentChar = ' ';
 }
 
@@ -97,20 +384,14 @@ void TakeDollarIName(Run& run) {
   }
 }
 
-void ParenStarComment(Run& run, const CommentForms& forms) {
+void ParenStarComment(Run& run) {
   RunState& s = run.state;
   s.includeName.clear();
   NextChar(run);
   NextChar(run);
-  if (forms.dollarI) TakeDollarIName(run);
+  if (IsTurbo(run)) TakeDollarIName(run);
   StarComment(run, ')');
-  if (forms.dollarI && !s.includeName.empty()) StartInclude(run, IncludeForm::ParenStar);
-}
-
-void AngleStarComment(Run& run) {
-  NextChar(run);
-  NextChar(run);
-  StarComment(run, '>');
+  if (IsTurbo(run) && !s.includeName.empty()) StartInclude(run, IncludeForm::ParenStar);
 }
 
 void BraceComment(Run& run) {
@@ -123,293 +404,45 @@ void BraceComment(Run& run) {
   if (!s.includeName.empty()) StartInclude(run, IncludeForm::Brace);
 }
 
-/// Drops the rest of the line being read.
-void LineComment(RunState& s) {
-  if (s.includeActive) {
-    s.includePos = s.includeLen + 1;
-  } else {
-    s.mainPos = s.mainLen + 1;
-  }
-}
-
-/// A colon outside brackets marks the references in the PendingQueue by the character
-/// behind it, and empties the queue.
-void ActOnColon(RunState& s, unsigned char next) {
-  if (s.bracketDepth != 0) return;
-  RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
-  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
-  s.pendingCount = 0;
-}
-
-/// A semicolon ends what the PendingQueue holds and checks the brackets.
-void ActOnSemicolon(Run& run) {
+/// Reads a string or a comment from its first character, `currentChar`, to its end; a
+/// "<" or "-" that opens none only clears the PendingQueue. False for those.
+bool ReadOn(Run& run, uint8_t charClass) {
   RunState& s = run.state;
-  // BracketCheck reports only inside BEGIN..END with a bracket open.
-  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console());
-  s.pendingCount = 0;
-}
-
-}  // namespace
-
-const std::array<bool, 256> kIdentifierChars =
-    CharSet("$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
-
-namespace {
-
-/// The place of the first character behind the name that begins at `line[start]`. Every
-/// held line ends with a blank, so a name always ends in the line it begins in.
-int32_t NameEnd(const unsigned char* line, int32_t start) {
-  // Two characters a step: half the steps, and the last is told by the pair's first.
-  int32_t end = start;
-  // Both are tested, without a branch between them.
-  auto isName = [line](int32_t place) { return static_cast<int>(kIdentifierChars[line[place]]); };
-  while (isName(end) & isName(end + 1)) end += 2;
-  return end + isName(end);
-}
-
-/// Holds the reference of a name that a colon may still mark, or clears the PendingQueue.
-void HoldOrClear(Run& run, RefNode* ref) {
-  if (ref != nullptr) {
-    HoldReference(run, ref);
-  } else if (run.state.bracketDepth == 0) {
-    run.state.pendingCount = 0;
-  }
-}
-
-/// ReadName for a name that begins with "$": blanks behind the "$" are dropped, and the
-/// name may be the "$INCLUDE" directive.
-void ReadDollarName(Run& run) {
-  RunState& s = run.state;
-  SymbolTable& table = run.table;
-  table.AppendNameChar(s.currentName, '$');
-  do {
-    NextChar(run);
-  } while (s.currentChar == ' ' && !InputExhausted(run));
-  if (kIdentifierChars[s.currentChar]) {
-    const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
-    int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-    int32_t end = NameEnd(line, position);
-    table.AppendSourceChars(s.currentName, line + position, end - position);
-    position = end;
-    s.currentChar = AsciiUpper(line[end]);
-  }
-  if (KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive) {
-    DollarIncludeDirective(run);
-  }
-  RefNode* ref = table.LookupName(s.currentName, SymbolKind::Identifier);
-  s.currentName = kBlankKey;
-  HoldOrClear(run, ref);
-}
-
-/// ReadName for a name without "$" that begins at `line[start]`, taken from the line
-/// directly as NextChar would deliver it; returns the place behind it.
-// Inlined into the scanner's loop: the call's saving and restoring of registers would be
-// a tenth of the work on a name.
-[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, const unsigned char* line, int32_t start) {
-  int32_t end = NameEnd(line, start);
-  int32_t length = end - start;
-  RefNode* ref = length <= kNameKeyLength ? run.table.LookupShortName(KeyOfText(line + start, length), length)
-                                          : run.table.LookupLongName(line + start, length);
-  HoldOrClear(run, ref);
-  return end;
-}
-
-}  // namespace
-
-void ReadName(Run& run) {
-  RunState& s = run.state;
-  if (s.currentChar == '$') return ReadDollarName(run);
-  const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
-  int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-  position = ReadNameAt(run, line, position);
-  s.currentChar = AsciiUpper(line[position]);
-}
-
-constexpr std::array<uint8_t, 256> MakeCharActions() {
-  std::array<uint8_t, 256> actions{};
-  actions.fill(kActClear);
-  for (char c : std::string_view(" ,!")) actions[static_cast<unsigned char>(c)] = kActNothing;
-  for (char c : std::string_view(":'\"[(<{-)];")) actions[static_cast<unsigned char>(c)] = kActSpecial;
-  return actions;
-}
-
-const std::array<uint8_t, 256> kCharActions = MakeCharActions();
-
-namespace {
-
-/// What ScanHeldLine does with a byte of the held line, as it stands there: the brackets,
-/// colons and semicolons that fill declarations and statements are done in its loop, the
-/// rarer special characters (comments, strings, "$") by the calls that read on.
-enum LaneClass : uint8_t {
-  kLaneQuiet,
-  kLaneClears,
-  kLaneName,
-  kLaneDollar,
-  kLaneSpecial,
-  kLaneOpen,       // "(", unless "(*" opens a comment
-  kLaneSquare,     // "["
-  kLaneClose,      // ")" and "]"
-  kLaneColon,      // ":"
-  kLaneSemicolon,  // ";"
-};
-
-const std::array<uint8_t, 256> kLaneClasses = [] {
-  std::array<uint8_t, 256> classes{};
-  for (size_t c = 0; c < 256; ++c) {
-    if (c == '$') {
-      classes[c] = kLaneDollar;
-    } else if (kIdentifierChars[c]) {
-      classes[c] = kLaneName;
-    } else if (kCharActions[c] == kActSpecial) {
-      classes[c] = kLaneSpecial;
-    } else {
-      classes[c] = kCharActions[c] == kActClear ? kLaneClears : kLaneQuiet;
-    }
-  }
-  classes['('] = kLaneOpen;
-  classes['['] = kLaneSquare;
-  classes[')'] = kLaneClose;
-  classes[']'] = kLaneClose;
-  classes[':'] = kLaneColon;
-  classes[';'] = kLaneSemicolon;
-  return classes;
-}();
-
-/// Acts on `c` at `position` of the held line through the calls that may read on, with the
-/// place and character put back and taken up again.
-void ActAtPlace(Run& run, int32_t& position, unsigned char& c) {
-  RunState& s = run.state;
-  s.mainPos = position;
-  s.currentChar = c;
-  if (c == '$') {
-    ReadName(run);
-    ActOnChar(run);
-  } else {
-    ActOnSpecialChar(run);
-  }
-  position = s.mainPos;
-  c = s.currentChar;
-}
-
-}  // namespace
-
-void ScanHeldLine(Run& run) {
-  RunState& s = run.state;
-  const unsigned char* line = s.mainLine.data();
-  // The place and the character last acted on are kept at hand, and put back for the calls
-  // that use them; no character but a letter is changed by AsciiUpper. A character before
-  // the line's last one, which is a blank, has its neighbour at line[position + 1].
-  int32_t position = s.mainPos;
-  unsigned char c = s.currentChar;
-  // A character that is not quiet behind the line ends every run of blanks within it.
-  s.mainLine[static_cast<size_t>(s.mainLen) + 1] = 0;
-  while (!s.includeActive && position < s.mainLen) {
-    c = line[++position];
-    uint8_t lane = kLaneClasses[c];
-    // Names and blanks, by far the most of a line, are told apart from the rest first.
-    if (lane == kLaneName) {
-      // The character behind the name is the next one acted on.
-      position = ReadNameAt(run, line, position) - 1;
-      continue;
-    }
-    if (lane == kLaneQuiet) {
-      while (kLaneClasses[line[position + 1]] == kLaneQuiet) ++position;
-      c = line[position];
-      continue;
-    }
-    switch (lane) {
-      case kLaneClears:
-        ClearIfOutsideBrackets(s);
-        break;
-      case kLaneOpen:
-        if (line[position + 1] == '*') {
-          ActAtPlace(run, position, c);
-        } else {
-          ++s.bracketDepth;
-        }
-        break;
-      case kLaneSquare:
-        ++s.bracketDepth;
-        break;
-      case kLaneClose:
-        --s.bracketDepth;
-        break;
-      case kLaneColon:
-        ActOnColon(s, line[position + 1]);
-        break;
-      case kLaneSemicolon:
-        ActOnSemicolon(run);
-        break;
-      default:
-        ActAtPlace(run, position, c);
-    }
-  }
-  s.mainPos = position;
-  s.currentChar = AsciiUpper(c);
-}
-
-void ActOnSpecialChar(Run& run) {
-  RunState& s = run.state;
-  const CommentForms forms = FormsOf(run.settings.dialect);
-  switch (s.currentChar) {
-    case ' ':
-    case ',':
-    case '!':
+  switch (charClass) {
+    case kOpenRound:
+      ParenStarComment(run);
       break;
-    case ':':
-      ActOnColon(s, PeekChar(s));
-      break;
-    case '\'':
-    case '"':
+    case kQuote:
       s.awaitedChar = s.currentChar;
       NextChar(run);
       SkipToAwaited(run);
       break;
-    case '[':
-      ++s.bracketDepth;
+    case kBrace:
+      BraceComment(run);
       break;
-    case '(':
+    case kAngle:
       if (PeekChar(s) == '*') {
-        ParenStarComment(run, forms);
-      } else {
-        ++s.bracketDepth;
+        NextChar(run);
+        NextChar(run);
+        StarComment(run, '>');
+        return true;
       }
-      break;
-    case '<':
-      if (forms.angleStars && PeekChar(s) == '*') {
-        AngleStarComment(run);
-      } else {
-        ClearIfOutsideBrackets(s);
-      }
-      break;
-    case '{':
-      if (forms.braces) {
-        BraceComment(run);
-      } else {
-        ClearIfOutsideBrackets(s);
-      }
-      break;
-    case '-':
-      if (forms.doubleDash && PeekChar(s) == '-') {
-        LineComment(s);
-      } else {
-        ClearIfOutsideBrackets(s);
-      }
-      break;
-    case ')':
-    case ']':
-      --s.bracketDepth;
-      break;
-    case ';':
-      ActOnSemicolon(run);
-      break;
-    default:
       ClearIfOutsideBrackets(s);
-      break;
+      return false;
+    case kDash:
+      if (PeekChar(s) == '-') {
+        // The rest of the line is dropped.
+        HeldLine& held = s.Reading();
+        held.position = held.length;
+        return true;
+      }
+      ClearIfOutsideBrackets(s);
+      return false;
   }
+  return true;
 }
 
-namespace {
+// ---- include files --------------------------------------------------------------------
 
 /// What the Console shows for each form of directive: around the name when the file opens,
 /// and around it when it cannot.

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "main/test_machine.h"
+#include "main/block_check.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {
@@ -318,6 +319,87 @@ TEST(ScannerTest, FullQueueReplacesItsLastSlot) {
     EXPECT_EQ(MarksOf(h, "A" + std::to_string(i)), std::vector<RefMark>{expected}) << i;
   }
   EXPECT_EQ(h.run.state.pendingCount, 0);
+}
+
+TEST(ScannerTest, BracketsColonsAndSemicolonsFirstOnALineOrInAnIncludeFile) {
+  struct Case {
+    const char* text;
+    const char* name;
+    RefMark mark;
+    bool bracketReport;
+  };
+  const Case cases[] = {
+      {"X := A[1\n]; Y := 2;", "Y", kAssigned, false},
+      {"X := F(1\n); Y := 2;", "Y", kAssigned, false},
+      {"X := A[1\n; Y := 2", "Y", kAssigned, true},
+      {"X := A[1\n;\nY := 2", "Y", kAssigned, true},
+      {"X\n:= 1", "X", kAssigned, false},
+      {"10\n: X := 1", "10", kLabelled, false},
+      {"X\n)\n; Y := 1", "Y", kAssigned, true},
+  };
+  for (const Case& c : cases) {
+    ScanHarness source(std::string("BEGIN\n") + c.text + "\nEND\n");
+    source.Scan();
+    ScanHarness include("BEGIN\n{$I T.INC}\nEND\n");
+    include.machine.files.AddFile("T.INC", std::string(c.text) + "\n");
+    include.Scan();
+    for (ScanHarness* h : {&source, &include}) {
+      const char* where = h == &source ? " in the source" : " in the include file";
+      EXPECT_EQ(MarksOf(*h, c.name), std::vector<RefMark>{c.mark}) << c.text << where;
+      EXPECT_EQ(h->ConsoleText().find(kBracketMessage) != std::string::npos, c.bracketReport) << c.text << where;
+    }
+  }
+}
+
+/// Keeps what the scanner tells, as "kind first-last" with the name's text for names.
+struct TokenLog : TokenListener {
+  void OnToken(const Token& token) override {
+    static const char* const kKinds[] = {"name", "string", "comment", "bracket", "colon", "semicolon"};
+    tokens.push_back(std::to_string(token.line) + " " + kKinds[static_cast<int>(token.kind)] + " " +
+                     std::to_string(token.first) + "-" + std::to_string(token.last) +
+                     (token.kind == TokenKind::Name ? std::string(token.slot >= 0 ? " slot" : " dropped") : ""));
+    slots.push_back(token.slot);
+  }
+  std::vector<std::string> tokens;
+  std::vector<int32_t> slots;
+};
+
+TEST(ScannerTest, AListenerIsToldOfEveryTokenAndTheListingStaysTheSame) {
+  const std::string source = "begin x := a[1]; { c }\n  s := 'it''s' (* d\n*) ; $ff\nend\n";
+  ScanHarness plain(source);
+  plain.Scan();
+  ScanHarness told(source);
+  TokenLog log;
+  told.run.tokenListener = &log;
+  told.Scan();
+  EXPECT_EQ(told.listingText.text, plain.listingText.text);
+  EXPECT_EQ(told.ConsoleText(), plain.ConsoleText());
+  const std::vector<std::string> expected = {
+      "1 name 1-5 slot",      "1 name 7-7 slot",    "1 colon 9-9",     "1 name 12-12 slot",
+      "1 bracket 13-13",      "1 name 14-14 slot",  "1 bracket 15-15", "1 semicolon 16-16",
+      "1 comment 18-22",      "2 name 3-3 slot",    "2 colon 5-5",     "2 string 8-11",
+      "2 string 12-14",       "2 comment 16-2",     "3 semicolon 4-4", "3 name 6-8 slot",
+      "4 name 1-3 slot",
+  };
+  EXPECT_EQ(log.tokens, expected);
+  // A name's slot is its entry in the table.
+  EXPECT_EQ(log.slots[1], told.FindSlot(Key("X")));
+}
+
+TEST(ScannerTest, ATabKeepsTwoNamesApartInTheSourceAndInAnIncludeFile) {
+  // Blanks, not a character that empties the PendingQueue: the colon marks X.
+  const std::string text = "var alpha\tbeta: integer;\nbegin x\t:= 1 end\n";
+  ScanHarness source(text);
+  source.Scan();
+  ScanHarness include("{$I T.INC}\n");
+  include.machine.files.AddFile("T.INC", text);
+  include.Scan();
+  for (ScanHarness* h : {&source, &include}) {
+    EXPECT_EQ(MarksOf(*h, "X"), std::vector<RefMark>{kAssigned});
+    EXPECT_EQ(MarksOf(*h, "ALPHA"), std::vector<RefMark>{kDeclared});
+    EXPECT_EQ(MarksOf(*h, "BETA"), std::vector<RefMark>{kDeclared});
+    EXPECT_EQ(h->FindSlot(Key("ALPHABETA")), -1);
+  }
 }
 
 TEST(ScannerTest, UnmatchedClosingBracketHoldsNothingUntilTheCheck) {

@@ -15,6 +15,9 @@ namespace vinta {
 
 namespace {
 
+/// The stop message for a listing that would be the source or have its extension.
+constexpr char kFileNameClash[] = " FileName Clash";
+
 bool HelpRequested(const std::vector<std::string>& arguments) {
   return arguments.empty() || arguments[0] == "?" || arguments[0] == "-?" ||
          arguments[0] == "--help";
@@ -99,7 +102,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
 
 void WriteConsoleBanner(Run& run) {
   Console& console = run.console();
-  console.Write(" VINTA (v.");
+  console.Write(kProgramName);
   console.Write(versionText);
   console.WriteLine(")");
   console.Write("   Date: ");
@@ -126,7 +129,7 @@ void SetUpRun(Run& run) {
     throw ProgramExit{0};
   }
   if (arguments[0] == "--version") {
-    std::string line = std::string(" VINTA (v.") + versionText + ")\r\n";
+    std::string line = std::string(kProgramName) + versionText + ")\r\n";
     if (sys.standardOutput != nullptr) sys.standardOutput->Write(line.data(), line.size());
     throw ProgramExit{0};
   }
@@ -148,7 +151,8 @@ void SetUpRun(Run& run) {
   int dialect = WordListIndex(options[kOptPascal].value, kDialectWordWidth, kDialectWords, sys.tables);
   if (dialect == -1) FatalError(run, " Option not unique ");
   if (dialect == 0) FatalError(run, " Option not valid ");
-  LoadKeywords(static_cast<Dialect>(dialect), run.table, run.state, settings);
+  settings.dialect = static_cast<Dialect>(dialect);
+  LoadKeywords(settings.dialect, run.table);
 
   const OptionDescriptor& input = parameters[kParamInput];
   const OptionDescriptor& output = parameters[kParamOutput];

@@ -5,14 +5,13 @@
 
 #include <string>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 
 inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   ";
 inline constexpr int kDialectWordWidth = 9;
 inline constexpr char kListingExtension[] = ".VNL";
-inline constexpr char kFileNameClash[] = " FileName Clash";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
 
 void SetUpRun(Run& run);

@@ -17,16 +17,6 @@ class Clock {
   virtual DateTime Now() = 0;
 };
 
-/// A clock that always shows one moment, for tests.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(DateTime moment) : moment_(moment) {}
-  DateTime Now() override { return moment_; }
-
- private:
-  DateTime moment_;
-};
-
 class SystemClock : public Clock {
  public:
   DateTime Now() override;

@@ -36,37 +36,41 @@ namespace {
 
 bool EndsLine(unsigned char c) { return c == '\n' || c == '\r' || c == 26; }
 
-/// The high bit of each byte of `word` that is below 32.
-uint64_t LowByteFlags(uint64_t word) { return ~(BytesAtLeast(word & ~kHighBits, 32) | word) & kHighBits; }
+/// The place of the first byte below 32 among the `count` bytes at `p`, or `count`. Such
+/// bytes are rare in source text but for the line end, so many bytes are tested a step.
+size_t FirstControlChar(const char* p, size_t count) {
+  size_t place = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step: a byte below 32 is one that subtracting 31 with saturation
+  // leaves at 0.
+  for (; place + 16 <= count; place += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + place));
+    __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(31)), _mm_setzero_si128());
+    auto flags = static_cast<unsigned>(_mm_movemask_epi8(low));
+    if (flags != 0) return place + static_cast<size_t>(std::countr_zero(flags));
+  }
+#else
+  // Eight bytes a step: the high bit of each byte below 32.
+  for (; place + 8 <= count; place += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + place, 8);
+    uint64_t flags = ~(BytesAtLeast(word & ~kHighBits, 32) | word) & kHighBits;
+    if (flags != 0) return place + FirstFlagged(flags);
+  }
+#endif
+  while (place < count && static_cast<unsigned char>(p[place]) >= 32) ++place;
+  return place;
+}
 
 /// The first line feed, carriage return or end-of-file mark in [p, end), or end; notes in
-/// `control` whether another character below 32 stands before it. Eight bytes are tested at
-/// a time for a byte below 32, which is rare in source text but for the line end.
+/// `control` whether another character below 32 stands before it.
 const char* FindLineEnd(const char* p, const char* end, bool& control) {
-  while (end - p >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    uint64_t flags = LowByteFlags(word);
-    if (flags == 0 && end - p >= 16) {
-      std::memcpy(&word, p + 8, 8);
-      p += 8;
-      flags = LowByteFlags(word);
-    }
-    if (flags == 0) {
-      p += 8;
-      continue;
-    }
-    p += FirstFlagged(flags);
-    if (EndsLine(static_cast<unsigned char>(*p))) return p;
+  for (;;) {
+    p += FirstControlChar(p, static_cast<size_t>(end - p));
+    if (p == end || EndsLine(static_cast<unsigned char>(*p))) return p;
     control = true;
     ++p;
   }
-  for (; p < end; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (EndsLine(c)) return p;
-    control = control || c < 32;
-  }
-  return end;
 }
 
 }  // namespace
@@ -80,32 +84,9 @@ int LineReader::ReadLine(char* line, int capacity, bool* hasControl) {
 int LineReader::TakeBufferedLine(char* line, int capacity) {
   const char* start = buffer_.get() + position_;
   size_t reach = std::min(filled_ - position_, static_cast<size_t>(capacity));
-  // The place of the first byte below 32; bytes behind it are copied along.
-  size_t length = SIZE_MAX;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: a byte below 32 is one that subtracting 31 with saturation
-  // leaves at 0.
-  for (size_t offset = 0; offset + 16 <= reach; offset += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + offset));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + offset), x);
-    __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(31)), _mm_setzero_si128());
-    auto flags = static_cast<unsigned>(_mm_movemask_epi8(low));
-    if (flags == 0) continue;
-    length = offset + static_cast<size_t>(std::countr_zero(flags));
-    break;
-  }
-#else
-  for (size_t offset = 0; offset + 8 <= reach; offset += 8) {
-    uint64_t word;
-    std::memcpy(&word, start + offset, 8);
-    std::memcpy(line + offset, &word, 8);
-    uint64_t flags = LowByteFlags(word);
-    if (flags == 0) continue;
-    length = offset + FirstFlagged(flags);
-    break;
-  }
-#endif
-  if (length == SIZE_MAX || !EndsLine(static_cast<unsigned char>(start[length]))) return -1;
+  size_t length = FirstControlChar(start, reach);
+  if (length == reach || !EndsLine(static_cast<unsigned char>(start[length]))) return -1;
+  std::memcpy(line, start, length);
   position_ += length;
   PassLineEnd();
   return static_cast<int>(length);

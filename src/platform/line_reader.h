@@ -32,8 +32,8 @@ class LineReader {
 
   /// Refills the buffer when it is used up; false at the physical end.
   bool Fill();
-  /// ReadLine for a line that ends in the buffer, early enough for eight bytes at a time,
-  /// with no other character below 32; -1, with nothing consumed, for any other.
+  /// ReadLine for a line that ends in the buffer within `capacity`, with no other
+  /// character below 32; -1, with nothing consumed, for any other.
   int TakeBufferedLine(char* line, int capacity);
   /// ReadLine for any line, across refills of the buffer.
   int ReadLineInPieces(char* line, int capacity, bool* hasControl);

@@ -1,4 +1,5 @@
 #include "platform/line_reader.h"
+#include "testing/string_channels.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,32 @@ TEST(LineReaderTest, ControlCharactersAreToldWhereverTheyStand) {
         EXPECT_EQ(line.substr(0, static_cast<size_t>(taken)), "next") << length << " " << tab;
         EXPECT_FALSE(control);
         EXPECT_TRUE(reader.AtEnd());
+      }
+    }
+  }
+}
+
+TEST(LineReaderTest, EveryByteBelow32IsToldOrEndsTheLineAtAnyPlace) {
+  // Places beyond the first sixteen bytes too, where the search takes many bytes a step.
+  for (int byte = 0; byte < 32; ++byte) {
+    for (size_t place = 0; place < 48; ++place) {
+      std::string text(60, 'a');
+      text[place] = static_cast<char>(byte);
+      LineReader reader(std::make_unique<StringSource>(text + "\nnext\n"), "T.PAS");
+      std::string line(240, '\0');
+      bool control = false;
+      // As the source reader does: the buffer is filled before the line is read.
+      if (reader.AtEnd()) {
+        EXPECT_TRUE(byte == 26 && place == 0) << byte << " " << place;
+        continue;
+      }
+      int taken = reader.ReadLine(line.data(), 240, &control);
+      if (byte == '\n' || byte == '\r' || byte == 26) {
+        EXPECT_EQ(taken, static_cast<int>(place)) << byte << " " << place;
+        EXPECT_FALSE(control) << byte << " " << place;
+      } else {
+        EXPECT_EQ(line.substr(0, static_cast<size_t>(taken)), text) << byte << " " << place;
+        EXPECT_TRUE(control) << byte << " " << place;
       }
     }
   }

@@ -5,7 +5,6 @@
 // up costs less than writing the number afresh.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -32,54 +31,6 @@ struct NumberField {
   std::array<char, kEnd + 8> text{};  // blanks before the digits
 
   std::string_view Shown() const { return {text.data() + kEnd - length, static_cast<size_t>(length)}; }
-};
-
-/// NumberWord takes the numbers below this.
-inline constexpr uint32_t kWordNumberLimit = 100000000;
-
-/// On a little-endian machine: the text that WriteRight makes of `value` (below 10^8) in
-/// `width` places (1 to 8), as the first bytes of an eight-byte word in memory order;
-/// returns the places it takes. The text is made in a register and written as one word: a
-/// word read back from memory just after single bytes of it were stored waits for them.
-inline int32_t NumberWord(uint32_t value, int32_t width, uint64_t& word) {
-  auto pair = [](uint32_t two) {
-    uint16_t text;
-    std::memcpy(&text, kDigitPairs.data() + 2 * two, 2);
-    return uint64_t{text};
-  };
-  uint32_t high = value / 10000;
-  uint32_t low = value % 10000;
-  uint64_t digits = pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
-  int32_t count = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000) + (value >= 100000) +
-                  (value >= 1000000) + (value >= 10000000);
-  int32_t length = width > count ? width : count;
-  // The last `length` characters of the eight digits, with blanks for the noughts in front.
-  word = digits >> (8 * (8 - length));
-  uint64_t front = (uint64_t{1} << (8 * (length - count))) - 1;
-  word = (word & ~front) | (0x2020202020202020ULL & front);
-  return length;
-}
-
-/// On a little-endian machine: the text of NumberWord for a run of numbers that mostly
-/// follow the last by 0 or 1, counted up in the word while its last digit is below 9.
-struct NumberWordField {
-  int32_t width = 5;
-  bool shown = false;
-  uint32_t number = 0;
-  uint64_t word = 0;
-  int32_t length = 0;
-
-  void Show(uint32_t value) {
-    if (shown && value == number) return;
-    int shift = 8 * (length - 1);
-    if (shown && value == number + 1 && ((word >> shift) & 0xFF) != '9') {
-      word += uint64_t{1} << shift;
-    } else {
-      length = NumberWord(value, width, word);
-      shown = true;
-    }
-    number = value;
-  }
 };
 
 /// `field` made to show `number` afresh.

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/text_writer.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
@@ -20,43 +19,6 @@ std::string Written(int64_t number, int width) {
   writer.WriteRight(number, width);
   writer.Drain();
   return channel.text;
-}
-
-TEST(NumberFieldTest, NumberWordIsWhatWriteRightWrites) {
-  if (std::endian::native != std::endian::little) GTEST_SKIP() << "little-endian only";
-  std::vector<uint32_t> values = {0, 1, 9, 10, 99, 100, 12345, 99999, 100000, 1000000, 9999999, 10000000, 99999999};
-  for (uint32_t v = 0; v < 100000000; v = v * 3 + 7) values.push_back(v);
-  for (int32_t width = 1; width <= 8; ++width) {
-    for (uint32_t value : values) {
-      uint64_t word;
-      int32_t length = NumberWord(value, width, word);
-      char text[8];
-      std::memcpy(text, &word, 8);
-      EXPECT_EQ(std::string(text, static_cast<size_t>(length)), Written(value, width)) << value << " in " << width;
-    }
-  }
-}
-
-TEST(NumberFieldTest, NumberWordFieldShowsWhatWriteRightWritesForEverySequence) {
-  if (std::endian::native != std::endian::little) GTEST_SKIP() << "little-endian only";
-  const std::vector<std::vector<uint32_t>> sequences = {
-      {1, 2, 3, 9, 10, 11, 19, 20, 99, 100, 101},
-      {99998, 99999, 100000, 100001, 100001, 5, 6},
-      {0, 0, 1, 1, 2, 0, 1},
-      {7, 8, 9999999, 10000000, 10000001, 99999998, 99999999, 12},
-  };
-  for (int32_t width : {1, 5, 8}) {
-    for (const auto& sequence : sequences) {
-      NumberWordField field;
-      field.width = width;
-      for (uint32_t number : sequence) {
-        field.Show(number);
-        char text[8];
-        std::memcpy(text, &field.word, 8);
-        EXPECT_EQ(std::string(text, static_cast<size_t>(field.length)), Written(number, width)) << number << " in " << width;
-      }
-    }
-  }
 }
 
 TEST(NumberFieldTest, ShowsWhatWriteRightWritesForEverySequence) {

@@ -41,38 +41,6 @@ class TextWriter {
     }
     Write(field.Shown());
   }
-  /// Writes the first `length` bytes of `word` (at most 8) and the character `after`,
-  /// buffered exactly as Write and Put would.
-  void WriteWord(uint64_t word, int32_t length, char after) {
-    if (used_ > kBufferSize - 9) {
-      char text[8];
-      std::memcpy(text, &word, 8);
-      Write(std::string_view(text, static_cast<size_t>(length)));
-      return Put(after);
-    }
-    std::memcpy(buffer_.get() + used_, &word, 8);
-    used_ += length;
-    buffer_[used_++] = after;
-  }
-  /// WriteLine for a head given as the first `headLength` bytes (at most 8) of `head`,
-  /// buffered as exactly.
-  void WriteLine(uint64_t head, int32_t headLength, char separator, std::string_view rest) {
-    size_t size = static_cast<size_t>(headLength) + 1 + rest.size() + 2;
-    if (size + 8 > static_cast<size_t>(kBufferSize - used_)) {
-      char text[8];
-      std::memcpy(text, &head, 8);
-      return WriteLineInPieces(std::string_view(text, static_cast<size_t>(headLength)), separator, rest);
-    }
-    char* place = buffer_.get() + used_;
-    std::memcpy(place, &head, 8);
-    place += headLength;
-    *place++ = separator;
-    std::memcpy(place, rest.data(), rest.size());
-    place += rest.size();
-    place[0] = '\r';
-    place[1] = '\n';
-    used_ += static_cast<int>(size);
-  }
   /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
   /// exactly as Write, Put, Write and EndLine one after the other would be, but through one
   /// test of the room.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/number_field.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
@@ -41,18 +42,6 @@ TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
         b.Write(rest);
         b.EndLine();
         b.Write(field.Shown());
-        if (field.length <= 8) {
-          uint64_t word;
-          std::memcpy(&word, field.Shown().data(), static_cast<size_t>(field.length));
-          a.WriteLine(word, field.length, ' ', rest);
-          a.WriteWord(word, field.length, '=');
-          b.Write(field.Shown());
-          b.Put(' ');
-          b.Write(rest);
-          b.EndLine();
-          b.Write(field.Shown());
-          b.Put('=');
-        }
         a.Drain();
         b.Drain();
         ASSERT_EQ(whole.pieces, pieces.pieces) << free << " " << number << " " << rest;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {
@@ -16,12 +16,12 @@ struct Sorted {
   explicit Sorted(const std::string& source) : h(source) {
     h.Scan();
     before = Links();
-    headBefore = h.run.state.identifierHead;
-    SortIdentifiers(h.run.table, h.run.state);
+    headBefore = h.run.table.identifierHead;
+    SortIdentifiers(h.run.table);
   }
   std::vector<std::string> Keys() {
     std::vector<std::string> keys;
-    for (int32_t e = h.run.state.identifierHead; e < kListEnd && keys.size() < 3000;
+    for (int32_t e = h.run.table.identifierHead; e < kListEnd && keys.size() < 3000;
          e = h.run.table.Entry(e).link) {
       keys.emplace_back(h.run.table.Entry(e).key.data(), kNameKeyLength);
     }
@@ -43,14 +43,14 @@ using Keys = std::vector<std::string>;
 
 TEST(SortIdentifiersTest, EmptyListStaysEmpty) {
   Sorted s("begin end\n");
-  EXPECT_EQ(s.h.run.state.identifierHead, kListEnd);
+  EXPECT_EQ(s.h.run.table.identifierHead, kListEnd);
   EXPECT_EQ(s.Links(), s.before);
 }
 
 TEST(SortIdentifiersTest, OneEntryIsUnchanged) {
   Sorted s("x\n");
   EXPECT_EQ(s.Keys(), Keys{"X           "});
-  EXPECT_EQ(s.h.run.state.identifierHead, s.headBefore);
+  EXPECT_EQ(s.h.run.table.identifierHead, s.headBefore);
   EXPECT_EQ(s.Slot(s.headBefore)->link, kListEnd);
 }
 
@@ -58,13 +58,13 @@ TEST(SortIdentifiersTest, SortedListIsNotRelinked) {
   Sorted s("c b a\n");  // the newest first: A, B, C
   EXPECT_EQ(s.Keys(), (Keys{"A           ", "B           ", "C           "}));
   EXPECT_EQ(s.Links(), s.before);
-  EXPECT_EQ(s.h.run.state.identifierHead, s.headBefore);
+  EXPECT_EQ(s.h.run.table.identifierHead, s.headBefore);
 }
 
 TEST(SortIdentifiersTest, DescendingListEndsAscending) {
   Sorted s("a b c d\n");
   EXPECT_EQ(s.Keys(), (Keys{"A           ", "B           ", "C           ", "D           "}));
-  EXPECT_EQ(s.h.run.state.identifierHead, s.h.Find("A           ") - s.Slot(0));
+  EXPECT_EQ(s.h.run.table.identifierHead, s.h.Find("A           ") - s.Slot(0));
   EXPECT_EQ(s.h.Find("D           ")->link, kListEnd);
 }
 
@@ -74,7 +74,7 @@ TEST(SortIdentifiersTest, EqualKeysComeOutLaterAppearingFirst) {
   ASSERT_EQ(keys, (Keys{"A           ", "ABCDEFGHIJKL", "ABCDEFGHIJKL", "ABCDEFGHIJKL",
                         "B           "}));
   std::string lastLetters;
-  for (int32_t e = s.Slot(s.h.run.state.identifierHead)->link, i = 0; i < 3;
+  for (int32_t e = s.Slot(s.h.run.table.identifierHead)->link, i = 0; i < 3;
        e = s.Slot(e)->link, ++i) {
     lastLetters += s.Slot(e)->chunks->text[3];
   }

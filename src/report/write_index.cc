@@ -1,7 +1,5 @@
 #include "report/write_index.h"
 
-#include <bit>
-
 #include "platform/number_field.h"
 #include "source/page_header.h"
 
@@ -17,8 +15,6 @@ void WriteReferences(Run& run, int32_t slot) {
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  NumberWordField inWord;
-  inWord.width = shown.width;
   run.table.ForEachReference(slot, [&](const RefNode& ref) {
     if (onLine == settings.columns) {
       listing.EndLine();
@@ -29,14 +25,9 @@ void WriteReferences(Run& run, int32_t slot) {
       onLine = 0;
     }
     char mark = kMarkChars[static_cast<int>(ref.mark)];
-    if (std::endian::native == std::endian::little && ref.line < kWordNumberLimit) {
-      inWord.Show(ref.line);
-      listing.WriteWord(inWord.word, inWord.length, mark);
-    } else {
-      ShowNumber(shown, ref.line);
-      listing.Write(shown);
-      listing.Put(mark);
-    }
+    ShowNumber(shown, ref.line);
+    listing.Write(shown);
+    listing.Put(mark);
     ++onLine;
   });
 }
@@ -63,7 +54,7 @@ void WriteEntry(Run& run, int32_t slot) {
 void WriteKeywordStatistics(Run& run) {
   TextWriter& listing = *run.listing;
   PageHeader(run);
-  for (int32_t k = run.state.keywordHead; k < kListEnd; k = run.table.Entry(k).link) {
+  for (int32_t k = run.table.keywordHead; k < kListEnd; k = run.table.Entry(k).link) {
     const SymbolEntry& entry = run.table.Entry(k);
     if (entry.useCount <= 0) continue;
     listing.Write(std::string_view(entry.key.data(), kNameKeyLength));
@@ -80,7 +71,7 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
-  for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+  for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
     WriteEntry(run, e);
   }
   if (run.settings.keywordStats) WriteKeywordStatistics(run);

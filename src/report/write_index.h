@@ -2,7 +2,7 @@
 // The reference index: every identifier and number in key order with the lines where it
 // occurs, each followed by its mark; then, on request, the keyword statistics page.
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

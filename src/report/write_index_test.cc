@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 #include "report/sort_identifiers.h"
 
 namespace vinta {
@@ -24,7 +24,7 @@ struct Indexed {
     h.Scan();
     size_t listed = h.listingText.text.size();
     pagesBefore = h.run.state.pageNumber;
-    SortIdentifiers(h.run.table, h.run.state);
+    SortIdentifiers(h.run.table);
     WriteIndex(h.run);
     h.run.listing->Drain();
     text = h.listingText.text.substr(listed);

@@ -17,7 +17,7 @@ void PageHeader(Run& run) {
   TextWriter& listing = *run.listing;
   listing.Put(kFormFeed);
   ++s.pageNumber;
-  listing.Write(" VINTA (v.");
+  listing.Write(kProgramName);
   listing.Write(versionText);
   listing.Write("):   ");
   listing.Blanks(12 - static_cast<int>(run.settings.title.size()));

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {

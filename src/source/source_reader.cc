@@ -1,6 +1,6 @@
 #include "source/source_reader.h"
 
-#include <bit>
+#include <array>
 #include <cstring>
 
 #include "source/page_header.h"
@@ -11,35 +11,69 @@ namespace {
 
 constexpr unsigned char kFormFeed = 12;
 
-/// Reads one line into `line` from position 1, cut to 239 characters and a blank; warns
-/// with `warning` when it was cut. Returns its length.
-int32_t ReadHeldLine(Run& run, LineReader& file, unsigned char* line, std::string_view warning,
-                     std::string_view warningName, bool* hasControl = nullptr) {
-  char* text = reinterpret_cast<char*>(line + 1);
-  int32_t length = file.ReadLine(text, kLineCapacity, hasControl);
-  if (length == kLineCapacity) {
-    run.console().Write(warning);
-    run.console().WriteLine(warningName);
+constexpr unsigned char kTab = 9;
+constexpr int32_t kTabWidth = 8;
+
+/// Replaces each tab of the line by blanks up to the next tab stop, every kTabWidth columns
+/// of the text; the other characters below 32 take no column. With `dropOthers` those are
+/// dropped as well, a form feed among them opening a new page. The line is cut at its
+/// capacity, with a blank at its last place. Returns the new length; `cut` tells whether
+/// the expanded line was cut.
+int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dropOthers, bool& cut) {
+  std::array<unsigned char, kLineCapacity> mended;
+  int32_t kept = 0;
+  int32_t column = 0;
+  cut = false;
+  for (int32_t i = 1; i <= length && !cut; ++i) {
+    unsigned char c = line[i];
+    if (c == kTab) {
+      int32_t stop = (column / kTabWidth + 1) * kTabWidth;
+      for (; column < stop && kept < kLineCapacity; ++column) mended[static_cast<size_t>(kept++)] = ' ';
+    } else if (c >= 32) {
+      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+      ++column;
+    } else if (!dropOthers) {
+      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+    } else if (c == kFormFeed) {
+      run.state.linesOnPage = run.settings.pageLength;
+    }
+    // The line's last place is its appended blank: a line that reaches it was too long.
+    cut = kept == kLineCapacity && i < length;
+  }
+  if (cut) mended[kLineCapacity - 1] = ' ';
+  std::memcpy(line + 1, mended.data(), static_cast<size_t>(kept));
+  return kept;
+}
+
+/// Reads one line into `line`, cut to 239 characters and a blank, its tabs expanded; warns
+/// with `warning` when it was cut. With `dropControl` the other characters below 32 are
+/// dropped. The first character is the one delivered.
+void ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
+                  std::string_view warningName, bool dropControl) {
+  unsigned char* held = line.text.data();
+  char* text = reinterpret_cast<char*>(held + 1);
+  bool control = false;
+  int32_t length = file.ReadLine(text, kLineCapacity, &control);
+  bool cut = length == kLineCapacity;
+  if (cut) {
     text[kLineCapacity - 1] = ' ';
   } else {
     text[length++] = ' ';
   }
-  return length;
-}
-
-/// Drops the characters below 32 from the line, in place; a form feed among them opens a
-/// new page. Returns the new length.
-int32_t DropControlChars(Run& run, unsigned char* line, int32_t length) {
-  int32_t kept = 0;
-  for (int32_t i = 1; i <= length; ++i) {
-    unsigned char c = line[i];
-    if (c >= 32) {
-      line[++kept] = c;
-    } else if (c == kFormFeed) {
-      run.state.linesOnPage = run.settings.pageLength;
-    }
+  if (control) {
+    bool mendCut = false;
+    length = MendControlChars(run, held, length, dropControl, mendCut);
+    cut = cut || mendCut;
   }
-  return kept;
+  if (cut) {
+    run.console().Write(warning);
+    run.console().WriteLine(warningName);
+  }
+  // A 0 behind the closing blank ends every run of blanks that the scanner steps over.
+  held[length + 1] = 0;
+  line.length = length;
+  line.position = 1;
+  run.state.currentChar = held[1];
 }
 
 void EndInclude(Run& run) {
@@ -52,27 +86,19 @@ void EndInclude(Run& run) {
   s.currentChar = ' ';
   s.includeActive = false;
   run.includeFile.reset();
-  s.includePos = 1;
-  s.includeLen = 0;
+  s.includeLine.Clear();
 }
 
 void FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
-  s.includeLen = ReadHeldLine(run, *run.includeFile, s.includeLine.data(), kLongIncludeLineWarning,
-                              s.includeName);
-  s.includePos = 1;
-  s.currentChar = s.includeLine[1];
+  ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
 }
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  std::string_view text(reinterpret_cast<const char*>(s.mainLine.data() + 1), static_cast<size_t>(s.mainLen));
-  if (std::endian::native == std::endian::little && static_cast<uint32_t>(s.lineNumber) < kWordNumberLimit) {
-    s.listedWord.Show(static_cast<uint32_t>(s.lineNumber));
-    run.listing->WriteLine(s.listedWord.word, s.listedWord.length, ' ', text);
-    return;
-  }
+  std::string_view text(reinterpret_cast<const char*>(s.sourceLine.text.data() + 1),
+                        static_cast<size_t>(s.sourceLine.length));
   ShowNumber(s.listedNumber, s.lineNumber);
   run.listing->WriteLine(s.listedNumber, ' ', text);
 }
@@ -83,13 +109,7 @@ void FetchSourceLine(Run& run) {
     s.currentChar = s.awaitedChar;
     return;
   }
-  unsigned char* line = s.mainLine.data();
-  bool control = false;
-  int32_t length = ReadHeldLine(run, *run.sourceFile, line, kLongLineWarning, {}, &control);
-  if (control) length = DropControlChars(run, line, length);
-  s.mainLen = length;
-  s.mainPos = 1;
-  s.currentChar = s.mainLine[1];
+  ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
@@ -102,17 +122,17 @@ void SkipToAwaited(Run& run) {
   RunState& s = run.state;
   const unsigned char target = s.awaitedChar;
   while (s.currentChar != target) {
-    const unsigned char* line = s.includeActive ? s.includeLine.data() : s.mainLine.data();
-    int32_t& position = s.includeActive ? s.includePos : s.mainPos;
-    int32_t length = s.includeActive ? s.includeLen : s.mainLen;
-    if (position < length) {
-      const void* hit = std::memchr(line + position + 1, target, static_cast<size_t>(length - position));
+    HeldLine& line = s.Reading();
+    if (!line.UsedUp()) {
+      const unsigned char* text = line.text.data();
+      size_t rest = static_cast<size_t>(line.length - line.position);
+      const void* hit = std::memchr(text + line.position + 1, target, rest);
       if (hit != nullptr) {
-        position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - line);
+        line.position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - text);
         s.currentChar = target;
         return;
       }
-      position = length;
+      line.position = line.length;
     }
     NextChar(run);
   }

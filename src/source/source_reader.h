@@ -3,7 +3,7 @@
 // open include file. Fetching a source line is also when it is listed, numbered. Letters a
 // to z are delivered upper-cased; every held line ends with a blank.
 
-#include "main/run.h"
+#include "run/run.h"
 
 namespace vinta {
 
@@ -17,25 +17,20 @@ void FetchLine(Run& run);
 
 inline void NextChar(Run& run) {
   RunState& s = run.state;
-  unsigned char c;
-  if (!s.includeActive && s.mainPos < s.mainLen) {
-    c = s.mainLine[static_cast<size_t>(++s.mainPos)];
-  } else if (s.includeActive && s.includePos < s.includeLen) {
-    c = s.includeLine[static_cast<size_t>(++s.includePos)];
+  HeldLine& line = s.Reading();
+  if (!line.UsedUp()) {
+    s.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
   } else {
     FetchLine(run);
-    c = s.currentChar;
+    s.currentChar = AsciiUpper(s.currentChar);
   }
-  s.currentChar = AsciiUpper(c);
 }
 
 /// The character behind the current one in the line being read, as it stands; a blank at
 /// the end of the line.
 inline unsigned char PeekChar(const RunState& s) {
-  if (s.includeActive) {
-    return s.includePos < s.includeLen ? s.includeLine[static_cast<size_t>(s.includePos + 1)] : ' ';
-  }
-  return s.mainPos < s.mainLen ? s.mainLine[static_cast<size_t>(s.mainPos + 1)] : ' ';
+  const HeldLine& line = s.Reading();
+  return line.UsedUp() ? ' ' : line.text[static_cast<size_t>(line.position + 1)];
 }
 
 /// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
@@ -45,7 +40,7 @@ void SkipToAwaited(Run& run);
 /// True once the source file is used up and nothing more can come.
 inline bool InputExhausted(Run& run) {
   const RunState& s = run.state;
-  return !s.includeActive && s.mainPos >= s.mainLen && run.sourceFile->AtEnd();
+  return !s.includeActive && s.sourceLine.UsedUp() && run.sourceFile->AtEnd();
 }
 
 }  // namespace vinta

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {
@@ -32,12 +32,48 @@ TEST(SourceReaderTest, LineEndsOfEveryKindGiveTheSameListing) {
   }
 }
 
-TEST(SourceReaderTest, ControlCharactersAreDroppedSoATabJoinsTwoWords) {
+TEST(SourceReaderTest, ControlCharactersAreDroppedAndATabKeepsTwoWordsApart) {
   ScanHarness h("A\tB \x01\x7f\xe9\n");
   h.Scan();
-  EXPECT_EQ(h.listingText.text, kPage1 + "    1 AB \x7f\xe9 \r\n");
-  EXPECT_NE(h.Find(Key("AB")), nullptr);
-  EXPECT_EQ(h.Find(Key("A")), nullptr);
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 A       B \x7f\xe9 \r\n");
+  EXPECT_NE(h.Find(Key("A")), nullptr);
+  EXPECT_NE(h.Find(Key("B")), nullptr);
+  EXPECT_EQ(h.Find(Key("AB")), nullptr);
+}
+
+TEST(SourceReaderTest, TabsReachTheNextStopCountedAfterDroppedCharacters) {
+  struct Case {
+    const char* line;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"\tx", "        x"},
+      {"abcdefg\tx", "abcdefg x"},
+      {"abcdefgh\tx", "abcdefgh        x"},
+      {"a\x01\x02\tx", "a       x"},
+      {"\t\tx", "                x"},
+      {"ab\t\x0c\tx", "ab              x"},
+  };
+  for (const Case& c : cases) {
+    std::string listing = Listing(std::string(c.line) + "\n");
+    EXPECT_NE(listing.find(std::string("    1 ") + c.listed + " \r\n"), std::string::npos) << c.line;
+  }
+}
+
+TEST(SourceReaderTest, ALineLongOnlyByItsTabsIsCutAndWarned) {
+  struct Case {
+    size_t tabs;
+    bool warned;
+  };
+  // 29 tabs and "x" are 233 characters, 30 tabs and "x" 241.
+  for (Case c : {Case{29, false}, Case{30, true}}) {
+    ScanHarness h(std::string(c.tabs, '\t') + "x\n");
+    h.Scan();
+    std::string expanded = std::string(8 * c.tabs, ' ') + "x";
+    std::string listed = c.warned ? expanded.substr(0, 239) : expanded;
+    EXPECT_EQ(h.listingText.text, kPage1 + "    1 " + listed + " \r\n") << c.tabs;
+    EXPECT_EQ(h.ConsoleText(), std::string(c.warned ? kWarning : "") + "\b\b\b  1") << c.tabs;
+  }
 }
 
 TEST(SourceReaderTest, LongLinesAreCutAtTheirLastPlace) {
@@ -59,11 +95,12 @@ TEST(SourceReaderTest, LongLinesAreCutAtTheirLastPlace) {
 }
 
 TEST(SourceReaderTest, ControlCharactersCountTowardsTheCut) {
-  // 240 characters as read, a tab among them: cut and warned, then the tab is dropped.
+  // 240 characters as read, a tab among them: cut and warned once, then the tab expanded
+  // and the line cut again.
   std::string line = "a\t" + std::string(238, 'b');
   ScanHarness h(line + "\n");
   h.Scan();
-  EXPECT_EQ(h.listingText.text, kPage1 + "    1 a" + std::string(237, 'b') + " \r\n");
+  EXPECT_EQ(h.listingText.text, kPage1 + "    1 a       " + std::string(231, 'b') + " \r\n");
   EXPECT_EQ(h.ConsoleText(), kWarning + "\b\b\b  1");
 }
 
@@ -151,7 +188,8 @@ TEST(SourceReaderTest, LongIncludeLineWarningNamesTheIncludeFile) {
 }
 
 /// The listing written out rule by rule: lines end at LF, CR or CR LF, are cut to 239
-/// characters and a blank, lose their control characters and open a page after
+/// characters and a blank, have their tabs expanded to every eighth column and the
+/// expanded line cut again, lose their other control characters and open a page after
 /// `pageLength` lines or at a form feed.
 std::string ModelListing(const std::string& source, int32_t pageLength, int& warnings) {
   std::string listing;
@@ -161,17 +199,17 @@ std::string ModelListing(const std::string& source, int32_t pageLength, int& war
     if (end == std::string::npos) end = source.size();
     std::string raw = source.substr(at, end - at);
     at = end + (end < source.size() && source.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    if (raw.size() >= 240) {
-      raw = raw.substr(0, 239) + " ";
-      ++warnings;
-    } else {
-      raw += " ";
-    }
+    bool cut = raw.size() >= 240;
+    raw = cut ? raw.substr(0, 239) + " " : raw + " ";
     std::string line;
     for (char c : raw) {
+      if (c == '\t') line += std::string(8 - line.size() % 8, ' ');
       if (static_cast<unsigned char>(c) >= 32) line += c;
       if (c == '\f') onPage = pageLength;
     }
+    if (line.size() >= 241) cut = true;
+    if (line.size() >= 241) line = line.substr(0, 239) + " ";
+    if (cut) ++warnings;
     if (onPage >= pageLength) {
       listing += PageHeaderText("TEST.PAS", ++page);
       onPage = 0;

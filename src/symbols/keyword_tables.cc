@@ -62,12 +62,11 @@ std::span<const std::string_view> KeywordTable(Dialect dialect) {
   return kTurbo;
 }
 
-void LoadKeywords(Dialect dialect, SymbolTable& table, RunState& state, RunSettings& settings) {
+void LoadKeywords(Dialect dialect, SymbolTable& table) {
   std::span<const std::string_view> words = KeywordTable(dialect);
   for (size_t i = words.size(); i > 0; --i) table.InsertKeyword(words[i - 1]);
-  state.keywordHead = state.identifierHead;
-  state.identifierHead = kListEnd;
-  settings.dialect = dialect;
+  table.keywordHead = table.identifierHead;
+  table.identifierHead = kListEnd;
 }
 
 }  // namespace vinta

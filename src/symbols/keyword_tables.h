@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "main/run_state.h"
+#include "symbols/dialect.h"
 #include "symbols/symbol_table.h"
 
 namespace vinta {
@@ -13,7 +13,7 @@ namespace vinta {
 std::span<const std::string_view> KeywordTable(Dialect dialect);
 
 /// Enters the dialect's words last to first, so the keyword list stands in table order,
-/// moves that list to `keywordHead` and stores the dialect.
-void LoadKeywords(Dialect dialect, SymbolTable& table, RunState& state, RunSettings& settings);
+/// and moves that list to `keywordHead`.
+void LoadKeywords(Dialect dialect, SymbolTable& table);
 
 }  // namespace vinta

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {
@@ -58,12 +58,13 @@ struct Loaded {
   explicit Loaded(Dialect dialect) : run(machine.services) {
     ResetRunState(run);
     run.settings.trace = true;
-    LoadKeywords(dialect, run.table, run.state, run.settings);
+    run.settings.dialect = dialect;
+    LoadKeywords(dialect, run.table);
   }
   /// The keyword list, each entry's key and chunks joined and stripped of the blanks behind.
   std::vector<std::string> KeywordList() {
     std::vector<std::string> words;
-    for (int32_t k = run.state.keywordHead; k < kListEnd && words.size() < 100;
+    for (int32_t k = run.table.keywordHead; k < kListEnd && words.size() < 100;
          k = run.table.Entry(k).link) {
       const SymbolEntry& entry = run.table.Entry(k);
       std::string word(entry.key.data(), kNameKeyLength);
@@ -95,7 +96,7 @@ TEST(KeywordTablesTest, KeywordListStandsInTableOrder) {
     std::vector<std::string> expected = Words(c.words);
     ASSERT_EQ(expected.size(), c.count);
     EXPECT_EQ(loaded.KeywordList(), expected) << static_cast<int>(c.dialect);
-    EXPECT_EQ(loaded.run.state.identifierHead, kListEnd);
+    EXPECT_EQ(loaded.run.table.identifierHead, kListEnd);
     EXPECT_EQ(loaded.run.settings.dialect, c.dialect);
     EXPECT_EQ(KeywordTable(c.dialect).size(), c.count);
   }
@@ -127,7 +128,7 @@ TEST(KeywordTablesTest, CollisionsTracedWhileLoading) {
 }
 
 int64_t UseCount(ScanHarness& h, const std::string& key) {
-  for (int32_t k = h.run.state.keywordHead; k < kListEnd; k = h.run.table.Entry(k).link) {
+  for (int32_t k = h.run.table.keywordHead; k < kListEnd; k = h.run.table.Entry(k).link) {
     if (std::string(h.run.table.Entry(k).key.data(), kNameKeyLength) == key) {
       return h.run.table.Entry(k).useCount;
     }
@@ -160,7 +161,7 @@ TEST(KeywordTablesTest, Zep8000Words) {
 TEST(KeywordTablesTest, ContinueLoopFillsTheKeyExactly) {
   for (Dialect dialect : {Dialect::KZep, Dialect::Zep8000, Dialect::Zep286}) {
     ScanHarness h("", dialect);
-    int32_t k = h.run.state.keywordHead;
+    int32_t k = h.run.table.keywordHead;
     while (k < kListEnd && std::string(h.run.table.Entry(k).key.data(), 12) != "CONTINUELOOP") {
       k = h.run.table.Entry(k).link;
     }

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "platform/exit.h"
-#include "symbols/block_check.h"
 
 namespace vinta {
 
@@ -19,9 +18,8 @@ constexpr size_t kSmallRefBlocks = 1;
 constexpr size_t kChunkBlockSize = 256;
 }  // namespace
 
-SymbolTable::SymbolTable(const RunSettings& settings, RunState& state, Console& console,
-                         HeapBudget& heap)
-    : settings_(&settings), state_(&state), console_(&console), heap_(&heap) {}
+SymbolTable::SymbolTable(const bool& traceCollisions, Console& console, HeapBudget& heap)
+    : traceCollisions_(&traceCollisions), console_(&console), heap_(&heap) {}
 
 SymbolTable::~SymbolTable() = default;
 
@@ -36,6 +34,7 @@ void SymbolTable::CreateSymbolTable() {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
+    spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1});
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
@@ -43,6 +42,10 @@ void SymbolTable::CreateSymbolTable() {
     HeapFailure();
   }
   heap_->Take(kSymbolEntryBytes * kTableSlots);
+  identifierHead = kListEnd;
+  keywordHead = kListEnd;
+  builder_ = NameBuilder{};
+  firstOverflowLine_ = -1;
   for (int slot = 0; slot < kTableSlots; ++slot) {
     entries_[static_cast<size_t>(slot)] = SymbolEntry{kBlankKey, nullptr, kListEnd, SymbolKind::Identifier,
                                                       BlockWord::None, 0};
@@ -101,7 +104,7 @@ void SymbolTable::NewRefRun(RefRun& run) {
 }
 
 void SymbolTable::AppendChunkChar(char ch) {
-  NameBuilder& builder = state_->nameBuilder;
+  NameBuilder& builder = builder_;
   int32_t place = builder.length % kNameKeyLength;
   if (place == 0) {
     NameChunk* chunk = NewChunk();
@@ -117,7 +120,7 @@ void SymbolTable::AppendChunkChar(char ch) {
 }
 
 void SymbolTable::AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
-  NameBuilder& builder = state_->nameBuilder;
+  NameBuilder& builder = builder_;
   int32_t length = builder.length;
   int32_t direct = length < kNameKeyLength ? std::min(count, kNameKeyLength - length) : 0;
   for (int32_t i = 0; i < direct; ++i) key[static_cast<size_t>(length + i)] = static_cast<char>(AsciiUpper(text[i]));
@@ -126,7 +129,7 @@ void SymbolTable::AppendLongSourceChars(NameKey& key, const unsigned char* text,
 }
 
 void SymbolTable::ReleaseBuilderChunks() {
-  NameChunk* chunk = state_->nameBuilder.firstChunk;
+  NameChunk* chunk = builder_.firstChunk;
   while (chunk != nullptr) {
     NameChunk* next = chunk->next;
     chunk->next = freeChunks_;
@@ -136,7 +139,7 @@ void SymbolTable::ReleaseBuilderChunks() {
   }
 }
 
-void SymbolTable::EmptyBuilder() { state_->nameBuilder = NameBuilder{}; }
+void SymbolTable::EmptyBuilder() { builder_ = NameBuilder{}; }
 
 namespace {
 
@@ -182,37 +185,58 @@ void SymbolTable::IndexEntry(int32_t slot) {
   nameIndex_[h] = IndexPlace{static_cast<int16_t>(slot), static_cast<uint16_t>(hash)};
 }
 
-RefNode* SymbolTable::LookupName(const NameKey& key, SymbolKind kind) {
-  NameBuilder& builder = state_->nameBuilder;
+Found SymbolTable::LookupName(const NameKey& key, SymbolKind kind, const Reference& ref) {
+  NameBuilder& builder = builder_;
   if (IsBlankKey(key)) {
     EmptyBuilder();
-    return nullptr;
+    return {};
   }
   NameKey name = key;
   if (key[0] >= '0' && key[0] <= '9' && builder.length < kNameKeyLength) name = RightAligned(key, builder.length);
   int32_t found = FindEntry(name, builder.firstChunk != nullptr ? &builder.firstChunk->text : nullptr);
-  RefNode* result = found >= 0 ? HeldName(found) : NewName(name, kind);
+  Found result = found >= 0 ? HeldName(found, ref) : NewName(name, kind, ref);
   EmptyBuilder();
   return result;
 }
 
-RefNode* SymbolTable::FindShortName(const NameKey& name, uint32_t hash) {
+Found SymbolTable::FindSpelledName(SpelledName& place, const NameKey& spelled, const unsigned char* text,
+                                   int32_t length, const Reference& ref) {
+  NameKey key = KeyOfText(text, length);
+  NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
+  uint32_t hash = IndexHash(name, nullptr);
+  IndexPlace first = nameIndex_[hash >> (32 - kNameIndexBits)];
+  Found found;
+  if (first.hashBits == static_cast<uint16_t>(hash) && first.entry >= 0 &&
+      KeysEqual(entries_[static_cast<size_t>(first.entry)].key, name) &&
+      entries_[static_cast<size_t>(first.entry)].chunks == nullptr) {
+    found = NameFound(first.entry, ref);
+  } else {
+    found = FindShortName(name, hash, ref);
+  }
+  // Only a name without chunks is found by its spelling: a longer one shares its key.
+  if (found.slot >= 0 && entries_[static_cast<size_t>(found.slot)].chunks == nullptr) {
+    place = SpelledName{spelled, static_cast<int16_t>(found.slot)};
+  }
+  return found;
+}
+
+Found SymbolTable::FindShortName(const NameKey& name, uint32_t hash, const Reference& ref) {
   // A name dropped once is dropped for good: its probe sequence only ever fills. On a
   // source that fills the table most lookups are of such names.
   NameKey& dropped = droppedNames_[hash % kDroppedNames];
-  if (KeysEqual(dropped, name)) return nullptr;
+  if (KeysEqual(dropped, name)) return {};
   int32_t found = FindEntry(name, nullptr);
-  if (found >= 0) return HeldName(found);
+  if (found >= 0) return HeldName(found, ref);
   if (FreeProbe(HomeSlot(name)) == kProbeLength) dropped = name;
-  return NewName(name, SymbolKind::Identifier);
+  return NewName(name, SymbolKind::Identifier, ref);
 }
 
-RefNode* SymbolTable::HeldName(int32_t slot) {
-  if (state_->nameBuilder.firstChunk != nullptr) ReleaseBuilderChunks();
-  return NameFound(slot);
+Found SymbolTable::HeldName(int32_t slot, const Reference& ref) {
+  if (builder_.firstChunk != nullptr) ReleaseBuilderChunks();
+  return NameFound(slot, ref);
 }
 
-RefNode* SymbolTable::LookupLongName(const unsigned char* text, int32_t length) {
+Found SymbolTable::LookupLongName(const unsigned char* text, int32_t length, const Reference& ref) {
   NameKey key = KeyOfText(text, kNameKeyLength);
   NameKey firstChunk = KeyOfText(text + kNameKeyLength, std::min(length - kNameKeyLength, kNameKeyLength));
   int32_t found = FindEntry(key, &firstChunk);
@@ -220,15 +244,15 @@ RefNode* SymbolTable::LookupLongName(const unsigned char* text, int32_t length) 
     // A new entry keeps its chunks, made as AppendNameChar makes them.
     NameKey name = kBlankKey;
     AppendSourceChars(name, text, length);
-    return LookupName(name, SymbolKind::Identifier);
+    return LookupName(name, SymbolKind::Identifier, ref);
   }
   // A name found or dropped would give its chunks back at once; of taking them only the
   // heap test of the last one can tell.
   int64_t chunks = (length - 1) / kNameKeyLength;
   if (heap_->TotalFree() - (chunks - 1) * static_cast<int64_t>(sizeof(NameChunk)) <= kChunkHeapReserve) HeapFailure();
-  if (found >= 0) return HeldName(found);
-  if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
-  return nullptr;
+  if (found >= 0) return HeldName(found, ref);
+  NoteOverflow(ref.line);
+  return {};
 }
 
 int32_t SymbolTable::FreeProbe(int32_t home) {
@@ -238,19 +262,19 @@ int32_t SymbolTable::FreeProbe(int32_t home) {
   return k;
 }
 
-RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
-  NameBuilder& builder = state_->nameBuilder;
+Found SymbolTable::NewName(const NameKey& key, SymbolKind kind, const Reference& ref) {
+  NameBuilder& builder = builder_;
   int32_t home = HomeSlot(key);
   int32_t k = FreeProbe(home);
   if (k == kProbeLength) {
-    if (state_->firstOverflowLine == -1) state_->firstOverflowLine = state_->lineNumber;
+    NoteOverflow(ref.line);
     ReleaseBuilderChunks();
-    return nullptr;
+    return {};
   }
 
   int32_t slot = ProbeSlot(home, k);
   int32_t step = 2 * k + 1;
-  if (settings_->trace && step > 1) {
+  if (*traceCollisions_ && step > 1) {
     console_->Write(std::string_view(key.data(), kNameKeyLength));
     console_->WriteNumber(step);
     console_->WriteLine(" collision");
@@ -259,15 +283,15 @@ RefNode* SymbolTable::NewName(const NameKey& key, SymbolKind kind) {
   entry.key = key;
   entry.chunks = builder.firstChunk;
   entry.kind = kind;
-  RefNode* result = nullptr;
+  Found result{nullptr, slot, BlockWord::None};
   if (kind == SymbolKind::Identifier) {
-    result = AddReference(slot);
+    result.held = AddReference(slot, ref);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);
   }
-  entry.link = state_->identifierHead;
-  state_->identifierHead = slot;
+  entry.link = identifierHead;
+  identifierHead = slot;
   IndexEntry(slot);
   return result;
 }
@@ -278,7 +302,7 @@ void SymbolTable::InsertKeyword(std::string_view word) {
     if (ch == ' ') break;
     AppendNameChar(key, ch);
   }
-  LookupName(key, SymbolKind::Keyword);
+  LookupName(key, SymbolKind::Keyword, Reference{0, RefMark::Declared, false});
 }
 
 }  // namespace vinta

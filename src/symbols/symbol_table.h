@@ -13,16 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "main/run_state.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/large_block.h"
-#include "symbols/block_check.h"
+#include "symbols/block_word.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
 
 inline constexpr int kTableSlots = 2040;
+/// Index of the table slot that hashing never reaches; it ends every list of entries.
+inline constexpr int32_t kListEnd = 2039;
 inline constexpr int kTableModulus = 2039;
 /// Slots of one probe sequence: home + k*k for k = 0 to 1018.
 inline constexpr int kProbeLength = 1019;
@@ -37,6 +38,23 @@ inline constexpr char kHeapMessage[] = " Not sufficient Heap storage. VINTA abor
 /// links to its first and last reference.
 inline constexpr int64_t kSymbolEntryBytes = 56;
 
+/// What the table is told of a reference: its line, its mark, and whether a colon behind
+/// it may still change the mark, so that its node is handed back to be held.
+struct Reference {
+  uint32_t line;
+  RefMark mark;
+  bool holdable;
+};
+
+/// What a lookup found: the node of the reference when it may be held, the entry's slot
+/// (-1 for a name dropped from a full table) and, for a reserved word, the part it plays
+/// in the block structure.
+struct Found {
+  RefNode* held = nullptr;
+  int32_t slot = -1;
+  BlockWord word = BlockWord::None;
+};
+
 struct SymbolEntry {
   NameKey key;
   NameChunk* chunks;
@@ -48,15 +66,16 @@ struct SymbolEntry {
 
 class SymbolTable {
  public:
-  SymbolTable(const RunSettings& settings, RunState& state, Console& console, HeapBudget& heap);
+  /// `traceCollisions` tells, whenever a name is entered, whether its collisions are shown.
+  SymbolTable(const bool& traceCollisions, Console& console, HeapBudget& heap);
   ~SymbolTable();
 
-  /// Tests the heap and makes all 2040 slots free.
+  /// Tests the heap and makes all 2040 slots free, with both lists empty.
   void CreateSymbolTable();
 
   /// Appends `ch` to the name being assembled; its first 12 characters go into `key`.
   void AppendNameChar(NameKey& key, char ch) {
-    NameBuilder& builder = state_->nameBuilder;
+    NameBuilder& builder = builder_;
     if (builder.length < kNameKeyLength) {
       key[static_cast<size_t>(builder.length++)] = ch;
       return;
@@ -68,7 +87,7 @@ class SymbolTable {
   /// one, with the letters a to z taken as A to Z, as the reader delivers them. Twelve
   /// bytes at `text` must be readable.
   void AppendSourceChars(NameKey& key, const unsigned char* text, int32_t count) {
-    NameBuilder& builder = state_->nameBuilder;
+    NameBuilder& builder = builder_;
     if (builder.length == 0 && count <= kNameKeyLength) {
       key = KeyOfText(text, count);
       builder.length = count;
@@ -77,28 +96,24 @@ class SymbolTable {
     }
   }
 
-  /// Finds the name or enters it, records the reference and empties the NameBuilder. The
-  /// result is the new RefNode when a following colon may still change its mark.
-  RefNode* LookupName(const NameKey& key, SymbolKind kind);
+  /// Finds the name or enters it, records the reference `ref` to an identifier or the use
+  /// of a reserved word, and empties the NameBuilder.
+  Found LookupName(const NameKey& key, SymbolKind kind, const Reference& ref);
 
-  /// LookupName for an Identifier of `length` characters, 1 to 12, that stand in `key`
-  /// as AppendNameChar would have put them, the NameBuilder being empty.
-  RefNode* LookupShortName(const NameKey& key, int32_t length) {
-    // Most names are held already and found at the first place of the index they hash
-    // to; those are recorded here, the others by the full lookup.
-    NameKey name = key[0] >= '0' && key[0] <= '9' && length < kNameKeyLength ? RightAligned(key, length) : key;
-    uint32_t hash = IndexHash(name, nullptr);
-    IndexPlace place = nameIndex_[hash >> (32 - kNameIndexBits)];
-    if (place.hashBits == static_cast<uint16_t>(hash) && place.entry >= 0) {
-      const SymbolEntry& entry = entries_[static_cast<size_t>(place.entry)];
-      if (KeysEqual(entry.key, name) && entry.chunks == nullptr) return NameFound(place.entry);
-    }
-    return FindShortName(name, hash);
+  /// LookupName for an Identifier of `length` characters, 1 to 12, at `text` in a source
+  /// line, the NameBuilder being empty; twelve bytes at `text` are read.
+  Found LookupShortName(const unsigned char* text, int32_t length, const Reference& ref) {
+    // Most names were met before, spelled as now, and are found by their spelling; the
+    // others by the full lookup.
+    NameKey spelled = SpelledKey(text, length);
+    SpelledName& known = spelledNames_[IndexHash(spelled, nullptr) >> (32 - kSpelledNameBits)];
+    if (KeysEqual(known.key, spelled)) return NameFound(known.slot, ref);
+    return FindSpelledName(known, spelled, text, length, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
   /// source line, the NameBuilder being empty; up to twelve bytes behind the name are read.
-  RefNode* LookupLongName(const unsigned char* text, int32_t length);
+  Found LookupLongName(const unsigned char* text, int32_t length, const Reference& ref);
 
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
@@ -117,9 +132,18 @@ class SymbolTable {
     }
   }
 
+  /// The first entries of the identifier list and of the keyword list, linked by `link`.
+  int32_t identifierHead = kListEnd;
+  int32_t keywordHead = kListEnd;
+
   /// The first and the last reference to the identifier in `slot`.
   const RefNode& FirstRef(int32_t slot) const { return *refRuns_[static_cast<size_t>(slot)].starts.front(); }
   const RefNode& LastRef(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].next[-1]; }
+
+  /// The name being assembled.
+  const NameBuilder& Builder() const { return builder_; }
+  /// The line of the first name dropped from a full table, -1 while none was.
+  int32_t FirstOverflowLine() const { return firstOverflowLine_; }
 
   SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
@@ -128,12 +152,26 @@ class SymbolTable {
   static constexpr int kNameIndexBits = 12;
   static constexpr size_t kNameIndexSize = size_t{1} << kNameIndexBits;  // above twice the slots
 
+  // Names by their spelling, small letters as they stand and numbers before they are
+  // right-aligned: 2^12 places, above twice the slots. A name is found there with one hash
+  // and one comparison of keys; on the densest sources that took a fifth of the
+  // instructions of a name off.
+  static constexpr int kSpelledNameBits = 12;
+  struct SpelledName {
+    NameKey key;  // no name's key holds a NUL
+    int16_t slot;
+  };
+
   /// Places for names recently dropped.
   static constexpr size_t kDroppedNames = 1024;
 
+  /// LookupShortName for a name not found by its spelling: through the index, for the
+  /// key as the table keeps it; a name held is remembered by its spelling at `place`.
+  Found FindSpelledName(SpelledName& place, const NameKey& spelled, const unsigned char* text, int32_t length,
+                        const Reference& ref);
   /// LookupShortName through the whole index, for the key of the name as the table keeps
   /// it and its IndexHash.
-  RefNode* FindShortName(const NameKey& name, uint32_t hash);
+  Found FindShortName(const NameKey& name, uint32_t hash, const Reference& ref);
   /// AppendSourceChars for a name that goes beyond its key.
   void AppendLongSourceChars(NameKey& key, const unsigned char* text, int32_t count);
 
@@ -193,43 +231,32 @@ class SymbolTable {
   int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
-  /// A RefNode for the entry in `slot` on the current line, marked used inside BEGIN..END
-  /// and declared outside; `held` is set to it when a following colon may still mark it.
-  RefNode* NewReference(int32_t slot, RefNode*& held) {
+  /// Records `ref` to the entry in `slot`; returns its RefNode when it may be held.
+  RefNode* AddReference(int32_t slot, const Reference& ref) {
     RefNode* node = NewRefNode(slot);
-    node->line = static_cast<uint32_t>(state_->lineNumber);
-    if (state_->beginDepth != 0) {
-      node->mark = RefMark::Used;
-      if (state_->bracketDepth == 0) held = node;
-    } else {
-      node->mark = RefMark::Declared;
-    }
-    return node;
-  }
-  /// Records a reference to the entry in `slot`; returns its RefNode when a following colon
-  /// may still mark it.
-  RefNode* AddReference(int32_t slot) {
-    RefNode* held = nullptr;
-    NewReference(slot, held);
-    return held;
+    node->line = ref.line;
+    node->mark = ref.mark;
+    return ref.holdable ? node : nullptr;
   }
   /// LookupName for a name that the table holds in `slot`.
-  RefNode* HeldName(int32_t slot);
+  Found HeldName(int32_t slot, const Reference& ref);
   /// HeldName with the NameBuilder empty: a reference to an identifier, or a use of a
   /// reserved word.
-  RefNode* NameFound(int32_t slot) {
+  Found NameFound(int32_t slot, const Reference& ref) {
     SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-    if (entry.kind == SymbolKind::Identifier) return AddReference(slot);
+    if (entry.kind == SymbolKind::Identifier) return Found{AddReference(slot, ref), slot, BlockWord::None};
     ++entry.useCount;
-    ActOnBlockWord(*state_, *console_, entry.blockWord);
-    return nullptr;
+    return Found{nullptr, slot, entry.blockWord};
   }
   /// LookupName for a name that the table does not hold: it is entered, or dropped when
   /// its probe sequence is full.
-  RefNode* NewName(const NameKey& key, SymbolKind kind);
+  Found NewName(const NameKey& key, SymbolKind kind, const Reference& ref);
+  /// Notes the line of a name dropped from the full table.
+  void NoteOverflow(uint32_t line) {
+    if (firstOverflowLine_ == -1) firstOverflowLine_ = static_cast<int32_t>(line);
+  }
 
-  const RunSettings* settings_;
-  RunState* state_;
+  const bool* traceCollisions_;
   Console* console_;
   HeapBudget* heap_;
   std::unique_ptr<SymbolEntry[]> entries_;
@@ -243,6 +270,7 @@ class SymbolTable {
     uint16_t hashBits;
   };
   std::vector<IndexPlace> nameIndex_;
+  std::vector<SpelledName> spelledNames_;
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
@@ -250,6 +278,8 @@ class SymbolTable {
   // The first blocks are small, for the many small sources; then huge pages.
   std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
   std::vector<LargeBlock> largeRefBlocks_;
+  NameBuilder builder_;
+  int32_t firstOverflowLine_ = -1;
   RefNode* nextRef_ = nullptr;
   RefNode* refBlockEnd_ = nullptr;
   std::vector<std::unique_ptr<NameChunk[]>> chunkBlocks_;

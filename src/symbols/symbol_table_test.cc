@@ -9,6 +9,7 @@
 
 #include "platform/exit.h"
 #include "symbols/keyword_tables.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
@@ -18,17 +19,31 @@ constexpr int32_t kHomeOfNumbers = 48;
 
 std::string Text(const NameKey& key) { return std::string(key.data(), kNameKeyLength); }
 
+/// Where the scanner stands when it reads a name, and what it tells the table of it.
+struct Scene {
+  int32_t lineNumber = 0;
+  int32_t beginDepth = 0;
+  int32_t bracketDepth = 0;
+
+  Reference Here() const {
+    bool inBlock = beginDepth != 0;
+    return Reference{static_cast<uint32_t>(lineNumber), inBlock ? RefMark::Used : RefMark::Declared,
+                     inBlock && bracketDepth == 0};
+  }
+};
+
 struct TableTest {
   explicit TableTest(int64_t budget = HeapBudget::kDefaultBudget) : heap(budget) {}
 
-  RefNode* Enter(const std::string& name) {
+  Found EnterFound(const std::string& name) {
     NameKey key = BlankKey();
     for (char ch : name) table.AppendNameChar(key, ch);
-    return table.LookupName(key, SymbolKind::Identifier);
+    return table.LookupName(key, SymbolKind::Identifier, state.Here());
   }
+  RefNode* Enter(const std::string& name) { return EnterFound(name).held; }
   /// The slot of the entry whose key and chunk texts, joined, are `text`; -1 when none.
   int32_t SlotOf(const std::string& text) {
-    for (int32_t head : {state.identifierHead, state.keywordHead}) {
+    for (int32_t head : {table.identifierHead, table.keywordHead}) {
       for (int32_t e = head; e < kListEnd; e = table.Entry(e).link) {
         std::string held = Text(table.Entry(e).key);
         for (const NameChunk* c = table.Entry(e).chunks; c != nullptr; c = c->next) held += Text(c->text);
@@ -39,7 +54,7 @@ struct TableTest {
   }
   int ListLength() {
     int n = 0;
-    for (int32_t e = state.identifierHead; e < kListEnd; e = table.Entry(e).link) ++n;
+    for (int32_t e = table.identifierHead; e < kListEnd; e = table.Entry(e).link) ++n;
     return n;
   }
   std::vector<RefMark> Marks(int32_t slot) {
@@ -52,17 +67,17 @@ struct TableTest {
     return screen.text;
   }
   bool BuilderEmpty() const {
-    return state.nameBuilder.length == 0 && state.nameBuilder.firstChunk == nullptr &&
-           state.nameBuilder.lastChunk == nullptr;
+    const NameBuilder& builder = table.Builder();
+    return builder.length == 0 && builder.firstChunk == nullptr && builder.lastChunk == nullptr;
   }
 
-  RunSettings settings;
-  RunState state;
+  bool trace = false;
+  Scene state;
   StringChannel screen;
   StringChannel out;
   Console console{screen, out};
   HeapBudget heap;
-  SymbolTable table{settings, state, console, heap};
+  SymbolTable table{trace, console, heap};
 };
 
 struct SymbolTableTest : ::testing::Test, TableTest {
@@ -72,7 +87,7 @@ struct SymbolTableTest : ::testing::Test, TableTest {
 TEST_F(SymbolTableTest, BlankKeyEntersNothing) {
   EXPECT_EQ(Enter(""), nullptr);
   EXPECT_EQ(Enter(std::string(13, ' ')), nullptr);
-  EXPECT_EQ(state.identifierHead, kListEnd);
+  EXPECT_EQ(table.identifierHead, kListEnd);
   EXPECT_TRUE(BuilderEmpty());
 }
 
@@ -100,7 +115,7 @@ TEST_F(SymbolTableTest, MarksFollowTheBlockAndBracketDepths) {
   EXPECT_EQ(table.LastRef(x).line, 5u);
   EXPECT_EQ(table.FirstRef(x).line, 0u);
   EXPECT_EQ(ListLength(), 2);
-  EXPECT_EQ(state.identifierHead, SlotOf("Y           "));  // newest first
+  EXPECT_EQ(table.identifierHead, SlotOf("Y           "));  // newest first
 }
 
 TEST_F(SymbolTableTest, FoundKeywordIsCountedAndChecked) {
@@ -110,12 +125,14 @@ TEST_F(SymbolTableTest, FoundKeywordIsCountedAndChecked) {
   ASSERT_GE(begin, 0);
   EXPECT_EQ(table.Entry(begin).kind, SymbolKind::Keyword);
   EXPECT_EQ(table.Entry(begin).useCount, 0);
-  EXPECT_EQ(state.beginDepth, 0);
-  EXPECT_EQ(Enter("BEGIN"), nullptr);
-  EXPECT_EQ(Enter("BEGIN"), nullptr);
+  for (int use = 0; use < 2; ++use) {
+    Found found = EnterFound("BEGIN");
+    EXPECT_EQ(found.held, nullptr);
+    EXPECT_EQ(found.slot, begin);
+    EXPECT_EQ(found.word, BlockWord::Begin);
+  }
   EXPECT_EQ(table.Entry(begin).useCount, 2);
-  EXPECT_EQ(state.beginDepth, 2);
-  EXPECT_EQ(Enter("IMPLEMENTATION"), nullptr);
+  EXPECT_EQ(EnterFound("IMPLEMENTATION").word, BlockWord::None);
   EXPECT_EQ(table.Entry(SlotOf("IMPLEMENTATION          ")).useCount, 1);
   EXPECT_EQ(ListLength(), 2);
 }
@@ -143,8 +160,8 @@ TEST_F(SymbolTableTest, NumbersOfEveryLengthAreRightAlignedOnBothPaths) {
   for (size_t length = 1; length <= digits.size(); ++length) {
     std::string number = digits.substr(0, length);
     std::string line = number + " and what follows";
-    table.LookupShortName(KeyOfText(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(length)),
-                          static_cast<int32_t>(length));
+    table.LookupShortName(reinterpret_cast<const unsigned char*>(line.data()),
+                          static_cast<int32_t>(length), state.Here());
     EXPECT_GE(SlotOf(std::string(kNameKeyLength - length, ' ') + number), 0) << number;
     int before = ListLength();
     Enter(number);
@@ -213,17 +230,17 @@ TEST_F(SymbolTableTest, OneFirstLetterFillsItsProbeSequence) {
     Enter(FourDigitName('A', k));
     ASSERT_EQ(SlotOf(FourDigitName('A', k) + "       "), (kHomeOfA + k * k) % kTableModulus) << k;
   }
-  EXPECT_EQ(state.firstOverflowLine, -1);
+  EXPECT_EQ(table.FirstOverflowLine(), -1);
   state.lineNumber = 77;
   state.beginDepth = 1;
   EXPECT_EQ(Enter(FourDigitName('A', 1019) + "_LONGER_THAN_24"), nullptr);
-  EXPECT_EQ(state.firstOverflowLine, 77);
+  EXPECT_EQ(table.FirstOverflowLine(), 77);
   EXPECT_TRUE(BuilderEmpty());
   state.lineNumber = 78;
   int64_t before = heap.TotalFree();
   EXPECT_EQ(Enter("A_DROPPED_AS_WELL"), nullptr);
   EXPECT_EQ(heap.TotalFree(), before);
-  EXPECT_EQ(state.firstOverflowLine, 77);
+  EXPECT_EQ(table.FirstOverflowLine(), 77);
   EXPECT_EQ(ListLength(), kProbeLength);
   EXPECT_NE(Enter(FourDigitName('A', 5)), nullptr);
   EXPECT_EQ(table.LastRef(SlotOf("A0005       ")).line, 78u);
@@ -236,17 +253,19 @@ TEST_F(SymbolTableTest, ShortNamesOfAFullSequenceStayDroppedAndHeldOnesAreFound)
   auto look = [this](const std::string& name) {
     std::string line = name + std::string(12, ' ');
     auto text = reinterpret_cast<const unsigned char*>(line.c_str());
-    return table.LookupShortName(KeyOfText(text, static_cast<int32_t>(name.size())), static_cast<int32_t>(name.size()));
+    return table.LookupShortName(text, static_cast<int32_t>(name.size()),
+                                 state.Here())
+        .held;
   };
   state.beginDepth = 1;
   for (int k = 0; k < kProbeLength; ++k) ASSERT_NE(look(FourDigitName('A', k)), nullptr) << k;
-  EXPECT_EQ(state.firstOverflowLine, -1);
+  EXPECT_EQ(table.FirstOverflowLine(), -1);
   for (int32_t line : {40, 41, 42}) {
     state.lineNumber = line;
     EXPECT_EQ(look("ADROPPED"), nullptr) << line;
     EXPECT_EQ(look("A1019"), nullptr) << line;
   }
-  EXPECT_EQ(state.firstOverflowLine, 40);
+  EXPECT_EQ(table.FirstOverflowLine(), 40);
   EXPECT_EQ(ListLength(), kProbeLength);
   EXPECT_EQ(SlotOf("ADROPPED    "), -1);
   RefNode* held = look("A0500");
@@ -273,7 +292,7 @@ TEST_F(SymbolTableTest, ReferencesAreWalkedInOrderAcrossRunsAndBlocks) {
 }
 
 TEST_F(SymbolTableTest, LoadedKeywordsLeaveFewerSlotsForOneLetter) {
-  LoadKeywords(Dialect::Turbo, table, state, settings);
+  LoadKeywords(Dialect::Turbo, table);
   int taken = 0;
   for (int k = 0; k < kProbeLength; ++k) {
     if (!IsBlankKey(table.Entry((kHomeOfA + k * k) % kTableModulus).key)) ++taken;
@@ -281,15 +300,15 @@ TEST_F(SymbolTableTest, LoadedKeywordsLeaveFewerSlotsForOneLetter) {
   EXPECT_GE(taken, 3);  // ABSOLUTE, AND and ARRAY at least
   for (int k = 0; k < kProbeLength - taken; ++k) Enter(FourDigitName('A', k));
   EXPECT_EQ(ListLength(), kProbeLength - taken);
-  EXPECT_EQ(state.firstOverflowLine, -1);
+  EXPECT_EQ(table.FirstOverflowLine(), -1);
   state.lineNumber = 9;
   Enter("AFTER");
-  EXPECT_EQ(state.firstOverflowLine, 9);
+  EXPECT_EQ(table.FirstOverflowLine(), 9);
   EXPECT_EQ(ListLength(), kProbeLength - taken);
 }
 
 TEST_F(SymbolTableTest, TraceWritesCollisionsOfNewNamesOnly) {
-  settings.trace = true;
+  trace = true;
   Enter("AXY");
   Enter("ABC");
   Enter("AZZ");
@@ -345,17 +364,17 @@ TEST_F(SymbolTableTest, SlotsAreThoseOfPlainProbing) {
     size_t length = 1 + next(i % 3 == 0 ? 30 : 5);
     while (name.size() < length) name += static_cast<char>('0' + next(i % 2 == 0 ? 3 : 40));
     auto [slot, isNew] = model.Lookup(name);
-    int32_t head = state.identifierHead;
+    int32_t head = table.identifierHead;
     Enter(name);
     if (slot < 0) {
-      ASSERT_EQ(state.identifierHead, head) << name;
-      ASSERT_NE(state.firstOverflowLine, -1) << name;
+      ASSERT_EQ(table.identifierHead, head) << name;
+      ASSERT_NE(table.FirstOverflowLine(), -1) << name;
       continue;
     }
     ASSERT_EQ(table.LastRef(slot).line, static_cast<uint32_t>(i)) << name;
-    ASSERT_EQ(state.identifierHead == slot && head != slot, isNew) << name;
+    ASSERT_EQ(table.identifierHead == slot && head != slot, isNew) << name;
   }
-  EXPECT_NE(state.firstOverflowLine, -1);
+  EXPECT_NE(table.FirstOverflowLine(), -1);
 }
 
 struct SmallHeapTest : TableTest {
@@ -377,7 +396,10 @@ struct SmallHeapTest : TableTest {
 /// slack behind it.
 RefNode* EnterLong(TableTest& t, const std::string& name) {
   std::string line = name + std::string(2 * kNameKeyLength, ' ');
-  return t.table.LookupLongName(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(name.size()));
+  return t.table
+      .LookupLongName(reinterpret_cast<const unsigned char*>(line.data()), static_cast<int32_t>(name.size()),
+                      t.state.Here())
+      .held;
 }
 
 /// The names of the comparisons below: long ones found, new, agreeing in 24 characters,
@@ -408,7 +430,7 @@ TEST(LongNameTest, FromTheLineAsFromCharacterByCharacter) {
     RefNode* got = name.size() > kNameKeyLength ? EnterLong(fromLine, name) : fromLine.Enter(name);
     ASSERT_EQ(got == nullptr, expected == nullptr) << name;
     ASSERT_EQ(fromLine.heap.TotalFree(), bySteps.heap.TotalFree()) << name;
-    ASSERT_EQ(fromLine.state.firstOverflowLine, bySteps.state.firstOverflowLine) << name;
+    ASSERT_EQ(fromLine.table.FirstOverflowLine(), bySteps.table.FirstOverflowLine()) << name;
     ASSERT_EQ(fromLine.ListLength(), bySteps.ListLength()) << name;
     ASSERT_TRUE(fromLine.BuilderEmpty()) << name;
   }
@@ -492,7 +514,7 @@ TEST(HeapTest, ChunkNeedsMoreThanSeventeenBytes) {
 TEST(HeapTest, TraceLineComesBeforeTheRefNodeTest) {
   SmallHeapTest h(8 + kRefNodeBytes);
   h.table.CreateSymbolTable();
-  h.settings.trace = true;
+  h.trace = true;
   h.Enter("AXY");
   h.Enter("ABC");
   h.ExpectHeapStop([&h] { h.Enter("AZZ"); });

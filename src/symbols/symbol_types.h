@@ -89,6 +89,24 @@ inline NameKey KeyOfText(const unsigned char* text, int32_t length) {
   return key;
 }
 
+/// The name of `length` characters (at most 12) at `text` as it is spelled there, with
+/// blanks after it; twelve bytes at `text` are read whatever the length.
+inline NameKey SpelledKey(const unsigned char* text, int32_t length) {
+  const unsigned char* fill = kKeyFillMasks[static_cast<size_t>(length)].data();
+  uint64_t head, headFill;
+  uint32_t tail, tailFill;
+  std::memcpy(&head, text, 8);
+  std::memcpy(&tail, text + 8, 4);
+  std::memcpy(&headFill, fill, 8);
+  std::memcpy(&tailFill, fill + 8, 4);
+  head = (head & headFill) | (0x20 * kEachByte & ~headFill);
+  tail = (tail & tailFill) | (0x20 * static_cast<uint32_t>(kEachByte) & ~tailFill);
+  NameKey key;
+  std::memcpy(key.data(), &head, 8);
+  std::memcpy(key.data() + 8, &tail, 4);
+  return key;
+}
+
 /// Numbers are right-aligned in their key, so that they sort by value and before the names.
 inline NameKey RightAligned(const NameKey& key, int32_t length) {
   NameKey aligned = kBlankKey;

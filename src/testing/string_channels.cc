@@ -1,4 +1,4 @@
-#include "platform/channel.h"
+#include "testing/string_channels.h"
 
 #include <algorithm>
 #include <cstring>

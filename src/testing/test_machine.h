@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "main/main_program.h"
-#include "main/run.h"
-#include "platform/memory_file_system.h"
+#include "run/run.h"
+#include "testing/fixed_clock.h"
+#include "testing/memory_file_system.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_channels.h"
 #include "symbols/keyword_tables.h"
 
 namespace vinta {
@@ -45,7 +48,7 @@ struct TestMachine {
 /// the dialect's words are loaded and the listing goes to `listingText`.
 struct ScanHarness {
   explicit ScanHarness(const std::string& source, Dialect dialect = Dialect::Turbo,
-                       int32_t pageLength = 46)
+                       int32_t pageLength = kDefaultPageLength)
       : run(machine.services) {
     ResetRunState(run);
     run.settings.includeEnabled = true;
@@ -53,7 +56,8 @@ struct ScanHarness {
     run.settings.pageLength = pageLength;
     run.state.linesOnPage = pageLength;
     run.settings.title = "TEST.PAS";
-    LoadKeywords(dialect, run.table, run.state, run.settings);
+    run.settings.dialect = dialect;
+    LoadKeywords(dialect, run.table);
     run.state.inputPath = "TEST.PAS";
     run.sourceFile = std::make_unique<LineReader>(std::make_unique<StringSource>(source), "TEST.PAS");
     run.listing = std::make_unique<TextWriter>(listingText, "TEST.VNL");
@@ -75,7 +79,7 @@ struct ScanHarness {
 
   /// The slot of the identifier list's entry whose 12-character key is `key`, or -1.
   int32_t FindSlot(const std::string& key) {
-    for (int32_t e = run.state.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+    for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
       const SymbolEntry& entry = run.table.Entry(e);
       if (std::string(entry.key.data(), kNameKeyLength) == key) return e;
     }

@@ -1,10 +1,10 @@
-#include "symbols/block_check.h"
+#include "main/block_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "main/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {

@@ -1,16 +1,7 @@
-#include "symbols/block_check.h"
-
-#include <cstring>
+#include "main/block_check.h"
 
 namespace vinta {
 
-namespace {
-
-bool KeyIs(const NameKey& key, const char (&word)[kNameKeyLength + 1]) {
-  return std::memcmp(key.data(), word, kNameKeyLength) == 0;
-}
-
-}  // namespace
 
 void BracketCheck(RunState& state, Console& console) {
   if (state.beginDepth > 0 && state.bracketDepth != 0) {
@@ -19,18 +10,6 @@ void BracketCheck(RunState& state, Console& console) {
     console.EndLine();
     state.bracketDepth = 0;
   }
-}
-
-BlockWord BlockWordOf(const NameKey& key) {
-  if (KeyIs(key, "BEGIN       ")) return BlockWord::Begin;
-  if (KeyIs(key, "END         ")) return BlockWord::End;
-  if (KeyIs(key, "THEN        ") || KeyIs(key, "ELSE        ") || KeyIs(key, "DO          ") ||
-      KeyIs(key, "OF          ") || KeyIs(key, "UNTIL       ")) {
-    return BlockWord::ClosesBrackets;
-  }
-  if (KeyIs(key, "RECORD      ")) return BlockWord::Record;
-  if (KeyIs(key, "CASE        ")) return BlockWord::Case;
-  return BlockWord::None;
 }
 
 void ActOnBlockWord(RunState& state, Console& console, BlockWord word) {

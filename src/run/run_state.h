@@ -7,13 +7,17 @@
 #include <string>
 
 #include "platform/number_field.h"
+#include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
 
-enum class Dialect : uint8_t { Turbo = 1, Pascal86 = 2, KZep = 3, Zep8000 = 4, Zep286 = 5 };
-
 inline constexpr char versionText[] = "1.1";
+/// What stands before the version wherever the program names itself.
+inline constexpr char kProgramName[] = " VINTA (v.";
+/// The defaults of -PAGELGT and -COLUMNS.
+inline constexpr int32_t kDefaultPageLength = 46;
+inline constexpr int32_t kDefaultColumns = 15;
 /// Capacity of the PendingQueue.
 inline constexpr int maxq = 35;
 /// Characters of a held source line, its appended blank included.
@@ -21,16 +25,29 @@ inline constexpr int kLineCapacity = 240;
 /// Bytes behind a held line's capacity, so that a name at its end can be read a word at a
 /// time.
 inline constexpr int kLineSlack = 16;
-/// Index of the table slot that hashing never reaches; it ends every list of entries.
-inline constexpr int32_t kListEnd = 2039;
+
+/// A line as it is read: its characters from text[1] to text[length], the last a blank,
+/// with a 0 behind it; `position` is the place of the character delivered last.
+struct HeldLine {
+  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> text{};
+  int32_t position = 1;
+  int32_t length = 0;
+
+  /// Empties the line: the next character comes from the next line.
+  void Clear() {
+    position = 1;
+    length = 0;
+  }
+  bool UsedUp() const { return position >= length; }
+};
 
 struct RunSettings {
   bool includeEnabled = false;
   bool keywordStats = false;
   bool banner = false;
   std::string title;
-  int32_t pageLength = 46;
-  int32_t columns = 15;
+  int32_t pageLength = kDefaultPageLength;
+  int32_t columns = kDefaultColumns;
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
 };
@@ -47,29 +64,23 @@ struct RunState {
   std::string includeName;
   bool includeActive = false;
 
-  // The source reader's lines; positions count from 1.
-  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> mainLine{};
-  int32_t mainPos = 1;
-  int32_t mainLen = 0;
-  std::array<unsigned char, 1 + kLineCapacity + kLineSlack> includeLine{};
-  int32_t includePos = 1;
-  int32_t includeLen = 0;
+  // The source reader's lines: the source line and, while an include file is open, its
+  // line, which is the one being read.
+  HeldLine sourceLine;
+  HeldLine includeLine;
+  HeldLine& Reading() { return includeActive ? includeLine : sourceLine; }
+  const HeldLine& Reading() const { return includeActive ? includeLine : sourceLine; }
 
   int32_t lineNumber = 0;
   NumberField listedNumber;  // lineNumber as the listing shows it
-  NumberWordField listedWord;  // the same, as one word, for lines below 10^8
   int32_t pageNumber = 0;
-  int32_t linesOnPage = 46;
+  int32_t linesOnPage = kDefaultPageLength;
   std::string dateText;
   std::string timeText;
 
   int32_t beginDepth = 0;
   int32_t recordDepth = 0;
 
-  int32_t identifierHead = kListEnd;
-  int32_t keywordHead = kListEnd;
-  NameBuilder nameBuilder;
-  int32_t firstOverflowLine = -1;
 
   std::string inputPath;
   std::string listingPath;

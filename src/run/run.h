@@ -10,7 +10,8 @@
 #include "country/case_tables.h"
 #include "country/environment.h"
 #include "country/file_exists.h"
-#include "main/run_state.h"
+#include "run/run_state.h"
+#include "run/token_listener.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -42,7 +43,7 @@ struct Services {
 class Run {
  public:
   explicit Run(Services& services)
-      : sys(services), table(settings, state, services.console, services.heap) {}
+      : sys(services), table(settings.trace, services.console, services.heap) {}
 
   Console& console() { return sys.console; }
 
@@ -54,6 +55,8 @@ class Run {
   std::unique_ptr<LineReader> includeFile;
   std::unique_ptr<ListingTarget> listingTarget;
   std::unique_ptr<TextWriter> listing;
+  /// Told of every token when set.
+  TokenListener* tokenListener = nullptr;
 };
 
 }  // namespace vinta

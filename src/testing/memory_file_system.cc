@@ -1,8 +1,9 @@
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 #include <functional>
 
 #include "platform/exit.h"
+#include "testing/string_channels.h"
 
 namespace vinta {
 

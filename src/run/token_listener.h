@@ -1,0 +1,36 @@
+#pragma once
+// What the scanner can tell of each token it reads, for outputs beside the listing. The
+// listing run itself has no listener and pays nothing for the telling.
+
+#include <cstdint>
+
+namespace vinta {
+
+enum class TokenKind : uint8_t {
+  Name,       // an identifier, a number or a reserved word
+  String,     // from its opening to its closing quote
+  Comment,    // from its first to its last character, a directive among them
+  Bracket,    // "(", ")", "[" or "]"
+  Colon,
+  Semicolon,
+};
+
+/// A token of the line being read: `line` is the listing's line number (an include file's
+/// lines count as the line of their directive); the columns are places in the held line,
+/// from 1. A string or comment that runs over lines ends at `last` of the line where it
+/// stops. `slot` is the table entry of a name, -1 for a name dropped and for the others.
+struct Token {
+  TokenKind kind;
+  int32_t line;
+  int32_t first;
+  int32_t last;
+  int32_t slot;
+};
+
+class TokenListener {
+ public:
+  virtual ~TokenListener() = default;
+  virtual void OnToken(const Token& token) = 0;
+};
+
+}  // namespace vinta
