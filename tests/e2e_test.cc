@@ -75,6 +75,7 @@ Outcome RunVinta(const fs::path& directory, const std::vector<std::string>& args
     setenv("SOURCE_DATE_EPOCH", kFixedDate, 1);
     unsetenv("HELPDIR");
     unsetenv("HelpDir");
+    unsetenv("VINTA");
     std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -39,6 +39,7 @@ std::vector<OptionDescriptor> ProgramOptionTable() {
       Descriptor(OptionKind::Number, "COLUMNS", "", kDefaultColumns),
       Descriptor(OptionKind::Switch, "XRAY", "OFF"),
       Descriptor(OptionKind::Text, "PASCAL", "TURBO"),
+      Descriptor(OptionKind::Text, "SEARCH", ""),
   };
 }
 

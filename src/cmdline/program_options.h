@@ -20,11 +20,13 @@ enum OptionIndex : int {
   kOptColumns = 5,
   kOptXray = 6,
   kOptPascal = 7,
+  kOptSearch = 8,
 };
 
 /// I, the source file (".IND" appended to a name without "."), and O, the listing file.
 std::vector<OptionDescriptor> ProgramParameterTable();
-/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY and PASCAL with their defaults.
+/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL and SEARCH with their
+/// defaults.
 std::vector<OptionDescriptor> ProgramOptionTable();
 
 }  // namespace vinta

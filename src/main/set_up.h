@@ -9,8 +9,10 @@
 
 namespace vinta {
 
-inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   ";
+inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   FPC      DELPHI   ";
 inline constexpr int kDialectWordWidth = 9;
+/// The environment variable of default options, applied before the command line.
+inline constexpr char kDefaultOptionsVariable[] = "VINTA";
 inline constexpr char kListingExtension[] = ".VNL";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
 

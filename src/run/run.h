@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_reader.h"
 #include "platform/text_writer.h"
+#include "symbols/name_table.h"
 #include "symbols/symbol_table.h"
 
 namespace vinta {
@@ -43,7 +44,8 @@ struct Services {
 class Run {
  public:
   explicit Run(Services& services)
-      : sys(services), table(settings.trace, services.console, services.heap) {}
+      : sys(services), table(settings.trace, services.console, services.heap),
+        names(services.console, services.heap) {}
 
   Console& console() { return sys.console; }
 
@@ -51,6 +53,8 @@ class Run {
   RunSettings settings;
   RunState state;
   SymbolTable table;
+  /// The table of FPC and DELPHI, in place of `table`.
+  NameTable names;
   std::unique_ptr<LineReader> sourceFile;
   std::unique_ptr<LineReader> includeFile;
   std::unique_ptr<ListingTarget> listingTarget;

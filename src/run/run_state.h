@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/number_field.h"
 #include "symbols/dialect.h"
@@ -50,6 +51,9 @@ struct RunSettings {
   int32_t columns = kDefaultColumns;
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
+  /// SEARCH (FPC and DELPHI): where include files are looked for after the directive's
+  /// own directory and the current one, as typed.
+  std::vector<std::string> searchPath;
 };
 
 struct RunState {
@@ -81,8 +85,11 @@ struct RunState {
   int32_t beginDepth = 0;
   int32_t recordDepth = 0;
 
-
   std::string inputPath;
+  /// The source as it stands on disk (FPC and DELPHI list it as file 1).
+  std::string sourcePath;
+  /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
+  std::vector<std::string> filePaths;
   std::string listingPath;
   int64_t heapMark = 0;
 };

@@ -1,0 +1,105 @@
+#include "report/name_index.h"
+
+#include <string>
+
+#include "source/page_header.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr char kMarkChars[] = {'*', '=', ':', ' '};
+/// The field of a reference, and of a file's number in the table of files.
+constexpr int kNumberWidth = 5;
+/// The names' column: a longer name stands on a line of its own.
+constexpr size_t kNameWidth = 12;
+constexpr int kCountWidth = 8;
+
+/// Opens a new page when fewer than three lines are left on this one.
+void MakeRoomForEntry(Run& run) {
+  if (run.state.linesOnPage > run.settings.pageLength - 3) PageHeader(run);
+}
+
+void EndIndexLine(Run& run) {
+  run.listing->EndLine();
+  ++run.state.linesOnPage;
+}
+
+void WriteFileTable(Run& run) {
+  const std::vector<std::string>& paths = run.state.filePaths;
+  if (paths.size() < 2) return;
+  TextWriter& listing = *run.listing;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    MakeRoomForEntry(run);
+    listing.WriteRight(static_cast<int64_t>(i + 1), kNumberWidth);
+    listing.Put(' ');
+    listing.Write(paths[i]);
+    EndIndexLine(run);
+  }
+  EndIndexLine(run);
+}
+
+void WriteReferences(Run& run, const NameEntry& entry) {
+  RunState& s = run.state;
+  const RunSettings& settings = run.settings;
+  TextWriter& listing = *run.listing;
+  int32_t onLine = 0;
+  NumberField shown;
+  for (const FileRef& ref : entry.refs) {
+    if (onLine == settings.columns) {
+      listing.EndLine();
+      ++s.linesOnPage;
+      // With a page length of 0 this test has no remainder to take: it never opens a page.
+      if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);
+      listing.Blanks(static_cast<int>(kNameWidth));
+      onLine = 0;
+    }
+    if (ref.file == 1) {
+      listing.Write(ShowNumber(shown, ref.line));
+    } else {
+      std::string label = std::to_string(ref.file) + ":" + std::to_string(ref.line);
+      if (label.size() < kNumberWidth) listing.Blanks(kNumberWidth - static_cast<int>(label.size()));
+      listing.Write(label);
+    }
+    listing.Put(kMarkChars[static_cast<int>(ref.mark)]);
+    ++onLine;
+  }
+}
+
+void WriteEntry(Run& run, const NameEntry& entry) {
+  TextWriter& listing = *run.listing;
+  MakeRoomForEntry(run);
+  for (char c : entry.key) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  if (entry.key.size() > kNameWidth) {
+    EndIndexLine(run);
+    listing.Blanks(static_cast<int>(kNameWidth));
+  } else {
+    listing.Blanks(static_cast<int>(kNameWidth - entry.key.size()));
+  }
+  WriteReferences(run, entry);
+  EndIndexLine(run);
+}
+
+void WriteKeywordStatistics(Run& run) {
+  TextWriter& listing = *run.listing;
+  PageHeader(run);
+  for (int32_t k : run.names.Keywords()) {
+    const NameEntry& entry = run.names.Entry(k);
+    if (entry.useCount <= 0) continue;
+    listing.Write(entry.key);
+    if (entry.key.size() < kNameWidth) listing.Blanks(static_cast<int>(kNameWidth - entry.key.size()));
+    listing.WriteRight(entry.useCount, kCountWidth);
+    listing.EndLine();
+  }
+}
+
+}  // namespace
+
+void WriteNameIndex(Run& run) {
+  run.state.linesOnPage = run.settings.pageLength;
+  WriteFileTable(run);
+  for (int32_t e : run.names.SortedIdentifiers()) WriteEntry(run, run.names.Entry(e));
+  if (run.settings.keywordStats) WriteKeywordStatistics(run);
+}
+
+}  // namespace vinta

@@ -1,0 +1,65 @@
+#include "source/file_lines.h"
+
+#include "source/page_header.h"
+
+namespace vinta {
+
+namespace {
+
+constexpr unsigned char kFormFeed = 12;
+constexpr unsigned char kTab = 9;
+constexpr size_t kTabWidth = 8;
+/// The field of a line number, as for the source lines of every dialect.
+constexpr size_t kNumberWidth = 5;
+constexpr std::string_view kFileNameIndent = "      ";
+
+/// Opens a new page when the page is full, and counts the line about to be written.
+void CountListedLine(Run& run) {
+  RunState& s = run.state;
+  if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
+  ++s.linesOnPage;
+}
+
+}  // namespace
+
+void MendListedLine(Run& run, std::string& line) {
+  std::string mended;
+  mended.reserve(line.size() + kTabWidth);
+  for (char ch : line) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == kTab) {
+      mended.append(kTabWidth - mended.size() % kTabWidth, ' ');
+    } else if (c >= 32) {
+      mended.push_back(ch);
+    } else if (c == kFormFeed) {
+      run.state.linesOnPage = run.settings.pageLength;
+    }
+  }
+  line.swap(mended);
+}
+
+void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
+  RunState& s = run.state;
+  CountListedLine(run);
+  if (file == 1) {
+    ShowNumber(s.listedNumber, line);
+    run.listing->WriteLine(s.listedNumber, ' ', text);
+    return;
+  }
+  std::string label = std::to_string(file) + ":" + std::to_string(line);
+  TextWriter& listing = *run.listing;
+  if (label.size() < kNumberWidth) listing.Blanks(static_cast<int>(kNumberWidth - label.size()));
+  listing.Write(label);
+  listing.Put(' ');
+  listing.Write(text);
+  listing.EndLine();
+}
+
+void ListFileName(Run& run, std::string_view path) {
+  CountListedLine(run);
+  run.listing->Write(kFileNameIndent);
+  run.listing->Write(path);
+  run.listing->EndLine();
+}
+
+}  // namespace vinta
