@@ -57,6 +57,7 @@ void BlockStack::Restore(const Snapshot& snapshot) {
   blocks_ = snapshot.blocks;
   bracketDepth = snapshot.bracketDepth;
   nestedComments = snapshot.nestedComments;
+  lookahead = snapshot.lookahead;
 }
 
 void BlockStack::OpenCondition() { conditions_.push_back(Condition{Take(), false, {}}); }

@@ -16,6 +16,25 @@ inline constexpr char kCommentMessage[] = "??? comment not closed, opened at lin
 
 enum class Block : uint8_t { Statement, Asm, Try, Repeat, Case, Structure, Section };
 
+/// The token that structure words look back on: "=", ":", OF or another.
+enum class Behind : uint8_t { Other, Equal, Colon, Of };
+/// A structure word seen behind "=", ":" or OF, before the token that tells whether it
+/// opens a block.
+enum class Pending : uint8_t { None, Start, Ancestors, AfterAncestors };
+
+/// What the scanner has seen of a structure word and its neighbours: kept with the blocks,
+/// so that a branch that ends between the word and the token that decides it
+/// (`packed {$ifdef X} object {$else} record {$endif}`) is followed as the first.
+struct StructureLookahead {
+  Behind behind = Behind::Other;
+  Pending pending = Pending::None;
+  bool afterColon = false;    // behind ":": ">" or "," makes it a generic constraint
+  bool isClass = false;       // CLASS: OF makes it a class reference
+  bool forwardable = false;   // ";" makes it a forward declaration
+  bool typeHelper = false;    // TYPE seen: HELPER opens a block
+  int32_t ancestorDepth = 0;  // the bracket depth outside its list of ancestors
+};
+
 /// Where a report points: the line as the listing numbers it.
 struct LinePlace {
   int32_t file;
@@ -54,6 +73,7 @@ class BlockStack {
   int32_t bracketDepth = 0;
   /// FPC: comments of one kind nest.
   bool nestedComments = false;
+  StructureLookahead lookahead;
 
   /// Writes `message` and the line right-aligned in 6 as one Console line.
   void Report(std::string_view message, const LinePlace& at);
@@ -70,13 +90,14 @@ class BlockStack {
     std::vector<Block> blocks;
     int32_t bracketDepth;
     bool nestedComments;
+    StructureLookahead lookahead;
   };
   struct Condition {
     Snapshot opening;
     bool branched = false;
     Snapshot firstBranch;
   };
-  Snapshot Take() const { return Snapshot{blocks_, bracketDepth, nestedComments}; }
+  Snapshot Take() const { return Snapshot{blocks_, bracketDepth, nestedComments, lookahead}; }
   void Restore(const Snapshot& snapshot);
 
   Console* console_;

@@ -91,12 +91,8 @@ constexpr std::array<bool, 256> kDelphiNameChars = NameChars(true);
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-/// The token that the structure words look back on and ahead to.
-enum class Tok : uint8_t { Name, Of, Equal, Colon, Semicolon, OpenRound, CloseRound, Greater, Comma, String, Other };
-
-/// A structure word seen behind "=", ":" or OF, before the token that tells whether it
-/// opens a block.
-enum class Pending : uint8_t { None, Start, Ancestors, AfterAncestors };
+/// The tokens that a structure word looks ahead to.
+enum class Tok : uint8_t { Name, Equal, Colon, Semicolon, OpenRound, CloseRound, Greater, Comma, String, Other };
 
 /// The comment open across lines.
 struct OpenComment {
@@ -176,17 +172,10 @@ class Scanner {
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
-  bool inlineVar_ = false;  // VAR in a statement part: its names are declared
+  bool inlineVar_ = false;  // VAR in a statement part: names up to ":=" or ";" are declared
   bool unitNameNext_ = false;
   std::string unitName_;
 
-  Tok lastTok_ = Tok::Other;
-  Pending structure_ = Pending::None;
-  bool structureAfterColon_ = false;
-  bool structureIsClass_ = false;
-  bool structureForwardable_ = false;
-  int32_t ancestorDepth_ = 0;
-  bool typeHelperNext_ = false;
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -382,21 +371,21 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   }
   unitNameNext_ = entry.kind == SymbolKind::Keyword && entry.role == NameRole::UnitName;
   afterOn_ = entry.role == NameRole::On && blocks_.InStatementPart();
+  StructureLookahead& ahead = blocks_.lookahead;
   if (entry.role == NameRole::Structure || entry.role == NameRole::ClassStructure) {
-    bool behindOf = lastTok_ == Tok::Of;
-    bool opens = lastTok_ == Tok::Equal || lastTok_ == Tok::Colon || behindOf;
+    bool behindOf = ahead.behind == Behind::Of;
     // OBJECT behind OF is "procedure of object"; no structure begins inside statements.
-    if (opens && !(behindOf && entry.key == "OBJECT") && !blocks_.InStatements()) {
-      structure_ = Pending::Start;
-      structureAfterColon_ = lastTok_ == Tok::Colon;
-      structureIsClass_ = entry.role == NameRole::ClassStructure;
-      structureForwardable_ = structureIsClass_ || entry.forwardable;
+    if (ahead.behind != Behind::Other && !(behindOf && entry.key == "OBJECT") && !blocks_.InStatements()) {
+      ahead.pending = Pending::Start;
+      ahead.afterColon = ahead.behind == Behind::Colon;
+      ahead.isClass = entry.role == NameRole::ClassStructure;
+      ahead.forwardable = ahead.isClass || entry.forwardable;
     }
   }
   if (entry.role == NameRole::Of) {
-    lastTok_ = Tok::Of;
+    ahead.behind = Behind::Of;
   } else if (entry.role != NameRole::Packed) {
-    lastTok_ = Tok::Name;
+    ahead.behind = Behind::Other;
   }
   return end;
 }
@@ -467,47 +456,65 @@ size_t Scanner::CharCodeEnd(size_t start) const {
 /// Lets a structure word seen before decide, on the token behind it, whether it opens a
 /// block; and TYPE directly followed by HELPER.
 void Scanner::ActOnToken(Tok tok, NameRole role) {
-  if (typeHelperNext_) {
-    typeHelperNext_ = false;
+  StructureLookahead& ahead = blocks_.lookahead;
+  if (ahead.typeHelper) {
+    ahead.typeHelper = false;
     if (role == NameRole::Helper) blocks_.Open(Block::Structure);
   }
-  if (tok != Tok::Name) lastTok_ = tok;
+  if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
   bool skipped = role == NameRole::ClassModifier || tok == Tok::String;
-  switch (structure_) {
+  switch (ahead.pending) {
     case Pending::None:
       return;
     case Pending::Start:
-      if ((structureAfterColon_ && (tok == Tok::Greater || tok == Tok::Comma)) ||
-          (structureIsClass_ && role == NameRole::Of) || (structureForwardable_ && tok == Tok::Semicolon)) {
-        structure_ = Pending::None;
+      if ((ahead.afterColon && (tok == Tok::Greater || tok == Tok::Comma)) ||
+          (ahead.isClass && role == NameRole::Of) || (ahead.forwardable && tok == Tok::Semicolon)) {
+        ahead.pending = Pending::None;
         return;
       }
-      if (structureForwardable_ && skipped) return;
-      if (structureForwardable_ && tok == Tok::OpenRound) {
-        structure_ = Pending::Ancestors;
-        ancestorDepth_ = blocks_.bracketDepth;
+      if (ahead.forwardable && skipped) return;
+      if (ahead.forwardable && tok == Tok::OpenRound) {
+        ahead.pending = Pending::Ancestors;
+        ahead.ancestorDepth = blocks_.bracketDepth;
         return;
       }
       break;
     case Pending::Ancestors:
-      if (tok == Tok::CloseRound && blocks_.bracketDepth == ancestorDepth_ + 1) structure_ = Pending::AfterAncestors;
+      if (tok == Tok::CloseRound && blocks_.bracketDepth == ahead.ancestorDepth + 1) {
+        ahead.pending = Pending::AfterAncestors;
+      }
       return;
     case Pending::AfterAncestors:
       if (tok == Tok::Semicolon) {
-        structure_ = Pending::None;
+        ahead.pending = Pending::None;
         return;
       }
       if (skipped) return;
       break;
   }
-  structure_ = Pending::None;
+  ahead.pending = Pending::None;
   blocks_.Open(Block::Structure);
 }
 
+/// Whether a "." follows the END that ends at `end`, on its line, behind blanks and
+/// comments (`end(*unit*).`).
 bool Scanner::IsFinalEnd(size_t end) const {
   const std::string& text = file_->line;
-  size_t next = text.find_first_not_of(' ', end);
-  return next < file_->length && text[next] == '.' && text[next + 1] != '.';
+  size_t next = end;
+  for (;;) {
+    next = text.find_first_not_of(' ', next);
+    if (next >= file_->length) return false;
+    if (text[next] == '{') {
+      next = text.find('}', next);
+    } else if (text.compare(next, 2, "(*") == 0) {
+      next = text.find("*)", next + 2);
+      if (next != std::string::npos) ++next;
+    } else {
+      return text[next] == '.' && text[next + 1] != '.';
+    }
+    if (next == std::string::npos) return false;
+    ++next;
+  }
 }
 
 void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
@@ -557,7 +564,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
       blocks_.BracketCheck(Here());
       break;
     case NameRole::Type:
-      typeHelperNext_ = true;
+      blocks_.lookahead.typeHelper = true;
       break;
     case NameRole::Var:
       if (blocks_.InStatementPart()) inlineVar_ = true;
@@ -571,7 +578,8 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
 /// but a case label stays a use and the name of "on E:" is declared.
 void Scanner::Colon(bool assignment) {
   ActOnToken(assignment ? Tok::Other : Tok::Colon);
-  inlineVar_ = false;
+  // An inline variable's type is part of its declaration.
+  if (assignment) inlineVar_ = false;
   if (blocks_.bracketDepth != 0) return;
   RefMark mark = assignment                        ? RefMark::Assigned
                  : blocks_.Innermost(Block::Case) ? RefMark::Used
