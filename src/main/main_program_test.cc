@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "testing/test_machine.h"
 #include "platform/exit.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "source/source_reader.h"
 #include "main/block_check.h"
+#include "source/source_reader.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
 // include file: a table gives each byte its class, one switch acts on the class. Names,
@@ -174,7 +174,10 @@ void ScanHeldLine(Run& run) {
         if (name.directive) break;
         continue;
       }
-      default: {
+      case kQuote:
+      case kBrace:
+      case kAngle:
+      case kDash: {
         // Strings and comments: the character where they stop is done.
         int32_t first = place, firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
@@ -184,6 +187,10 @@ void ScanHeldLine(Run& run) {
         }
         break;
       }
+      default:
+        // Every class has its case: the switch needs no test of the range (a 60th of the
+        // instructions on the densest sources).
+        __builtin_unreachable();
     }
     if (place >= held->length) break;
     c = line[++place];

@@ -2,9 +2,6 @@
 // The Scanner: names, strings, comments, include directives, brackets, colons and
 // semicolons, in the forms of the chosen dialect, over the source and its include file.
 
-#include <array>
-#include <cstdint>
-
 #include "run/run.h"
 
 namespace vinta {

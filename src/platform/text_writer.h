@@ -32,14 +32,18 @@ class TextWriter {
     if (used_ == kBufferSize) Drain();
     buffer_[used_++] = c;
   }
-  /// Writes the text that `field` shows, as Write would.
-  void Write(const NumberField& field) {
-    if (field.length <= 8 && used_ <= kBufferSize - 8) {
-      std::memcpy(buffer_.get() + used_, field.text.data() + NumberField::kEnd - field.length, 8);
-      used_ += field.length;
+  /// Writes the text that `field` shows and the character `after`, buffered exactly as
+  /// Write and Put would, through one test of the room.
+  void Write(const NumberField& field, char after) {
+    if (field.length <= 8 && used_ <= kBufferSize - 9) {
+      char* place = buffer_.get() + used_;
+      std::memcpy(place, field.text.data() + NumberField::kEnd - field.length, 8);
+      place[field.length] = after;
+      used_ += field.length + 1;
       return;
     }
     Write(field.Shown());
+    Put(after);
   }
   /// Writes the number that `head` shows, `separator` and `rest` and ends the line, buffered
   /// exactly as Write, Put, Write and EndLine one after the other would be, but through one

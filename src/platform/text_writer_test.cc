@@ -36,12 +36,13 @@ TEST(TextWriterTest, NumberFieldsAndNumberedLinesDrainAsTheirPiecesWould) {
         a.Write(std::string(kBuffer - free, 'f'));
         b.Write(std::string(kBuffer - free, 'f'));
         a.WriteLine(field, ' ', rest);
-        a.Write(field);
+        a.Write(field, '=');
         b.Write(field.Shown());
         b.Put(' ');
         b.Write(rest);
         b.EndLine();
         b.Write(field.Shown());
+        b.Put('=');
         a.Drain();
         b.Drain();
         ASSERT_EQ(whole.pieces, pieces.pieces) << free << " " << number << " " << rest;
@@ -56,8 +57,7 @@ TEST(TextWriterTest, CountedNumberFieldsAreWrittenAsTheyShow) {
   TextWriter a(fields, "A"), b(texts, "B");
   for (int64_t number = 9990; number < 10010; ++number) {
     ShowNumber(field, number);
-    a.Write(field);
-    a.Put('*');
+    a.Write(field, '*');
     b.Write(field.Shown());
     b.Put('*');
   }

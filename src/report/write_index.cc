@@ -24,10 +24,8 @@ void WriteReferences(Run& run, int32_t slot) {
       listing.Blanks(kNameKeyLength);
       onLine = 0;
     }
-    char mark = kMarkChars[static_cast<int>(ref.mark)];
     ShowNumber(shown, ref.line);
-    listing.Write(shown);
-    listing.Put(mark);
+    listing.Write(shown, kMarkChars[static_cast<int>(ref.mark)]);
     ++onLine;
   });
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "testing/test_machine.h"
 #include "report/sort_identifiers.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 namespace {

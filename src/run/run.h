@@ -10,8 +10,6 @@
 #include "country/case_tables.h"
 #include "country/environment.h"
 #include "country/file_exists.h"
-#include "run/run_state.h"
-#include "run/token_listener.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -19,6 +17,8 @@
 #include "platform/keyboard.h"
 #include "platform/line_reader.h"
 #include "platform/text_writer.h"
+#include "run/run_state.h"
+#include "run/token_listener.h"
 #include "symbols/name_table.h"
 #include "symbols/symbol_table.h"
 

@@ -19,8 +19,8 @@ constexpr int32_t kTabWidth = 8;
 /// dropped as well, a form feed among them opening a new page. The line is cut at its
 /// capacity, with a blank at its last place. Returns the new length; `cut` tells whether
 /// the expanded line was cut.
-int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dropOthers, bool& cut) {
-  std::array<unsigned char, kLineCapacity> mended;
+int32_t FilterControlChars(Run& run, unsigned char* line, int32_t length, bool dropOthers, bool& cut) {
+  std::array<unsigned char, kLineCapacity> filtered;
   int32_t kept = 0;
   int32_t column = 0;
   cut = false;
@@ -28,20 +28,20 @@ int32_t MendControlChars(Run& run, unsigned char* line, int32_t length, bool dro
     unsigned char c = line[i];
     if (c == kTab) {
       int32_t stop = (column / kTabWidth + 1) * kTabWidth;
-      for (; column < stop && kept < kLineCapacity; ++column) mended[static_cast<size_t>(kept++)] = ' ';
+      for (; column < stop && kept < kLineCapacity; ++column) filtered[static_cast<size_t>(kept++)] = ' ';
     } else if (c >= 32) {
-      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+      if (kept < kLineCapacity) filtered[static_cast<size_t>(kept++)] = c;
       ++column;
     } else if (!dropOthers) {
-      if (kept < kLineCapacity) mended[static_cast<size_t>(kept++)] = c;
+      if (kept < kLineCapacity) filtered[static_cast<size_t>(kept++)] = c;
     } else if (c == kFormFeed) {
       run.state.linesOnPage = run.settings.pageLength;
     }
     // The line's last place is its appended blank: a line that reaches it was too long.
     cut = kept == kLineCapacity && i < length;
   }
-  if (cut) mended[kLineCapacity - 1] = ' ';
-  std::memcpy(line + 1, mended.data(), static_cast<size_t>(kept));
+  if (cut) filtered[kLineCapacity - 1] = ' ';
+  std::memcpy(line + 1, filtered.data(), static_cast<size_t>(kept));
   return kept;
 }
 
@@ -61,9 +61,9 @@ void ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
     text[length++] = ' ';
   }
   if (control) {
-    bool mendCut = false;
-    length = MendControlChars(run, held, length, dropControl, mendCut);
-    cut = cut || mendCut;
+    bool filterCut = false;
+    length = FilterControlChars(run, held, length, dropControl, filterCut);
+    cut = cut || filterCut;
   }
   if (cut) {
     run.console().Write(warning);

@@ -155,9 +155,9 @@ class SymbolTable {
   // Names by their spelling, small letters as they stand and numbers before they are
   // right-aligned: 2^12 places, above twice the slots. A name is found there with one hash
   // and one comparison of keys; on the densest sources that took a fifth of the
-  // instructions of a name off.
+  // instructions of a name off. A place takes 16 bytes, so that it is found by a shift.
   static constexpr int kSpelledNameBits = 12;
-  struct SpelledName {
+  struct alignas(16) SpelledName {
     NameKey key;  // no name's key holds a NUL
     int16_t slot;
   };

@@ -8,11 +8,11 @@
 
 #include "main/main_program.h"
 #include "run/run.h"
+#include "symbols/keyword_tables.h"
 #include "testing/fixed_clock.h"
 #include "testing/memory_file_system.h"
 #include "testing/scripted_keyboard.h"
 #include "testing/string_channels.h"
-#include "symbols/keyword_tables.h"
 
 namespace vinta {
 
