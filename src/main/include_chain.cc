@@ -55,7 +55,7 @@ bool IncludeChain::FetchLine() {
   file.length = file.line.size();
   file.line.push_back(' ');
   ListFileLine(run, file.number, ++file.lineNumber, file.line);
-  file.line.push_back('\0');
+  file.line.append(kLineSlack, '\0');
   file.place = 0;
   return true;
 }

@@ -24,8 +24,8 @@ struct OpenFile {
   std::string path;  // as it was opened: the directive's directory joined to the name
   int32_t number;    // 1 for the source, then in the order files are first opened
   int32_t lineNumber = 0;
-  /// The listed line, with a blank and a 0 behind it so that two characters can be read
-  /// beyond any place of the line.
+  /// The listed line, with a blank and kLineSlack zeros behind it, so that a name at its
+  /// end can be read a word at a time.
   std::string line;
   size_t length = 0;  // of the line, without the blank and the 0
   size_t place = 0;   // the next character to act on

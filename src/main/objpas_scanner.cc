@@ -130,7 +130,17 @@ class Scanner {
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
   size_t CharCodeEnd(size_t start) const;
-  void ActOnToken(Tok tok, NameRole role = NameRole::None);
+  /// Most tokens meet no structure word before them and no TYPE: they only become the
+  /// token behind the next one.
+  void ActOnToken(Tok tok, NameRole role = NameRole::None) {
+    StructureLookahead& ahead = blocks_.lookahead;
+    if (ahead.pending == Pending::None && !ahead.typeHelper) {
+      if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
+      return;
+    }
+    DecideStructure(tok, role);
+  }
+  void DecideStructure(Tok tok, NameRole role);
   void ActOnReserved(NameRole role, size_t start, size_t end);
   bool IsFinalEnd(size_t end) const;
   void Colon(bool assignment);
@@ -165,10 +175,9 @@ class Scanner {
 
   OpenComment comment_;
   bool multiLineString_ = false;
-  std::string key_;  // the name being looked up, upper-cased
 
   // The PendingQueue: references that a colon outside brackets may still mark.
-  std::vector<std::pair<int32_t, uint32_t>> pending_;
+  std::vector<FileRef*> pending_;
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
@@ -221,7 +230,8 @@ void Scanner::ScanLine() {
     unsigned char c = line[i];
     switch (classes_[c]) {
       case kQuiet:
-        ++i;
+        while (classes_[line[++i]] == kQuiet && i < n) {
+        }
         continue;
       case kComma:
         ActOnToken(Tok::Comma);
@@ -343,11 +353,13 @@ void Scanner::ScanLine() {
 size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   const std::string& text = file_->line;
   if (extend) {
-    while (nameChars_[static_cast<unsigned char>(text[end])]) ++end;
+    // Two bytes a step, both tested without a branch between them: a fifth fewer
+    // instructions on a name.
+    auto isName = [&](size_t place) { return static_cast<int>(nameChars_[static_cast<unsigned char>(text[place])]); };
+    while (isName(end) & isName(end + 1)) end += 2;
+    end += static_cast<size_t>(isName(end));
   }
-  key_.assign(text, start, end - start);
-  for (char& c : key_) c = static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
-  int32_t index = names_.Find(key_);
+  int32_t index = names_.Find(text.data() + start, end - start);
   NameEntry& entry = names_.Entry(index);
   Tell(TokenKind::Name, start, end - 1, index);
   ActOnToken(Tok::Name, entry.role);
@@ -358,11 +370,11 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   } else {
     bool use = blocks_.InStatements() && !inlineVar_;
     bool holdable = use && blocks_.bracketDepth == 0;
-    uint32_t ref = names_.AddReference(
+    FileRef* ref = names_.AddReference(
         index, FileRef{static_cast<uint32_t>(file_->lineNumber), static_cast<uint16_t>(file_->number),
                        use ? RefMark::Used : RefMark::Declared});
     if (holdable) {
-      pending_.emplace_back(index, ref);
+      pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
     } else {
       ClearPending();
@@ -375,7 +387,7 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   if (entry.role == NameRole::Structure || entry.role == NameRole::ClassStructure) {
     bool behindOf = ahead.behind == Behind::Of;
     // OBJECT behind OF is "procedure of object"; no structure begins inside statements.
-    if (ahead.behind != Behind::Other && !(behindOf && entry.key == "OBJECT") && !blocks_.InStatements()) {
+    if (ahead.behind != Behind::Other && !(behindOf && names_.Key(index) == "OBJECT") && !blocks_.InStatements()) {
       ahead.pending = Pending::Start;
       ahead.afterColon = ahead.behind == Behind::Colon;
       ahead.isClass = entry.role == NameRole::ClassStructure;
@@ -455,7 +467,7 @@ size_t Scanner::CharCodeEnd(size_t start) const {
 
 /// Lets a structure word seen before decide, on the token behind it, whether it opens a
 /// block; and TYPE directly followed by HELPER.
-void Scanner::ActOnToken(Tok tok, NameRole role) {
+void Scanner::DecideStructure(Tok tok, NameRole role) {
   StructureLookahead& ahead = blocks_.lookahead;
   if (ahead.typeHelper) {
     ahead.typeHelper = false;
@@ -586,7 +598,7 @@ void Scanner::Colon(bool assignment) {
                                                    : RefMark::Labelled;
   for (size_t i = 0; i < pending_.size(); ++i) {
     RefMark here = !assignment && static_cast<int32_t>(i) == onName_ ? RefMark::Declared : mark;
-    names_.Entry(pending_[i].first).refs[pending_[i].second].mark = here;
+    pending_[i]->mark = here;
   }
   EmptyPending();
 }

@@ -39,13 +39,13 @@ void WriteFileTable(Run& run) {
   EndIndexLine(run);
 }
 
-void WriteReferences(Run& run, const NameEntry& entry) {
+void WriteReferences(Run& run, int32_t index) {
   RunState& s = run.state;
   const RunSettings& settings = run.settings;
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  for (const FileRef& ref : entry.refs) {
+  run.names.ForEachReference(index, [&](const FileRef& ref) {
     if (onLine == settings.columns) {
       listing.EndLine();
       ++s.linesOnPage;
@@ -63,20 +63,21 @@ void WriteReferences(Run& run, const NameEntry& entry) {
     }
     listing.Put(kMarkChars[static_cast<int>(ref.mark)]);
     ++onLine;
-  }
+  });
 }
 
-void WriteEntry(Run& run, const NameEntry& entry) {
+void WriteEntry(Run& run, int32_t index) {
   TextWriter& listing = *run.listing;
+  const std::string& key = run.names.Key(index);
   MakeRoomForEntry(run);
-  for (char c : entry.key) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
-  if (entry.key.size() > kNameWidth) {
+  for (char c : key) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  if (key.size() > kNameWidth) {
     EndIndexLine(run);
     listing.Blanks(static_cast<int>(kNameWidth));
   } else {
-    listing.Blanks(static_cast<int>(kNameWidth - entry.key.size()));
+    listing.Blanks(static_cast<int>(kNameWidth - key.size()));
   }
-  WriteReferences(run, entry);
+  WriteReferences(run, index);
   EndIndexLine(run);
 }
 
@@ -85,9 +86,10 @@ void WriteKeywordStatistics(Run& run) {
   PageHeader(run);
   for (int32_t k : run.names.Keywords()) {
     const NameEntry& entry = run.names.Entry(k);
+    const std::string& key = run.names.Key(k);
     if (entry.useCount <= 0) continue;
-    listing.Write(entry.key);
-    if (entry.key.size() < kNameWidth) listing.Blanks(static_cast<int>(kNameWidth - entry.key.size()));
+    listing.Write(key);
+    if (key.size() < kNameWidth) listing.Blanks(static_cast<int>(kNameWidth - key.size()));
     listing.WriteRight(entry.useCount, kCountWidth);
     listing.EndLine();
   }
@@ -98,7 +100,7 @@ void WriteKeywordStatistics(Run& run) {
 void WriteNameIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
   WriteFileTable(run);
-  for (int32_t e : run.names.SortedIdentifiers()) WriteEntry(run, run.names.Entry(e));
+  for (int32_t e : run.names.SortedIdentifiers()) WriteEntry(run, e);
   if (run.settings.keywordStats) WriteKeywordStatistics(run);
 }
 

@@ -55,7 +55,9 @@ constexpr std::array<std::string_view, 6> kForwardable = {"INTERFACE",    "DISPI
 }  // namespace
 
 NameRole NameRoleOf(std::string_view key) {
-  // Asked once for each name entered, never for a name found again.
+  // Asked once for each name entered, never for a name found again; no word with a part is
+  // longer than INITIALIZATION.
+  if (key.size() > 14) return NameRole::None;
   for (const RoleOfWord& role : kRoles) {
     if (role.first == key) return role.second;
   }
