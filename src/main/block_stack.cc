@@ -1,6 +1,7 @@
 #include "main/block_stack.h"
 
 #include "main/block_check.h"
+#include "source/file_lines.h"
 
 namespace vinta {
 
@@ -9,13 +10,8 @@ namespace {
 constexpr size_t kReportLineWidth = 6;
 }  // namespace
 
-std::string LineLabel(const LinePlace& place) {
-  std::string line = std::to_string(place.line);
-  return place.file == 1 ? line : std::to_string(place.file) + ":" + line;
-}
-
 void BlockStack::Report(std::string_view message, const LinePlace& at) {
-  std::string label = LineLabel(at);
+  std::string label = FileLineText(at.file, at.line);
   console_->Write(message);
   if (label.size() < kReportLineWidth) console_->Write(std::string(kReportLineWidth - label.size(), ' '));
   console_->Write(label);

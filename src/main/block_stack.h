@@ -41,8 +41,6 @@ struct LinePlace {
   int32_t line;
 };
 
-/// "117" for a line of the source, "2:117" for a line of file 2.
-std::string LineLabel(const LinePlace& place);
 
 class BlockStack {
  public:

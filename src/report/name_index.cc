@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "source/file_lines.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -9,8 +10,6 @@ namespace vinta {
 namespace {
 
 constexpr char kMarkChars[] = {'*', '=', ':', ' '};
-/// The field of a reference, and of a file's number in the table of files.
-constexpr int kNumberWidth = 5;
 /// The names' column: a longer name stands on a line of its own.
 constexpr size_t kNameWidth = 12;
 constexpr int kCountWidth = 8;
@@ -31,7 +30,7 @@ void WriteFileTable(Run& run) {
   TextWriter& listing = *run.listing;
   for (size_t i = 0; i < paths.size(); ++i) {
     MakeRoomForEntry(run);
-    listing.WriteRight(static_cast<int64_t>(i + 1), kNumberWidth);
+    listing.WriteRight(static_cast<int64_t>(i + 1), kLineNumberWidth);
     listing.Put(' ');
     listing.Write(paths[i]);
     EndIndexLine(run);
@@ -54,14 +53,14 @@ void WriteReferences(Run& run, int32_t index) {
       listing.Blanks(static_cast<int>(kNameWidth));
       onLine = 0;
     }
+    char mark = kMarkChars[static_cast<int>(ref.mark)];
     if (ref.file == 1) {
-      listing.Write(ShowNumber(shown, ref.line));
+      ShowNumber(shown, ref.line);
+      listing.Write(shown, mark);
     } else {
-      std::string label = std::to_string(ref.file) + ":" + std::to_string(ref.line);
-      if (label.size() < kNumberWidth) listing.Blanks(kNumberWidth - static_cast<int>(label.size()));
-      listing.Write(label);
+      WriteInNumberField(listing, FileLineText(ref.file, ref.line));
+      listing.Put(mark);
     }
-    listing.Put(kMarkChars[static_cast<int>(ref.mark)]);
     ++onLine;
   });
 }

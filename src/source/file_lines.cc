@@ -9,8 +9,6 @@ namespace {
 constexpr unsigned char kFormFeed = 12;
 constexpr unsigned char kTab = 9;
 constexpr size_t kTabWidth = 8;
-/// The field of a line number, as for the source lines of every dialect.
-constexpr size_t kNumberWidth = 5;
 constexpr std::string_view kFileNameIndent = "      ";
 
 /// Opens a new page when the page is full, and counts the line about to be written.
@@ -21,6 +19,17 @@ void CountListedLine(Run& run) {
 }
 
 }  // namespace
+
+std::string FileLineText(int32_t file, int32_t line) {
+  std::string text = std::to_string(line);
+  return file == 1 ? text : std::to_string(file) + ":" + text;
+}
+
+void WriteInNumberField(TextWriter& listing, std::string_view text) {
+  auto width = static_cast<size_t>(kLineNumberWidth);
+  if (text.size() < width) listing.Blanks(static_cast<int>(width - text.size()));
+  listing.Write(text);
+}
 
 void MendListedLine(Run& run, std::string& line) {
   std::string mended;
@@ -46,10 +55,8 @@ void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
     run.listing->WriteLine(s.listedNumber, ' ', text);
     return;
   }
-  std::string label = std::to_string(file) + ":" + std::to_string(line);
   TextWriter& listing = *run.listing;
-  if (label.size() < kNumberWidth) listing.Blanks(static_cast<int>(kNumberWidth - label.size()));
-  listing.Write(label);
+  WriteInNumberField(listing, FileLineText(file, line));
   listing.Put(' ');
   listing.Write(text);
   listing.EndLine();

@@ -11,6 +11,15 @@
 
 namespace vinta {
 
+/// The field of a line number, as for the source lines of every dialect, and of a
+/// reference in the index.
+inline constexpr int kLineNumberWidth = 5;
+
+/// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
+std::string FileLineText(int32_t file, int32_t line);
+/// Writes `text` right-aligned in the field of a line number; a longer text widens it.
+void WriteInNumberField(TextWriter& listing, std::string_view text);
+
 /// Expands the tabs of `line` to the next tab stop, every eight columns, and drops the other
 /// characters below 32, a form feed opening a new page, as for every source line.
 void MendListedLine(Run& run, std::string& line);
