@@ -38,6 +38,7 @@ void SetNumberField(NumberField& field, int64_t number);
 
 /// Makes `field` show `number` and returns the text of the field.
 inline std::string_view ShowNumber(NumberField& field, int64_t number) {
+  if (field.length > 0 && number == field.number) return field.Shown();
   if (field.length > 0 && number == field.number + 1 && number > 0) {
     // One more: the nines at the end turn to noughts and the digit or blank before them
     // goes up by one.
@@ -47,7 +48,7 @@ inline std::string_view ShowNumber(NumberField& field, int64_t number) {
     field.number = number;
     auto used = static_cast<int32_t>(NumberField::kEnd - place);
     if (used > field.length) field.length = used;
-  } else if (field.length == 0 || number != field.number) {
+  } else {
     SetNumberField(field, number);
   }
   return field.Shown();
