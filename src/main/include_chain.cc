@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "main/scanner.h"
 #include "main/set_up.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
@@ -11,10 +12,6 @@ namespace vinta {
 
 namespace {
 
-constexpr std::string_view kOpenBefore = "{$I ";
-constexpr std::string_view kOpenAfter = " }  -   ";
-constexpr std::string_view kFailBefore = "include(";
-constexpr std::string_view kFailAfter = ") not possible";
 
 /// A name without an extension is tried as it is, then with these, in order.
 constexpr std::array<std::string_view, 4> kFpcExtensions = {"", ".inc", ".pp", ".pas"};
@@ -64,12 +61,7 @@ void IncludeChain::Close() {
   Run& run = *run_;
   bool include = files_.size() > 1;
   files_.pop_back();
-  if (!include) return;
-  Console& console = run.console();
-  console.WriteLine(kIncludeTerminated);
-  console.Write("page: ");
-  console.WriteNumber(run.state.pageNumber, 3);
-  console.FlushIfTerminal();
+  if (include) ShowIncludeEnd(run);
 }
 
 IncludeChain::Candidate IncludeChain::Find(const std::string& name) {
@@ -128,16 +120,18 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
   bool unnamed = wanted.empty() || (name[0] == '*' && unitName.empty());
   Candidate candidate;
   if (files_.size() <= kIncludeDepth && !unnamed) candidate = Find(wanted);
+  // Every form shows as TURBO's braces do.
+  const IncludeTexts& texts = TextsOf(IncludeForm::Brace);
   if (!run.sys.tester.CanRead(candidate.found) || IsOpen(candidate.found)) {
-    console.Write(kFailBefore);
+    console.Write(texts.failBefore);
     console.Write(name);
-    console.WriteLine(kFailAfter);
+    console.WriteLine(texts.failAfter);
     return;
   }
   console.EndLine();
-  console.Write(kOpenBefore);
+  console.Write(texts.openBefore);
   console.Write(name);
-  console.Write(kOpenAfter);
+  console.Write(texts.openAfter);
   console.FlushIfTerminal();
   auto file = std::make_unique<OpenFile>();
   file->owned = std::make_unique<LineReader>(run.sys.files.OpenForReading(candidate.found, candidate.path),

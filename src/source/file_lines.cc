@@ -6,9 +6,6 @@ namespace vinta {
 
 namespace {
 
-constexpr unsigned char kFormFeed = 12;
-constexpr unsigned char kTab = 9;
-constexpr size_t kTabWidth = 8;
 constexpr std::string_view kFileNameIndent = "      ";
 
 /// Opens a new page when the page is full, and counts the line about to be written.
@@ -29,22 +26,6 @@ void WriteInNumberField(TextWriter& listing, std::string_view text) {
   auto width = static_cast<size_t>(kLineNumberWidth);
   if (text.size() < width) listing.Blanks(static_cast<int>(width - text.size()));
   listing.Write(text);
-}
-
-void MendListedLine(Run& run, std::string& line) {
-  std::string mended;
-  mended.reserve(line.size() + kTabWidth);
-  for (char ch : line) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == kTab) {
-      mended.append(kTabWidth - mended.size() % kTabWidth, ' ');
-    } else if (c >= 32) {
-      mended.push_back(ch);
-    } else if (c == kFormFeed) {
-      run.state.linesOnPage = run.settings.pageLength;
-    }
-  }
-  line.swap(mended);
 }
 
 void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {

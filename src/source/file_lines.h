@@ -20,9 +20,6 @@ std::string FileLineText(int32_t file, int32_t line);
 /// Writes `text` right-aligned in the field of a line number; a longer text widens it.
 void WriteInNumberField(TextWriter& listing, std::string_view text);
 
-/// Expands the tabs of `line` to the next tab stop, every eight columns, and drops the other
-/// characters below 32, a form feed opening a new page, as for every source line.
-void MendListedLine(Run& run, std::string& line);
 /// Lists `text` as line `line` of file `file` (1 is the source).
 void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text);
 /// Lists the line naming an included file: six blanks and its path.
