@@ -129,7 +129,7 @@ void NameTable::NewRun(NameEntry& entry) {
   } else {
     // The last run is full: its link slot stands before its first reference.
     FileRef* last = entry.end - entry.runSize - 1;
-    std::memcpy(last, &run, sizeof run);
+    std::memcpy(last, &run, kLinkBytes);
   }
   entry.next = run + 1;
   entry.end = run + 1 + size;

@@ -111,9 +111,12 @@ class NameTable {
   /// The first block is small, for the many small sources.
   static constexpr size_t kSmallBlockRefs = 8192;
   static constexpr size_t kBlockRefs = size_t{1} << 16;
+  /// A run's link to the next run fills its first slot.
+  static constexpr size_t kLinkBytes = sizeof(FileRef*);
+  static_assert(sizeof(FileRef) >= kLinkBytes);
   static const FileRef* LinkOf(const FileRef* run) {
     const FileRef* next;
-    std::memcpy(&next, run, sizeof next);
+    std::memcpy(&next, run, kLinkBytes);
     return next;
   }
   void NewRun(NameEntry& entry);
