@@ -7,15 +7,13 @@
 #include "main/set_up.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
+#include "symbols/object_pascal.h"
 
 namespace vinta {
 
 namespace {
 
 
-/// A name without an extension is tried as it is, then with these, in order.
-constexpr std::array<std::string_view, 4> kFpcExtensions = {"", ".inc", ".pp", ".pas"};
-constexpr std::array<std::string_view, 2> kDelphiExtensions = {"", ".pas"};
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -77,9 +75,11 @@ IncludeChain::Candidate IncludeChain::Find(const std::string& name) {
       for (const std::string& entry : run.settings.searchPath) directories.push_back(AsDirectory(entry));
     }
   }
-  std::span<const std::string_view> extensions = kFpcExtensions;
-  if (run.settings.dialect == Dialect::Delphi) extensions = kDelphiExtensions;
-  if (!ExtensionPart(name).empty()) extensions = extensions.first(1);
+  // The name as it is, then, without an extension, with those of the dialect.
+  std::vector<std::string_view> extensions = {""};
+  if (ExtensionPart(name).empty()) {
+    for (std::string_view extension : TraitsOf(run.settings.dialect).includeExtensions) extensions.push_back(extension);
+  }
   Candidate missing;
   for (std::string_view extension : extensions) {
     for (size_t d = 0; d < directories.size(); ++d) {

@@ -9,6 +9,7 @@
 #include "main/block_stack.h"
 #include "main/directive.h"
 #include "main/include_chain.h"
+#include "symbols/object_pascal.h"
 
 // One loop over the line being read, a switch on each byte's class. Comments and DELPHI's
 // multi-line strings may run over lines: the loop takes up a line in them where the last
@@ -75,8 +76,8 @@ constexpr CharClasses MakeClasses(bool highLetters) {
 }
 
 // DELPHI reads the bytes 128 to 255 as letters (UTF-8 names); in FPC they end a name.
-constexpr CharClasses kFpcClasses = MakeClasses(false);
-constexpr CharClasses kDelphiClasses = MakeClasses(true);
+constexpr CharClasses kAsciiClasses = MakeClasses(false);
+constexpr CharClasses kHighLetterClasses = MakeClasses(true);
 
 /// The bytes that go on a name begun by a letter, for each dialect.
 constexpr std::array<bool, 256> NameChars(bool highLetters) {
@@ -85,8 +86,8 @@ constexpr std::array<bool, 256> NameChars(bool highLetters) {
   for (size_t c = 0; c < 256; ++c) chars[c] = classes[c] == kLetter || classes[c] == kDigit;
   return chars;
 }
-constexpr std::array<bool, 256> kFpcNameChars = NameChars(false);
-constexpr std::array<bool, 256> kDelphiNameChars = NameChars(true);
+constexpr std::array<bool, 256> kAsciiNameChars = NameChars(false);
+constexpr std::array<bool, 256> kHighLetterNameChars = NameChars(true);
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -112,10 +113,10 @@ class Scanner {
         names_(run.names),
         blocks_(run.console()),
         chain_(run),
-        delphi_(run.settings.dialect == Dialect::Delphi),
-        classes_(delphi_ ? kDelphiClasses : kFpcClasses),
-        nameChars_(delphi_ ? kDelphiNameChars : kFpcNameChars) {
-    blocks_.nestedComments = !delphi_;
+        traits_(TraitsOf(run.settings.dialect)),
+        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
+        nameChars_(traits_.highBytesAreLetters ? kHighLetterNameChars : kAsciiNameChars) {
+    blocks_.nestedComments = traits_.nestedComments;
   }
 
   void ScanAll();
@@ -167,7 +168,7 @@ class Scanner {
   NameTable& names_;
   BlockStack blocks_;
   IncludeChain chain_;
-  bool delphi_;
+  const ObjectPascalTraits& traits_;
   const CharClasses& classes_;
   const std::array<bool, 256>& nameChars_;
   OpenFile* file_ = nullptr;
@@ -184,7 +185,6 @@ class Scanner {
   bool inlineVar_ = false;  // VAR in a statement part: names up to ":=" or ";" are declared
   bool unitNameNext_ = false;
   std::string unitName_;
-
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -427,7 +427,7 @@ size_t Scanner::NumberEnd(size_t start) const {
 size_t Scanner::StringEnd(size_t start) {
   const std::string& text = file_->line;
   ActOnToken(Tok::String);
-  if (delphi_ && text.compare(start, 3, "'''") == 0 &&
+  if (traits_.multiLineStrings && text.compare(start, 3, "'''") == 0 &&
       text.find_first_not_of(' ', start + 3) >= file_->length) {
     multiLineString_ = true;
     Tell(TokenKind::String, start, file_->length - 1);
@@ -670,7 +670,8 @@ void Scanner::ActOnDirective(const std::string& text) {
       break;
     case DirectiveKind::NestingOn:
     case DirectiveKind::NestingOff:
-      if (!delphi_) blocks_.nestedComments = directive.kind == DirectiveKind::NestingOn;
+      // Only a dialect whose comments nest has the modes that switch it.
+      if (traits_.nestedComments) blocks_.nestedComments = directive.kind == DirectiveKind::NestingOn;
       break;
     case DirectiveKind::Other:
       break;
