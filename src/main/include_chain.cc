@@ -1,6 +1,5 @@
 #include "main/include_chain.h"
 
-#include <array>
 #include <string_view>
 
 #include "main/scanner.h"
