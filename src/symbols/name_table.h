@@ -103,6 +103,7 @@ class NameTable {
   /// What an entry counts against the heap budget besides its characters.
   static constexpr int64_t kEntryBytes = 56;
   static constexpr size_t kFirstSlots = 1 << 12;
+  static constexpr size_t kReservedEntries = size_t{1} << 16;
   // Runs of references: an entry's references are read from a few places, and a run is
   // taken from a block at once, not from the allocator.
   static constexpr size_t kFirstRun = 4;
