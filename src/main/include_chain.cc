@@ -34,7 +34,7 @@ void IncludeChain::OpenSource() {
   auto source = std::make_unique<OpenFile>();
   source->reader = run.sourceFile.get();
   source->path = run.state.sourcePath;
-  source->found = run.sys.files.Find(run.state.inputPath, run.state.sourcePath);
+  source->found = run.state.sourceFound;
   source->number = NumberOf(source->found, source->path);
   files_.push_back(std::move(source));
 }

@@ -195,6 +195,7 @@ void SetUpRun(Run& run) {
   // Each name is found once; every decision below is taken on what was found.
   FoundFile source = sys.files.Find(input.value, input.typed);
   run.state.sourcePath = source.Exists() ? source.path : input.value;
+  run.state.sourceFound = source;
   ListingName listing = DeriveListingName(run, source, input, output);
   FoundFile listingFile = FindListing(run, output, listing);
   // No spelling of the listing may name the source itself.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/number_field.h"
 #include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
@@ -86,8 +87,10 @@ struct RunState {
   int32_t recordDepth = 0;
 
   std::string inputPath;
-  /// The source as it stands on disk (FPC and DELPHI list it as file 1).
+  /// The source as it stands on disk (FPC and DELPHI list it as file 1), and the file its
+  /// name was found to be.
   std::string sourcePath;
+  FoundFile sourceFound;
   /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
   std::vector<std::string> filePaths;
   std::string listingPath;
