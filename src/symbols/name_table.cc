@@ -18,7 +18,8 @@ void NameTable::HeapFailure() {
 
 void NameTable::Clear() {
   entries_.clear();
-  blocks_.clear();
+  smallBlock_.reset();
+  largeBlocks_.clear();
   freeRef_ = blockEnd_ = nullptr;
   keys_.clear();
   keywords_.clear();
@@ -119,10 +120,15 @@ void NameTable::NewRun(NameEntry& entry) {
   // One slot more for the link to the next run.
   if (static_cast<size_t>(blockEnd_ - freeRef_) < size + 1) {
     try {
-      size_t refs = blocks_.empty() ? kSmallBlockRefs : kBlockRefs;
-      blocks_.emplace_back(new FileRef[refs]);
-      freeRef_ = blocks_.back().get();
-      blockEnd_ = freeRef_ + refs;
+      if (smallBlock_ == nullptr) {
+        smallBlock_.reset(new FileRef[kSmallBlockRefs]);
+        freeRef_ = smallBlock_.get();
+        blockEnd_ = freeRef_ + kSmallBlockRefs;
+      } else {
+        largeBlocks_.emplace_back();
+        freeRef_ = static_cast<FileRef*>(largeBlocks_.back().data());
+        blockEnd_ = freeRef_ + LargeBlock::kBytes / sizeof(FileRef);
+      }
     } catch (const std::bad_alloc&) {
       HeapFailure();
     }
