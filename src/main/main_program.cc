@@ -3,7 +3,7 @@
 #include <new>
 #include <optional>
 
-#include "main/objpas_scanner.h"
+#include "main/object_pascal_scanner.h"
 #include "main/scanner.h"
 #include "main/set_up.h"
 #include "platform/exit.h"

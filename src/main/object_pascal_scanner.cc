@@ -1,4 +1,4 @@
-#include "main/objpas_scanner.h"
+#include "main/object_pascal_scanner.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "main/objpas_scanner.h"
+#include "main/object_pascal_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ constexpr RefMark kAssigned = RefMark::Assigned;
 constexpr RefMark kLabelled = RefMark::Labelled;
 constexpr RefMark kUsed = RefMark::Used;
 
-TEST(ObjpasScannerTest, MarksFollowTheOpenBlocks) {
+TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
   struct Case {
     const char* text;
     const char* name;
@@ -55,7 +55,7 @@ TEST(ObjpasScannerTest, MarksFollowTheOpenBlocks) {
   }
 }
 
-TEST(ObjpasScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
+TEST(ObjectPascalScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
   // Each text is followed by a lone END;: it is a fault exactly when the text left no
   // block open.
   struct Case {
@@ -93,7 +93,7 @@ TEST(ObjpasScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
   }
 }
 
-TEST(ObjpasScannerTest, ConditionalBranchesGoOnFromTheOpeningAndEndWithTheFirst) {
+TEST(ObjectPascalScannerTest, ConditionalBranchesGoOnFromTheOpeningAndEndWithTheFirst) {
   // The second branch opens two blocks, the first one: one END closes what the first left.
   ScanHarness h("begin\n{$IFDEF A} begin {$ELSE} begin begin {$ENDIF}\nend;\nend.\n", Dialect::Fpc);
   h.Scan();
@@ -104,7 +104,7 @@ TEST(ObjpasScannerTest, ConditionalBranchesGoOnFromTheOpeningAndEndWithTheFirst)
   EXPECT_NE(fault.ConsoleText().find(kBlockMessage), std::string::npos);
 }
 
-TEST(ObjpasScannerTest, CommentsNestInFpcUntilAModeSaysOtherwise) {
+TEST(ObjectPascalScannerTest, CommentsNestInFpcUntilAModeSaysOtherwise) {
   struct Case {
     Dialect dialect;
     const char* text;
@@ -129,7 +129,7 @@ TEST(ObjpasScannerTest, CommentsNestInFpcUntilAModeSaysOtherwise) {
   }
 }
 
-TEST(ObjpasScannerTest, ACommentOpenAtTheEndOfAnIncludeFileEndsWithIt) {
+TEST(ObjectPascalScannerTest, ACommentOpenAtTheEndOfAnIncludeFileEndsWithIt) {
   ScanHarness h("{$I T.INC}\nX := 1;\n", Dialect::Fpc);
   h.machine.files.AddFile("T.INC", "A;\n{$ifdef X\nB;\n");
   h.Scan();
@@ -148,7 +148,7 @@ struct TokenLog : TokenListener {
   std::vector<std::string> tokens;
 };
 
-TEST(ObjpasScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
+TEST(ObjectPascalScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
   const std::string source = "X;\n{$I T.INC} Y\n";
   ScanHarness plain(source, Dialect::Fpc);
   plain.machine.files.AddFile("T.INC", "Z // c\n");
