@@ -217,6 +217,30 @@ for file in "${inputs[@]}"; do
   unset samples
 done
 
+# ---- the Object Pascal dialect on the compiler sources ------------------------------------
+
+# FPC against the default TURBO on the same concatenated compiler sources, the two runs
+# taken in turn, so that both see the same machine.
+declare -A dialect_us
+dialect_run() {  # $1 dialect; sets elapsed_us
+  local t0 t1
+  t0=${EPOCHREALTIME/./}
+  "$vinta" "$work/compiler-all.pas" "$listing" -PASCAL:"$1" </dev/null >/dev/null 2>&1
+  t1=${EPOCHREALTIME/./}
+  elapsed_us=$((t1 - t0))
+  rm -f "$listing"
+}
+echo "bench: compiler-all.pas in TURBO and FPC" >&2
+declare -A dialect_samples=([TURBO]="" [FPC]="")
+for dialect in TURBO FPC; do dialect_run "$dialect"; done   # warm the caches
+for ((r = 0; r < runs; r++)); do
+  for dialect in TURBO FPC; do
+    dialect_run "$dialect"
+    dialect_samples[$dialect]+=" $elapsed_us"
+  done
+done
+for dialect in TURBO FPC; do dialect_us[$dialect]=$(echo "${dialect_samples[$dialect]}" | median); done
+
 # ---- the whole corpus, one file per run ---------------------------------------------------
 
 corpus_files=0
@@ -407,6 +431,10 @@ else
 fi
 
 echo
+echo "compiler-all.pas by dialect (median ms): TURBO $(ms "${dialect_us[TURBO]}")," \
+     "FPC $(ms "${dialect_us[FPC]}")"
+
+echo
 echo "a directory of $crowd_entries entries beside the source and its listing" \
      "(3,000 source lines, -INCLUDE:OFF; median ms):"
 printf "  %-34s %10s %10s %8s\n" "" "alone" "crowded" "ratio"
@@ -452,6 +480,8 @@ echo "  worst case per MB over the ordinary source $ordinary: time ${by_time}x" 
      "$(verdict "$by_time" 2), instructions ${by_instr}x $(verdict "$by_instr" 2) (<= 2)"
 echo "  peak memory on $ordinary: ${peak[$ordinary,vinta]} KB" \
      "$(verdict "${peak[$ordinary,vinta]}" 65535) (< 65536 KB)"
+fpc_ratio=$(ratio "${dialect_us[FPC]}" "${dialect_us[TURBO]}")
+echo "  FPC on compiler-all.pas: ${fpc_ratio}x TURBO $(verdict "$fpc_ratio" 1.5) (<= 1.5)"
 crowd_ratio=$(ratio "${crowd_us[crowded,replace]}" "${crowd_us[lone,replace]}")
 echo "  a listing replaced beside $crowd_entries entries: ${crowd_ratio}x the lone directory" \
      "$(verdict "$crowd_ratio" 1.5) (<= 1.5)"

@@ -62,7 +62,7 @@ inline const char* ParseOnly(const std::vector<std::string>& words) {
     if (machine.ScreenText().empty()) return "a parse fault without its message";
     return nullptr;
   }
-  if (parameters.size() != 2 || options.size() != 9) return "the tables changed their size";
+  if (parameters.size() != 2 || options.size() != 10) return "the tables changed their size";
   return nullptr;
 }
 

@@ -5,7 +5,7 @@
 // behind a line "=====". The source reaches them as A.INC and B.INC (and FUZZ/C.INC beside
 // it); INC.DIR is a directory.
 //
-//   byte 0: dialect (value % 5); value / 5 sets a small heap budget when byte 1 asks for one
+//   byte 0: dialect (value % 7); value / 7 sets a small heap budget when byte 1 asks for one
 //   byte 1: 01 INCLUDE OFF, 02 KEYWORDS OFF, 04 HEADDER OFF, 08 XRAY ON, 10 TITLE given,
 //           20 an old listing exists, 40 the question is refused, 80 a small heap
 //   byte 2: PAGELGT (value % 72 - 4); value / 72 the form: 1 HTML, 2 JSON, else the listing
@@ -28,7 +28,9 @@ namespace run_input {
 
 inline constexpr std::string_view kSeparator = "\n=====\n";
 inline constexpr size_t kSettingBytes = 4;
-inline constexpr const char* kDialectNames[] = {"TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286"};
+inline constexpr const char* kDialectNames[] = {"TURBO",  "PASCAL86", "K-ZEP", "ZEP8000",
+                                                "ZEP286", "FPC",      "DELPHI"};
+inline constexpr int kDialects = 7;
 // The table alone needs more than 57120 bytes; the steps reach from too little for it to
 // room for a few hundred names.
 inline constexpr int64_t kSmallHeapBase = 57000;
@@ -63,7 +65,7 @@ inline std::vector<std::string> SplitParts(std::string_view rest) {
 inline std::vector<std::string> Arguments(const uint8_t* settings) {
   uint8_t bits = settings[1];
   std::vector<std::string> arguments{"FUZZ/MAIN.PAS"};
-  arguments.push_back(std::string("-PASCAL:") + kDialectNames[settings[0] % 5]);
+  arguments.push_back(std::string("-PASCAL:") + kDialectNames[settings[0] % kDialects]);
   if (bits & 0x01) arguments.push_back("-INCLUDE:OFF");
   if (bits & 0x02) arguments.push_back("-KEYWORDS:OFF");
   if (bits & 0x04) arguments.push_back("-HEADDER:OFF");
@@ -114,7 +116,7 @@ inline const char* RunOneInput(const uint8_t* data, size_t size) {
   const FuzzedForm& form = FormOf(data);
   if (bits & 0x20) machine.files.AddFile(form.listing, kOldListing);
   machine.keyboard = ScriptedKeyboard({(bits & 0x40) ? 'n' : 'y'});
-  if (bits & 0x80) machine.heap = HeapBudget(kSmallHeapBase + kSmallHeapStep * (data[0] / 5));
+  if (bits & 0x80) machine.heap = HeapBudget(kSmallHeapBase + kSmallHeapStep * (data[0] / kDialects));
   if (faults & 0x20) machine.files.FailWrites();
   machine.out.failing = (faults & 0x40) != 0;
   machine.screen.failing = (faults & 0x80) != 0;

@@ -47,7 +47,11 @@ fi
 
 # Seconds a single run may take before it counts as a hang.
 limit=${VINTA_SWEEP_LIMIT:-120}
-export vinta work limit
+# Exported for the runs below under another name: vinta, in any case, is the variable of
+# default options that vinta applies. The sweep runs without any.
+vinta_binary="$vinta"
+unset VINTA
+export vinta_binary work limit
 check_one() {
   local dialect="$1" file="$2"
   local id out log code
@@ -56,7 +60,7 @@ check_one() {
   log="$work/$id.log"
   code=0
   (cd "$(dirname "$file")" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-     timeout -k 5 "$limit" "$vinta" "$file" "$out" "-PASCAL:$dialect" </dev/null >"$log" 2>&1) || code=$?
+     timeout -k 5 "$limit" "$vinta_binary" "$file" "$out" "-PASCAL:$dialect" </dev/null >"$log" 2>&1) || code=$?
   local problem=""
   # The sanitizers' reports are looked for first: they say more than the exit code.
   if grep -q -E "runtime error:|Sanitizer|AddressSanitizer|LeakSanitizer" "$log"; then problem="sanitizer report"

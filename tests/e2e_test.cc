@@ -1,5 +1,6 @@
 // End-to-end cases as data: each folder under tests/e2e/ holds a source (and any include
-// files), `args` with one argument per line, optionally `stdin`, and the expected bytes:
+// files), `args` with one argument per line, optionally `stdin` and `env` (NAME=value
+// lines set in the run's environment), and the expected bytes:
 // `expected.stdout`, `expected.stderr`, `expected.code`, and under `expected.files/` every
 // file the run must leave in its directory. The case runs the built vinta in a copy of its
 // folder with the date fixed; the folder must afterwards hold exactly the inputs and the
@@ -36,7 +37,7 @@ void WriteFileAndDirectories(const fs::path& path, const std::string& text) {
 }
 
 bool IsExpectation(const std::string& name) {
-  return name == "args" || name == "stdin" || name.rfind("expected.", 0) == 0;
+  return name == "args" || name == "stdin" || name == "env" || name.rfind("expected.", 0) == 0;
 }
 
 std::vector<std::string> ReadArgs(const fs::path& file) {
@@ -61,7 +62,8 @@ struct Outcome {
 };
 
 Outcome RunVinta(const fs::path& directory, const std::vector<std::string>& args,
-                 const fs::path& stdinFile, const fs::path& scratch) {
+                 const std::vector<std::string>& environment, const fs::path& stdinFile,
+                 const fs::path& scratch) {
   fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
   pid_t child = fork();
   if (child == 0) {
@@ -75,6 +77,11 @@ Outcome RunVinta(const fs::path& directory, const std::vector<std::string>& args
     setenv("SOURCE_DATE_EPOCH", kFixedDate, 1);
     unsetenv("HELPDIR");
     unsetenv("HelpDir");
+    unsetenv("VINTA");
+    for (const std::string& setting : environment) {
+      size_t equals = setting.find('=');
+      setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
     std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -107,7 +114,9 @@ TEST_P(EndToEnd, ListingAndConsoleBytes) {
     }
   }
   fs::path stdinFile = fs::exists(caseDir / "stdin") ? caseDir / "stdin" : fs::path();
-  Outcome outcome = RunVinta(work, ReadArgs(caseDir / "args"), stdinFile, scratch);
+  std::vector<std::string> environment;
+  if (fs::exists(caseDir / "env")) environment = ReadArgs(caseDir / "env");
+  Outcome outcome = RunVinta(work, ReadArgs(caseDir / "args"), environment, stdinFile, scratch);
 
   std::set<std::string> produced;
   for (const std::string& name : FilesUnder(work)) {

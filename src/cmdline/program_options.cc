@@ -40,6 +40,7 @@ std::vector<OptionDescriptor> ProgramOptionTable() {
       Descriptor(OptionKind::Switch, "XRAY", "OFF"),
       Descriptor(OptionKind::Text, "PASCAL", "TURBO"),
       Descriptor(OptionKind::Text, "FORMAT", "LISTING"),
+      Descriptor(OptionKind::Text, "SEARCH", ""),
   };
 }
 

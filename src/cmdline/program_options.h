@@ -21,12 +21,13 @@ enum OptionIndex : int {
   kOptXray = 6,
   kOptPascal = 7,
   kOptFormat = 8,
+  kOptSearch = 9,
 };
 
 /// I, the source file (".IND" appended to a name without "."), and O, the listing file.
 std::vector<OptionDescriptor> ProgramParameterTable();
-/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL and FORMAT with their
-/// defaults.
+/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL, FORMAT and SEARCH with
+/// their defaults.
 std::vector<OptionDescriptor> ProgramOptionTable();
 
 }  // namespace vinta

@@ -48,6 +48,16 @@ std::string Environment::EnvironmentString(int index) const {
   return StringAt(block_, at);
 }
 
+std::string Environment::VariableValue(std::string_view name, const CaseTables& tables) const {
+  std::string wanted = tables.UpperString(name) + "=";
+  int count = EnvironmentCount();
+  for (int index = 1; index <= count; ++index) {
+    std::string text = EnvironmentString(index);
+    if (tables.UpperString(text.substr(0, wanted.size())) == wanted) return text.substr(wanted.size());
+  }
+  return {};
+}
+
 std::string Environment::EnvironmentValue(std::string_view name, const CaseTables& tables) const {
   std::string wanted = tables.UpperString(name);
   int count = EnvironmentCount();

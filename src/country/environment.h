@@ -23,6 +23,8 @@ class Environment {
   std::string EnvironmentString(int index) const;
   /// The value of the first string that begins with `name` upper-cased; empty when none.
   std::string EnvironmentValue(std::string_view name, const CaseTables& tables) const;
+  /// The value of the variable named exactly `name`, ignoring case; empty when none.
+  std::string VariableValue(std::string_view name, const CaseTables& tables) const;
   /// The program's full path, behind the pair of zero bytes and the count word.
   std::string ProgramPath() const;
 

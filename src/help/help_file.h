@@ -11,7 +11,7 @@
 
 namespace vinta {
 
-inline constexpr int kHelpLineCapacity = 200;
+inline constexpr int kHelpLineCapacity = 1000;
 inline constexpr int kHelpLineLength = 80;
 inline constexpr std::string_view kPageEnd = ".PA";
 inline constexpr char kIntensitySwitch = 2;
@@ -28,7 +28,7 @@ std::string InstalledHelpFileName(std::string_view programPath);
 std::string BareCommandName(std::string_view helpFileName);
 
 /// Reads the help file `name`, each line cut at 80 characters. False when it holds more
-/// than 200 lines; `lines` then holds the first 200. A file that cannot be opened or read is
+/// than 1000 lines; `lines` then holds the first 1000. A file that cannot be opened or read is
 /// a file error.
 bool LoadHelpFile(FileSystem& files, const std::string& name, std::vector<std::string>& lines);
 

@@ -28,7 +28,7 @@ struct HelpContext {
   std::string helpFileName = {};
 };
 
-/// Shows the help file and returns when the user leaves it. More than 200 lines stop the
+/// Shows the help file and returns when the user leaves it. More than 1000 lines stop the
 /// program with the buffer message (ProgramExit); a file that cannot be read is a file error.
 void ShowHelp(HelpContext& context);
 

@@ -187,27 +187,27 @@ std::string NumberedLines(int count) {
   return text;
 }
 
-TEST(HelpPagerTest, HoldsTwoHundredLinesAndStopsAtTheNext) {
+TEST(HelpPagerTest, HoldsAThousandLinesAndStopsAtTheNext) {
   HelpMachine full;
-  full.files.AddFile(kBesideProgram, NumberedLines(200));
+  full.files.AddFile(kBesideProgram, NumberedLines(1000));
   full.Show(Keys({kEsc}));
-  EXPECT_EQ(full.screen.frames.front()[23], "     line 200");
+  EXPECT_EQ(full.screen.frames.front()[23], "     line 1000");
 
   HelpMachine over;
-  over.files.AddFile(kBesideProgram, NumberedLines(201));
+  over.files.AddFile(kBesideProgram, NumberedLines(1001));
   try {
     over.Show(Keys({kEsc}));
-    FAIL() << "201 lines were taken";
+    FAIL() << "1001 lines were taken";
   } catch (const ProgramExit& stop) {
     EXPECT_EQ(stop.code, kFatalExitCode);
   }
-  EXPECT_EQ(over.screen.Row(1), "Internal HELP buffer too small (200 lines)");
+  EXPECT_EQ(over.screen.Row(1), "Internal HELP buffer too small (1000 lines)");
   EXPECT_EQ(over.screen.clears, 0);
 
   HelpMachine overPlainly;
-  overPlainly.files.AddFile(kBesideProgram, NumberedLines(201));
+  overPlainly.files.AddFile(kBesideProgram, NumberedLines(1001));
   EXPECT_THROW(overPlainly.Show({}, false), ProgramExit);
-  EXPECT_EQ(overPlainly.plain.text, "Internal HELP buffer too small (200 lines)\n");
+  EXPECT_EQ(overPlainly.plain.text, "Internal HELP buffer too small (1000 lines)\n");
 }
 
 TEST(HelpPagerTest, LinesAreCutAtEightyCharacters) {

@@ -3,9 +3,11 @@
 #include <new>
 #include <optional>
 
+#include "main/object_pascal_scanner.h"
 #include "main/scanner.h"
 #include "main/set_up.h"
 #include "platform/exit.h"
+#include "report/name_index.h"
 #include "report/sort_identifiers.h"
 #include "report/write_index.h"
 #include "source/page_header.h"
@@ -29,18 +31,30 @@ void ResetRunState(Run& run) {
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
   run.table.CreateSymbolTable();
+  run.names.Clear();
+  s.filePaths.clear();
   run.settings.pageLength = kDefaultPageLength;
   run.settings.columns = kDefaultColumns;
   s.linesOnPage = run.settings.pageLength;
 }
 
-void RunMainLoop(Run& run) { ScanSource(run); }
+void RunMainLoop(Run& run) {
+  if (IsObjectPascal(run.settings.dialect)) {
+    ScanObjectPascal(run);
+  } else {
+    ScanSource(run);
+  }
+}
 
 void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
-  SortIdentifiers(run.table);
-  if (run.form == nullptr) WriteIndex(run);
+  if (IsObjectPascal(run.settings.dialect)) {
+    WriteNameIndex(run);
+  } else {
+    SortIdentifiers(run.table);
+    if (run.form == nullptr) WriteIndex(run);
+  }
   if (run.form != nullptr) {
     StepIndexPages(run);
     run.form->End();

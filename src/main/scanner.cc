@@ -452,11 +452,7 @@ bool ReadOn(Run& run, uint8_t charClass) {
 
 // ---- include files --------------------------------------------------------------------
 
-/// What the Console shows for each form of directive: around the name when the file opens,
-/// and around it when it cannot.
-struct IncludeTexts {
-  std::string_view openBefore, openAfter, failBefore, failAfter;
-};
+}  // namespace
 
 const IncludeTexts& TextsOf(IncludeForm form) {
   static const IncludeTexts kDollar{"$include(", ")", "include(", ") not possible"};
@@ -472,6 +468,8 @@ const IncludeTexts& TextsOf(IncludeForm form) {
   }
   return kBrace;
 }
+
+namespace {
 
 /// The include file: the name itself, or, for a relative name not found from the current
 /// directory, the name beside the source. It is only read, so it counts as present when it

@@ -2,6 +2,8 @@
 // The Scanner: names, strings, comments, include directives, brackets, colons and
 // semicolons, in the forms of the chosen dialect, over the source and its include file.
 
+#include <string_view>
+
 #include "run/run.h"
 
 namespace vinta {
@@ -9,6 +11,13 @@ namespace vinta {
 inline constexpr char kQueueFullMessage[] = " constant maxq too small ";
 
 enum class IncludeForm { Dollar, ParenStar, Brace };
+
+/// What the Console shows for each form of directive: around the name when the file opens,
+/// and around it when it cannot.
+struct IncludeTexts {
+  std::string_view openBefore, openAfter, failBefore, failAfter;
+};
+const IncludeTexts& TextsOf(IncludeForm form);
 
 /// Scans the whole source, line by line, with the include files it names.
 void ScanSource(Run& run);

@@ -38,6 +38,28 @@ int32_t SixteenBitNumber(OptionParser& parser, const OptionDescriptor& option) {
   return option.number;
 }
 
+constexpr char kDialectNotUnique[] = " Option not unique ";
+constexpr char kDialectNotValid[] = " Option not valid ";
+constexpr char kFormNotWithDialect[] = " FORMAT:HTML and FORMAT:JSON list dialects 1 to 5 only";
+
+/// The number of the dialect that the PASCAL option names; 0 none, -1 several.
+int DialectOf(const Run& run, const OptionDescriptor& pascal) {
+  return WordListIndex(pascal.value, kDialectWordWidth, kDialectWords, run.sys.tables);
+}
+
+/// The directories of SEARCH, separated by ":" or ";", as typed.
+std::vector<std::string> SearchPath(const std::string& value) {
+  std::vector<std::string> directories;
+  size_t at = 0;
+  while (at <= value.size()) {
+    size_t end = value.find_first_of(":;", at);
+    if (end == std::string::npos) end = value.size();
+    if (end > at) directories.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+  return directories;
+}
+
 bool HasUpperCaseLetter(const std::string& text) {
   for (char c : text) {
     if (c >= 'A' && c <= 'Z') return true;
@@ -149,6 +171,15 @@ void SetUpRun(Run& run) {
   OptionParser parser(sys.tables, sys.tester, sys.console);
   std::vector<OptionDescriptor> parameters = ProgramParameterTable();
   std::vector<OptionDescriptor> options = ProgramOptionTable();
+  std::string defaults = sys.environment.VariableValue(kDefaultOptionsVariable, sys.tables);
+  if (!defaults.empty()) {
+    // Faults of these values are the environment's, under the parser's first prefix.
+    parser.ParseOptionString(defaults, options);
+    SixteenBitNumber(parser, options[kOptPagelgt]);
+    SixteenBitNumber(parser, options[kOptColumns]);
+    int dialect = DialectOf(run, options[kOptPascal]);
+    if (dialect <= 0) parser.ParseFault(dialect == -1 ? kDialectNotUnique : kDialectNotValid);
+  }
   parser.ParseCommandLine(arguments, parameters, options);
 
   RunSettings& settings = run.settings;
@@ -160,21 +191,32 @@ void SetUpRun(Run& run) {
   settings.columns = SixteenBitNumber(parser, options[kOptColumns]);
   settings.trace = options[kOptXray].value == "ON";
 
-  int dialect = WordListIndex(options[kOptPascal].value, kDialectWordWidth, kDialectWords, sys.tables);
-  if (dialect == -1) FatalError(run, " Option not unique ");
-  if (dialect == 0) FatalError(run, " Option not valid ");
+  int dialect = DialectOf(run, options[kOptPascal]);
+  if (dialect == -1) FatalError(run, kDialectNotUnique);
+  if (dialect == 0) FatalError(run, kDialectNotValid);
   settings.dialect = static_cast<Dialect>(dialect);
-  LoadKeywords(settings.dialect, run.table);
+  if (IsObjectPascal(settings.dialect)) {
+    run.names.LoadKeywords(KeywordTable(settings.dialect));
+    settings.searchPath = SearchPath(options[kOptSearch].value);
+  } else {
+    LoadKeywords(settings.dialect, run.table);
+  }
   int form = WordListIndex(options[kOptFormat].value, kDialectWordWidth, kFormatWords, sys.tables);
-  if (form == -1) FatalError(run, " Option not unique ");
-  if (form == 0) FatalError(run, " Option not valid ");
+  if (form == -1) FatalError(run, kDialectNotUnique);
+  if (form == 0) FatalError(run, kDialectNotValid);
   settings.form = static_cast<OutputForm>(form);
+  // The forms read the identifier table of dialects 1 to 5; FPC and DELPHI are listed only.
+  if (IsObjectPascal(settings.dialect) && settings.form != OutputForm::Listing) {
+    FatalError(run, kFormNotWithDialect);
+  }
 
   const OptionDescriptor& input = parameters[kParamInput];
   const OptionDescriptor& output = parameters[kParamOutput];
   run.state.inputPath = input.value;
   // Each name is found once; every decision below is taken on what was found.
   FoundFile source = sys.files.Find(input.value, input.typed);
+  run.state.sourcePath = source.Exists() ? source.path : input.value;
+  run.state.sourceFound = source;
   ListingName listing = DeriveListingName(run, source, input, output);
   FoundFile listingFile = FindListing(run, output, listing);
   // No spelling of the listing may name the source itself.

@@ -9,12 +9,14 @@
 
 namespace vinta {
 
-inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   ";
+inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   FPC      DELPHI   ";
 inline constexpr int kDialectWordWidth = 9;
 inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     ";
 /// The extension of the listing's file in each form, in the order of kFormatWords.
 inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL"};
 inline constexpr char kFileNameClash[] = " FileName Clash";
+/// The environment variable of default options, applied before the command line.
+inline constexpr char kDefaultOptionsVariable[] = "VINTA";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
 
 void SetUpRun(Run& run);

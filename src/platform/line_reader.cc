@@ -114,6 +114,22 @@ int LineReader::ReadLineInPieces(char* line, int capacity, bool* hasControl) {
   return taken;
 }
 
+void LineReader::ReadWholeLine(std::string& line, bool* hasControl) {
+  line.clear();
+  bool control = false;
+  while (position_ < filled_ || Fill()) {
+    const char* start = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
+    const char* p = FindLineEnd(start, end, control);
+    line.append(start, static_cast<size_t>(p - start));
+    position_ += static_cast<size_t>(p - start);
+    if (p == end) continue;
+    PassLineEnd();
+    break;
+  }
+  *hasControl = control;
+}
+
 void LineReader::PassLineEnd() {
   char end = buffer_[position_];
   // The end-of-file mark stays where it is, for AtEnd to find.

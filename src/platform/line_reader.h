@@ -24,6 +24,8 @@ class LineReader {
   /// given, tells whether a character below 32 may stand among those taken. What stands in
   /// `line` behind the characters taken, up to `capacity`, may be overwritten.
   int ReadLine(char* line, int capacity, bool* hasControl = nullptr);
+  /// Reads the next line, whole, into `line`; `hasControl` as for ReadLine.
+  void ReadWholeLine(std::string& line, bool* hasControl);
   const std::string& name() const { return name_; }
 
  private:

@@ -20,6 +20,7 @@
 #include "run/form_writer.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
+#include "symbols/name_table.h"
 #include "symbols/symbol_table.h"
 
 namespace vinta {
@@ -44,7 +45,8 @@ struct Services {
 class Run {
  public:
   explicit Run(Services& services)
-      : sys(services), table(settings.trace, services.console, services.heap) {}
+      : sys(services), table(settings.trace, services.console, services.heap),
+        names(services.console, services.heap) {}
 
   Console& console() { return sys.console; }
 
@@ -52,6 +54,8 @@ class Run {
   RunSettings settings;
   RunState state;
   SymbolTable table;
+  /// The table of FPC and DELPHI, in place of `table`.
+  NameTable names;
   std::unique_ptr<LineReader> sourceFile;
   std::unique_ptr<LineReader> includeFile;
   std::unique_ptr<ListingTarget> listingTarget;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "platform/number_field.h"
 #include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
@@ -57,6 +59,9 @@ struct RunSettings {
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
   OutputForm form = OutputForm::Listing;
+  /// SEARCH (FPC and DELPHI): where include files are looked for after the directive's
+  /// own directory and the current one, as typed.
+  std::vector<std::string> searchPath;
 };
 
 struct RunState {
@@ -88,8 +93,13 @@ struct RunState {
   int32_t beginDepth = 0;
   int32_t recordDepth = 0;
 
-
   std::string inputPath;
+  /// The source as it stands on disk (FPC and DELPHI list it as file 1), and the file its
+  /// name was found to be.
+  std::string sourcePath;
+  FoundFile sourceFound;
+  /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
+  std::vector<std::string> filePaths;
   std::string listingPath;
   int64_t heapMark = 0;
 };

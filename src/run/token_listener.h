@@ -19,12 +19,16 @@ enum class TokenKind : uint8_t {
 /// lines count as the line of their directive); the columns are places in the held line,
 /// from 1. A string or comment that runs over lines ends at `last` of the line where it
 /// stops. `slot` is the table entry of a name, -1 for a name dropped and for the others.
+/// In FPC and DELPHI, whose include files are listed, `line` is the line in file `file`
+/// (the source is 1), the columns count from 1 in that line as listed, and `slot` is the
+/// entry in the NameTable.
 struct Token {
   TokenKind kind;
   int32_t line;
   int32_t first;
   int32_t last;
   int32_t slot;
+  int32_t file = 1;
 };
 
 class TokenListener {

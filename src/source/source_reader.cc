@@ -86,11 +86,7 @@ void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_
 
 void EndInclude(Run& run) {
   RunState& s = run.state;
-  Console& console = run.console();
-  console.WriteLine(kIncludeTerminated);
-  console.Write("page: ");
-  console.WriteNumber(s.pageNumber, 3);
-  console.FlushIfTerminal();
+  ShowIncludeEnd(run);
   s.currentChar = ' ';
   s.includeActive = false;
   run.includeFile.reset();
@@ -131,6 +127,30 @@ void FetchSourceLine(Run& run) {
 }
 
 }  // namespace
+
+void ShowIncludeEnd(Run& run) {
+  Console& console = run.console();
+  console.WriteLine(kIncludeTerminated);
+  console.Write("page: ");
+  console.WriteNumber(run.state.pageNumber, 3);
+  console.FlushIfTerminal();
+}
+
+void MendListedLine(Run& run, std::string& line) {
+  std::string mended;
+  mended.reserve(line.size() + kTabWidth);
+  for (char ch : line) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == kTab) {
+      mended.append(static_cast<size_t>(kTabWidth) - mended.size() % kTabWidth, ' ');
+    } else if (c >= 32) {
+      mended.push_back(ch);
+    } else if (c == kFormFeed) {
+      run.state.linesOnPage = run.settings.pageLength;
+    }
+  }
+  line.swap(mended);
+}
 
 void SkipToAwaited(Run& run) {
   RunState& s = run.state;

@@ -33,6 +33,14 @@ inline unsigned char PeekChar(const RunState& s) {
   return line.UsedUp() ? ' ' : line.text[static_cast<size_t>(line.position + 1)];
 }
 
+/// The Console's lines when an include file ends: " INCLUDE terminated. " and the page
+/// counter.
+void ShowIncludeEnd(Run& run);
+
+/// Expands the tabs of `line`, a line of any length, as for every source line, and drops
+/// the other characters below 32, a form feed opening a new page.
+void MendListedLine(Run& run, std::string& line);
+
 /// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
 /// line is searched for it instead of being stepped through.
 void SkipToAwaited(Run& run);

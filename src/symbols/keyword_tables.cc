@@ -44,6 +44,27 @@ constexpr Word kZep286[] = {
     "REPEAT", "SET", "SHARED", "SHIFT", "THEN", "TO", "TYPE", "UNTIL", "VAR", "WHILE", "WITH",
     "XOR"};
 
+// The words of Free Pascal's Object Pascal modes; Delphi has no ABSOLUTE, ON, OPERATOR,
+// REINTRODUCE or SELF among them.
+constexpr Word kFpc[] = {
+    "ABSOLUTE", "AND", "ARRAY", "AS", "ASM", "BEGIN", "CASE", "CLASS", "CONST", "CONSTRUCTOR",
+    "DESTRUCTOR", "DISPINTERFACE", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT", "EXPORTS",
+    "FILE", "FINALIZATION", "FINALLY", "FOR", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION", "IN",
+    "INHERITED", "INITIALIZATION", "INLINE", "INTERFACE", "IS", "LABEL", "LIBRARY", "MOD",
+    "NIL", "NOT", "OBJECT", "OF", "ON", "OPERATOR", "OR", "OUT", "PACKED", "PROCEDURE",
+    "PROGRAM", "PROPERTY", "RAISE", "RECORD", "REINTRODUCE", "REPEAT", "RESOURCESTRING",
+    "SELF", "SET", "SHL", "SHR", "STRING", "THEN", "THREADVAR", "TO", "TRY", "TYPE", "UNIT",
+    "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR"};
+
+constexpr Word kDelphi[] = {
+    "AND", "ARRAY", "AS", "ASM", "BEGIN", "CASE", "CLASS", "CONST", "CONSTRUCTOR",
+    "DESTRUCTOR", "DISPINTERFACE", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT", "EXPORTS",
+    "FILE", "FINALIZATION", "FINALLY", "FOR", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION", "IN",
+    "INHERITED", "INITIALIZATION", "INLINE", "INTERFACE", "IS", "LABEL", "LIBRARY", "MOD",
+    "NIL", "NOT", "OBJECT", "OF", "OR", "OUT", "PACKED", "PROCEDURE", "PROGRAM", "PROPERTY",
+    "RAISE", "RECORD", "REPEAT", "RESOURCESTRING", "SET", "SHL", "SHR", "STRING", "THEN",
+    "THREADVAR", "TO", "TRY", "TYPE", "UNIT", "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR"};
+
 }  // namespace
 
 std::span<const std::string_view> KeywordTable(Dialect dialect) {
@@ -58,6 +79,10 @@ std::span<const std::string_view> KeywordTable(Dialect dialect) {
       return kZep8000;
     case Dialect::Zep286:
       return kZep286;
+    case Dialect::Fpc:
+      return kFpc;
+    case Dialect::Delphi:
+      return kDelphi;
   }
   return kTurbo;
 }

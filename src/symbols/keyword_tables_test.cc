@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,6 +169,20 @@ TEST(KeywordTablesTest, ContinueLoopFillsTheKeyExactly) {
     ASSERT_LT(k, kListEnd) << static_cast<int>(dialect);
     EXPECT_EQ(h.run.table.Entry(k).chunks, nullptr);
   }
+}
+
+TEST(KeywordTablesTest, ObjectPascalWordsStandInTheOrderOfTheStatistics) {
+  std::span<const std::string_view> fpc = KeywordTable(Dialect::Fpc);
+  std::span<const std::string_view> delphi = KeywordTable(Dialect::Delphi);
+  EXPECT_EQ(fpc.size(), 70u);
+  EXPECT_EQ(delphi.size(), 65u);
+  EXPECT_TRUE(std::is_sorted(fpc.begin(), fpc.end()));
+  EXPECT_TRUE(std::is_sorted(delphi.begin(), delphi.end()));
+  // DELPHI's words are FPC's without five.
+  std::vector<std::string_view> missing;
+  std::set_difference(fpc.begin(), fpc.end(), delphi.begin(), delphi.end(), std::back_inserter(missing));
+  const std::vector<std::string_view> expected = {"ABSOLUTE", "ON", "OPERATOR", "REINTRODUCE", "SELF"};
+  EXPECT_EQ(missing, expected);
 }
 
 }  // namespace

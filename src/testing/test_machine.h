@@ -57,8 +57,13 @@ struct ScanHarness {
     run.state.linesOnPage = pageLength;
     run.settings.title = "TEST.PAS";
     run.settings.dialect = dialect;
-    LoadKeywords(dialect, run.table);
+    if (IsObjectPascal(dialect)) {
+      run.names.LoadKeywords(KeywordTable(dialect));
+    } else {
+      LoadKeywords(dialect, run.table);
+    }
     run.state.inputPath = "TEST.PAS";
+    run.state.sourcePath = "TEST.PAS";
     run.sourceFile = std::make_unique<LineReader>(std::make_unique<StringSource>(source), "TEST.PAS");
     run.listing = std::make_unique<TextWriter>(listingText, "TEST.VNL");
   }

@@ -1,0 +1,75 @@
+#include "main/block_stack.h"
+
+#include "main/block_check.h"
+#include "source/file_lines.h"
+
+namespace vinta {
+
+namespace {
+/// The width of the line in a block report.
+constexpr size_t kReportLineWidth = 6;
+}  // namespace
+
+void BlockStack::Report(std::string_view message, const LinePlace& at) {
+  std::string label = FileLineText(at.file, at.line);
+  console_->Write(message);
+  if (label.size() < kReportLineWidth) console_->Write(std::string(kReportLineWidth - label.size(), ' '));
+  console_->Write(label);
+  console_->EndLine();
+}
+
+void BlockStack::End(const LinePlace& at) {
+  if (finished_) return;
+  BracketCheck(at);
+  if (blocks_.empty() || blocks_.back() == Block::Repeat) return Report(kBlockMessage, at);
+  blocks_.pop_back();
+}
+
+void BlockStack::FinalEnd() {
+  if (finished_) return;
+  if (!blocks_.empty()) blocks_.pop_back();
+  finished_ = true;
+}
+
+void BlockStack::Until(const LinePlace& at) {
+  if (finished_) return;
+  BracketCheck(at);
+  if (!Innermost(Block::Repeat)) return Report(kBlockMessage, at);
+  blocks_.pop_back();
+}
+
+void BlockStack::Finalization() {
+  if (Innermost(Block::Section)) blocks_.pop_back();
+  Open(Block::Section);
+}
+
+void BlockStack::BracketCheck(const LinePlace& at) {
+  if (bracketDepth == 0 || finished_ || !InStatementPart()) return;
+  Report(kBracketMessage, at);
+  bracketDepth = 0;
+}
+
+void BlockStack::Restore(const Snapshot& snapshot) {
+  blocks_ = snapshot.blocks;
+  bracketDepth = snapshot.bracketDepth;
+  nestedComments = snapshot.nestedComments;
+  lookahead = snapshot.lookahead;
+}
+
+void BlockStack::OpenCondition() { conditions_.push_back(Condition{Take(), false, {}}); }
+
+void BlockStack::NextBranch() {
+  if (conditions_.empty()) return;
+  Condition& condition = conditions_.back();
+  if (!condition.branched) condition.firstBranch = Take();
+  condition.branched = true;
+  Restore(condition.opening);
+}
+
+void BlockStack::CloseCondition() {
+  if (conditions_.empty()) return;
+  if (conditions_.back().branched) Restore(conditions_.back().firstBranch);
+  conditions_.pop_back();
+}
+
+}  // namespace vinta

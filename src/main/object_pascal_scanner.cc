@@ -1,0 +1,706 @@
+#include "main/object_pascal_scanner.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "main/block_stack.h"
+#include "main/directive.h"
+#include "main/include_chain.h"
+#include "platform/byte_words.h"
+#include "symbols/object_pascal.h"
+
+// One loop over the line being read, a switch on each byte's class. Comments and DELPHI's
+// multi-line strings may run over lines: the loop takes up a line in them where the last
+// one stopped. A directive that opens an include file stops the loop; the including file's
+// line is taken up behind the directive once the include file has ended.
+
+namespace vinta {
+
+namespace {
+
+enum CharClass : uint8_t {
+  kQuiet,       // blanks and ",": nothing
+  kOther,       // empties the PendingQueue outside brackets
+  kLetter,      // a letter or "_" begins a name
+  kDigit,       // begins a number
+  kDollar,      // "$1F"
+  kAmpersand,   // "&17", "&begin"
+  kPercent,     // "%1010"
+  kHash,        // "#13", "#$0D": part of a string
+  kQuote,       // "'"
+  kBrace,       // "{"
+  kOpenRound,   // "(", or "(*"
+  kOpenSquare,  // "["
+  kCloseRound,  // ")"
+  kCloseSquare, // "]"
+  kColon,
+  kSemicolon,
+  kSlash,       // "//"
+  kEqual,
+  kGreater,
+  kComma,
+};
+
+using CharClasses = std::array<uint8_t, 256>;
+
+constexpr CharClasses MakeClasses(bool highLetters) {
+  CharClasses classes{};
+  classes.fill(kOther);
+  for (int c = 0; c <= ' '; ++c) classes[static_cast<size_t>(c)] = kQuiet;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = kLetter;
+  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = kLetter;
+  for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = kDigit;
+  if (highLetters) {
+    for (int c = 128; c < 256; ++c) classes[static_cast<size_t>(c)] = kLetter;
+  }
+  classes['_'] = kLetter;
+  classes[','] = kComma;
+  classes['$'] = kDollar;
+  classes['&'] = kAmpersand;
+  classes['%'] = kPercent;
+  classes['#'] = kHash;
+  classes['\''] = kQuote;
+  classes['{'] = kBrace;
+  classes['('] = kOpenRound;
+  classes['['] = kOpenSquare;
+  classes[')'] = kCloseRound;
+  classes[']'] = kCloseSquare;
+  classes[':'] = kColon;
+  classes[';'] = kSemicolon;
+  classes['/'] = kSlash;
+  classes['='] = kEqual;
+  classes['>'] = kGreater;
+  return classes;
+}
+
+// DELPHI reads the bytes 128 to 255 as letters (UTF-8 names); in FPC they end a name.
+constexpr CharClasses kAsciiClasses = MakeClasses(false);
+constexpr CharClasses kHighLetterClasses = MakeClasses(true);
+
+/// The bytes that go on a name begun by a letter, for each dialect.
+constexpr std::array<bool, 256> NameChars(bool highLetters) {
+  std::array<bool, 256> chars{};
+  CharClasses classes = MakeClasses(highLetters);
+  for (size_t c = 0; c < 256; ++c) chars[c] = classes[c] == kLetter || classes[c] == kDigit;
+  return chars;
+}
+constexpr std::array<bool, 256> kAsciiNameChars = NameChars(false);
+constexpr std::array<bool, 256> kHighLetterNameChars = NameChars(true);
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+/// The tokens that a structure word looks ahead to.
+enum class Tok : uint8_t { Name, Equal, Colon, Semicolon, OpenRound, CloseRound, Greater, Comma, String, Other };
+
+/// The comment open across lines.
+struct OpenComment {
+  bool open = false;
+  bool star = false;       // "(* *)", else "{ }"
+  bool directive = false;  // begun by "{$" or "(*$"
+  int32_t depth = 0;
+  LinePlace at{1, 0};
+  int32_t firstColumn = 0;
+  std::string text;  // a directive's text behind the "$"
+};
+
+class Scanner {
+ public:
+  explicit Scanner(Run& run)
+      : run_(run),
+        names_(run.names),
+        blocks_(run.console()),
+        chain_(run),
+        traits_(TraitsOf(run.settings.dialect)),
+        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
+        nameChars_(traits_.highBytesAreLetters ? kHighLetterNameChars : kAsciiNameChars) {
+    blocks_.nestedComments = traits_.nestedComments;
+  }
+
+  void ScanAll();
+
+ private:
+  LinePlace Here() { return LinePlace{file_->number, file_->lineNumber}; }
+  void ScanLine();
+  void EndOfFile();
+
+  // Tokens.
+  size_t ReadName(size_t start, size_t end, bool extend);
+  size_t NumberEnd(size_t start) const;
+  size_t StringEnd(size_t start);
+  size_t CharCodeEnd(size_t start) const;
+  /// Most tokens meet no structure word before them and no TYPE: they only become the
+  /// token behind the next one.
+  void ActOnToken(Tok tok, NameRole role = NameRole::None) {
+    StructureLookahead& ahead = blocks_.lookahead;
+    if (ahead.pending == Pending::None && !ahead.typeHelper) {
+      if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
+      return;
+    }
+    DecideStructure(tok, role);
+  }
+  void DecideStructure(Tok tok, NameRole role);
+  void ActOnReserved(NameRole role, size_t start, size_t end);
+  bool IsFinalEnd(size_t end) const;
+  void Colon(bool assignment);
+  void ClearPending() {
+    if (blocks_.bracketDepth == 0) EmptyPending();
+  }
+  void EmptyPending() {
+    pending_.clear();
+    onName_ = -1;
+  }
+
+  // Comments and directives.
+  size_t OpenCommentAt(size_t start, bool star);
+  size_t ContinueComment(size_t start);
+  void ActOnDirective(const std::string& text);
+
+  void Tell(TokenKind kind, size_t first, size_t last, int32_t slot = -1) {
+    if (run_.tokenListener == nullptr) return;
+    run_.tokenListener->OnToken(Token{kind, file_->lineNumber, static_cast<int32_t>(first + 1),
+                                      static_cast<int32_t>(last + 1), slot, file_->number});
+  }
+
+  Run& run_;
+  NameTable& names_;
+  BlockStack blocks_;
+  IncludeChain chain_;
+  const ObjectPascalTraits& traits_;
+  const CharClasses& classes_;
+  const std::array<bool, 256>& nameChars_;
+  OpenFile* file_ = nullptr;
+  bool stopLine_ = false;  // an include file opened: its lines come first
+
+  OpenComment comment_;
+  bool multiLineString_ = false;
+
+  // The PendingQueue: references that a colon outside brackets may still mark.
+  std::vector<FileRef*> pending_;
+  // The name behind ON, which its colon makes a declaration.
+  int32_t onName_ = -1;
+  bool afterOn_ = false;
+  bool inlineVar_ = false;  // VAR in a statement part: names up to ":=" or ";" are declared
+  bool unitNameNext_ = false;
+  std::string unitName_;
+};
+
+// ---- the loop ----------------------------------------------------------------------
+
+void Scanner::ScanAll() {
+  chain_.OpenSource();
+  while (!chain_.Empty()) {
+    file_ = &chain_.Top();
+    if (file_->place >= file_->length && !chain_.FetchLine()) {
+      EndOfFile();
+      chain_.Close();
+      continue;
+    }
+    file_ = &chain_.Top();
+    ScanLine();
+  }
+}
+
+void Scanner::EndOfFile() {
+  if (comment_.open) blocks_.Report(kCommentMessage, comment_.at);
+  comment_ = OpenComment{};
+  multiLineString_ = false;
+}
+
+void Scanner::ScanLine() {
+  const auto* line = reinterpret_cast<const unsigned char*>(file_->line.data());
+  size_t n = file_->length;
+  size_t i = file_->place;
+  stopLine_ = false;
+  if (comment_.open) {
+    i = ContinueComment(i);
+  } else if (multiLineString_ && i == 0) {
+    // The string ends at a line whose first non-blank characters are "'''".
+    size_t first = file_->line.find_first_not_of(' ');
+    if (file_->line.compare(first, 3, "'''") == 0) {
+      multiLineString_ = false;
+      i = first + 3;
+    } else {
+      i = n;
+    }
+  }
+  while (i < n && !stopLine_) {
+    unsigned char c = line[i];
+    switch (classes_[c]) {
+      case kQuiet:
+        while (classes_[line[++i]] == kQuiet && i < n) {
+        }
+        continue;
+      case kComma:
+        ActOnToken(Tok::Comma);
+        break;
+      case kLetter:
+        i = ReadName(i, i + 1, true);
+        continue;
+      case kDigit:
+        i = ReadName(i, NumberEnd(i), false);
+        continue;
+      case kDollar:
+        if (IsHexDigit(line[i + 1])) {
+          size_t end = i + 1;
+          while (IsHexDigit(line[end]) || line[end] == '_') ++end;
+          i = ReadName(i, end, false);
+          continue;
+        }
+        ActOnToken(Tok::Other);
+        ClearPending();
+        break;
+      case kAmpersand:
+        if (IsDigit(line[i + 1])) {
+          i = ReadName(i, NumberEnd(i + 1), false);
+          continue;
+        }
+        if (classes_[line[i + 1]] == kLetter) {
+          // "&begin" is the name &BEGIN, never the reserved word.
+          i = ReadName(i, i + 2, true);
+          continue;
+        }
+        ActOnToken(Tok::Other);
+        ClearPending();
+        break;
+      case kPercent:
+        if (line[i + 1] == '0' || line[i + 1] == '1') {
+          i = ReadName(i, NumberEnd(i + 1), false);
+          continue;
+        }
+        ActOnToken(Tok::Other);
+        ClearPending();
+        break;
+      case kHash:
+        ActOnToken(Tok::String);
+        i = CharCodeEnd(i);
+        continue;
+      case kQuote:
+        i = StringEnd(i);
+        continue;
+      case kBrace:
+        i = OpenCommentAt(i, false);
+        continue;
+      case kOpenRound:
+        if (line[i + 1] == '*') {
+          i = OpenCommentAt(i, true);
+          continue;
+        }
+        ActOnToken(Tok::OpenRound);
+        ++blocks_.bracketDepth;
+        Tell(TokenKind::Bracket, i, i);
+        break;
+      case kOpenSquare:
+        ActOnToken(Tok::Other);
+        ++blocks_.bracketDepth;
+        Tell(TokenKind::Bracket, i, i);
+        break;
+      case kCloseRound:
+        ActOnToken(Tok::CloseRound);
+        --blocks_.bracketDepth;
+        Tell(TokenKind::Bracket, i, i);
+        break;
+      case kCloseSquare:
+        ActOnToken(Tok::Other);
+        --blocks_.bracketDepth;
+        Tell(TokenKind::Bracket, i, i);
+        break;
+      case kColon:
+        Colon(line[i + 1] == '=');
+        Tell(TokenKind::Colon, i, i);
+        break;
+      case kSemicolon:
+        ActOnToken(Tok::Semicolon);
+        blocks_.BracketCheck(Here());
+        EmptyPending();
+        inlineVar_ = false;
+        Tell(TokenKind::Semicolon, i, i);
+        break;
+      case kSlash:
+        if (line[i + 1] == '/') {
+          Tell(TokenKind::Comment, i, n - 1);
+          i = n;
+          continue;
+        }
+        ActOnToken(Tok::Other);
+        ClearPending();
+        break;
+      case kEqual:
+        ActOnToken(Tok::Equal);
+        ClearPending();
+        break;
+      case kGreater:
+        ActOnToken(Tok::Greater);
+        ClearPending();
+        break;
+      default:
+        ActOnToken(Tok::Other);
+        ClearPending();
+        break;
+    }
+    ++i;
+  }
+  file_->place = stopLine_ ? i : n;
+}
+
+// ---- names, numbers and strings ------------------------------------------------------
+
+/// The place of the first byte from `start` on that is not a letter, digit or "_" (nor, with
+/// `highLetters`, a byte above 127). Eight bytes a step, so that a name ends in one or two
+/// steps, not at a mispredicted branch behind each byte: 3 to 10 % of a run on the compiler
+/// sources against a table test of two bytes a step.
+size_t NameEnd(const char* text, size_t start, bool highLetters) {
+  for (size_t place = start;; place += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + place, 8);
+    uint64_t low7 = word & ~kHighBits;
+    uint64_t folded = low7 | (0x20 * kEachByte);
+    uint64_t letters = BytesAtLeast(folded, 'a') & ~BytesAtLeast(folded, 'z' + 1);
+    uint64_t digits = BytesAtLeast(low7, '0') & ~BytesAtLeast(low7, '9' + 1);
+    uint64_t notUnderscore = low7 ^ ('_' * kEachByte);
+    // High bit set in each byte of `notUnderscore` that is not 0.
+    uint64_t underscores = ~(((notUnderscore & ~kHighBits) + ~kHighBits) | notUnderscore);
+    uint64_t name = (letters | digits | underscores) & kHighBits;
+    name = highLetters ? name | (word & kHighBits) : name & ~word;
+    uint64_t ends = ~name & kHighBits;
+    if (ends != 0) return place + FirstFlagged(ends);
+  }
+}
+
+/// Reads the name or number from `start`, its characters up to `end` known to belong to it
+/// and, with `extend`, the name characters behind them; acts on it and returns the place
+/// behind it.
+size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
+  const std::string& text = file_->line;
+  if (extend) end = NameEnd(text.data(), end, traits_.highBytesAreLetters);
+  int32_t index = names_.Find(text.data() + start, end - start);
+  NameEntry& entry = names_.Entry(index);
+  Tell(TokenKind::Name, start, end - 1, index);
+  ActOnToken(Tok::Name, entry.role);
+  if (entry.kind == SymbolKind::Keyword) {
+    ++entry.useCount;
+    ClearPending();
+    ActOnReserved(entry.role, start, end);
+  } else {
+    bool use = blocks_.InStatements() && !inlineVar_;
+    bool holdable = use && blocks_.bracketDepth == 0;
+    FileRef* ref = names_.AddReference(
+        index, FileRef{static_cast<uint32_t>(file_->lineNumber), static_cast<uint16_t>(file_->number),
+                       use ? RefMark::Used : RefMark::Declared});
+    if (holdable) {
+      pending_.push_back(ref);
+      if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
+    } else {
+      ClearPending();
+    }
+    if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
+  }
+  unitNameNext_ = entry.kind == SymbolKind::Keyword && entry.role == NameRole::UnitName;
+  afterOn_ = entry.role == NameRole::On && blocks_.InStatementPart();
+  StructureLookahead& ahead = blocks_.lookahead;
+  if (entry.role == NameRole::Structure || entry.role == NameRole::ClassStructure) {
+    bool behindOf = ahead.behind == Behind::Of;
+    // OBJECT behind OF is "procedure of object"; no structure begins inside statements.
+    if (ahead.behind != Behind::Other && !(behindOf && names_.Key(index) == "OBJECT") && !blocks_.InStatements()) {
+      ahead.pending = Pending::Start;
+      ahead.afterColon = ahead.behind == Behind::Colon;
+      ahead.isClass = entry.role == NameRole::ClassStructure;
+      ahead.forwardable = ahead.isClass || entry.forwardable;
+    }
+  }
+  if (entry.role == NameRole::Of) {
+    ahead.behind = Behind::Of;
+  } else if (entry.role != NameRole::Packed) {
+    ahead.behind = Behind::Other;
+  }
+  return end;
+}
+
+size_t Scanner::NumberEnd(size_t start) const {
+  const std::string& text = file_->line;
+  auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  size_t end = start;
+  while (IsDigit(at(end)) || at(end) == '_') ++end;
+  // A point belongs to the number only with a digit behind it: "1..10" is 1 and 10.
+  if (at(end) == '.' && IsDigit(at(end + 1))) {
+    end += 2;
+    while (IsDigit(at(end)) || at(end) == '_') ++end;
+  }
+  if (at(end) == 'E' || at(end) == 'e') {
+    size_t exponent = end + 1;
+    if (at(exponent) == '+' || at(exponent) == '-') ++exponent;
+    if (IsDigit(at(exponent))) {
+      end = exponent;
+      while (IsDigit(at(end))) ++end;
+    }
+  }
+  return end;
+}
+
+/// A string from its quote, with "''" inside, to its closing quote or the end of its line.
+size_t Scanner::StringEnd(size_t start) {
+  const std::string& text = file_->line;
+  ActOnToken(Tok::String);
+  if (traits_.multiLineStrings && text.compare(start, 3, "'''") == 0 &&
+      text.find_first_not_of(' ', start + 3) >= file_->length) {
+    multiLineString_ = true;
+    Tell(TokenKind::String, start, file_->length - 1);
+    return file_->length;
+  }
+  size_t end = start + 1;
+  for (;;) {
+    size_t quote = text.find('\'', end);
+    if (quote >= file_->length) {
+      end = file_->length;
+      break;
+    }
+    if (text[quote + 1] != '\'') {
+      end = quote + 1;
+      break;
+    }
+    end = quote + 2;
+  }
+  Tell(TokenKind::String, start, end - 1);
+  return end;
+}
+
+/// "#13" and "#$0D" belong to the string they stand in and are not indexed.
+size_t Scanner::CharCodeEnd(size_t start) const {
+  const std::string& text = file_->line;
+  size_t end = start + 1;
+  if (text[end] == '$') {
+    ++end;
+    while (IsHexDigit(static_cast<unsigned char>(text[end]))) ++end;
+  } else {
+    while (IsDigit(static_cast<unsigned char>(text[end]))) ++end;
+  }
+  return end;
+}
+
+// ---- the block structure and the marks ------------------------------------------------
+
+/// Lets a structure word seen before decide, on the token behind it, whether it opens a
+/// block; and TYPE directly followed by HELPER.
+void Scanner::DecideStructure(Tok tok, NameRole role) {
+  StructureLookahead& ahead = blocks_.lookahead;
+  if (ahead.typeHelper) {
+    ahead.typeHelper = false;
+    if (role == NameRole::Helper) blocks_.Open(Block::Structure);
+  }
+  if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
+  bool skipped = role == NameRole::ClassModifier || tok == Tok::String;
+  switch (ahead.pending) {
+    case Pending::None:
+      return;
+    case Pending::Start:
+      if ((ahead.afterColon && (tok == Tok::Greater || tok == Tok::Comma)) ||
+          (ahead.isClass && role == NameRole::Of) || (ahead.forwardable && tok == Tok::Semicolon)) {
+        ahead.pending = Pending::None;
+        return;
+      }
+      if (ahead.forwardable && skipped) return;
+      if (ahead.forwardable && tok == Tok::OpenRound) {
+        ahead.pending = Pending::Ancestors;
+        ahead.ancestorDepth = blocks_.bracketDepth;
+        return;
+      }
+      break;
+    case Pending::Ancestors:
+      if (tok == Tok::CloseRound && blocks_.bracketDepth == ahead.ancestorDepth + 1) {
+        ahead.pending = Pending::AfterAncestors;
+      }
+      return;
+    case Pending::AfterAncestors:
+      if (tok == Tok::Semicolon) {
+        ahead.pending = Pending::None;
+        return;
+      }
+      if (skipped) return;
+      break;
+  }
+  ahead.pending = Pending::None;
+  blocks_.Open(Block::Structure);
+}
+
+/// Whether a "." follows the END that ends at `end`, on its line, behind blanks and
+/// comments (`end(*unit*).`).
+bool Scanner::IsFinalEnd(size_t end) const {
+  const std::string& text = file_->line;
+  size_t next = end;
+  for (;;) {
+    next = text.find_first_not_of(' ', next);
+    if (next >= file_->length) return false;
+    if (text[next] == '{') {
+      next = text.find('}', next);
+    } else if (text.compare(next, 2, "(*") == 0) {
+      next = text.find("*)", next + 2);
+      if (next != std::string::npos) ++next;
+    } else {
+      return text[next] == '.' && text[next + 1] != '.';
+    }
+    if (next == std::string::npos) return false;
+    ++next;
+  }
+}
+
+void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
+  if (blocks_.Finished()) return;
+  if (blocks_.InAsm()) {
+    // In "jmp @End" and "@End:" the END is a label.
+    if (role == NameRole::End && (start == 0 || file_->line[start - 1] != '@')) blocks_.End(Here());
+    return;
+  }
+  switch (role) {
+    case NameRole::Begin:
+      blocks_.Open(Block::Statement);
+      blocks_.BracketCheck(Here());
+      break;
+    case NameRole::End:
+      if (IsFinalEnd(end)) {
+        blocks_.BracketCheck(Here());
+        blocks_.FinalEnd();
+      } else {
+        blocks_.End(Here());
+      }
+      break;
+    case NameRole::Asm:
+      blocks_.Open(Block::Asm);
+      break;
+    case NameRole::Try:
+      blocks_.Open(Block::Try);
+      break;
+    case NameRole::Repeat:
+      blocks_.Open(Block::Repeat);
+      break;
+    case NameRole::Until:
+      blocks_.Until(Here());
+      break;
+    case NameRole::Case:
+      if (blocks_.InStatementPart()) blocks_.Open(Block::Case);
+      break;
+    case NameRole::Initialization:
+      blocks_.Open(Block::Section);
+      break;
+    case NameRole::Finalization:
+      blocks_.Finalization();
+      break;
+    case NameRole::Clause:
+    case NameRole::ClosesBrackets:
+    case NameRole::Of:
+      blocks_.BracketCheck(Here());
+      break;
+    case NameRole::Type:
+      blocks_.lookahead.typeHelper = true;
+      break;
+    case NameRole::Var:
+      if (blocks_.InStatementPart()) inlineVar_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+/// A colon outside brackets marks the references held: ":=" as assigned; ":" as labelled,
+/// but a case label stays a use and the name of "on E:" is declared.
+void Scanner::Colon(bool assignment) {
+  ActOnToken(assignment ? Tok::Other : Tok::Colon);
+  // An inline variable's type is part of its declaration.
+  if (assignment) inlineVar_ = false;
+  if (blocks_.bracketDepth != 0) return;
+  RefMark mark = assignment                        ? RefMark::Assigned
+                 : blocks_.Innermost(Block::Case) ? RefMark::Used
+                                                   : RefMark::Labelled;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    RefMark here = !assignment && static_cast<int32_t>(i) == onName_ ? RefMark::Declared : mark;
+    pending_[i]->mark = here;
+  }
+  EmptyPending();
+}
+
+// ---- comments and directives -----------------------------------------------------------
+
+size_t Scanner::OpenCommentAt(size_t start, bool star) {
+  size_t body = start + (star ? 2 : 1);
+  comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(), static_cast<int32_t>(start), {}};
+  if (comment_.directive) ++body;
+  return ContinueComment(body);
+}
+
+/// Reads on in the open comment from `start`; at its end acts on a directive and returns
+/// the place behind it, else the end of the line.
+size_t Scanner::ContinueComment(size_t start) {
+  const std::string& text = file_->line;
+  bool nested = blocks_.nestedComments;
+  char opening = comment_.star ? '(' : '{';
+  size_t i = start;
+  size_t end = 0;
+  for (; i < file_->length; ++i) {
+    char c = text[i];
+    if (comment_.star ? c == '*' && text[i + 1] == ')' : c == '}') {
+      if (--comment_.depth == 0) {
+        end = i + (comment_.star ? 2 : 1);
+        break;
+      }
+    } else if (nested && c == opening && (!comment_.star || text[i + 1] == '*')) {
+      ++comment_.depth;
+      if (comment_.star) ++i;
+    }
+  }
+  if (comment_.directive) {
+    size_t last = end == 0 ? file_->length : i;
+    comment_.text.append(text, start, last - start);
+  }
+  if (end == 0) {
+    if (comment_.directive) comment_.text.push_back(' ');
+    return file_->length;
+  }
+  comment_.open = false;
+  if (run_.tokenListener != nullptr) {
+    run_.tokenListener->OnToken(Token{TokenKind::Comment, comment_.at.line, comment_.firstColumn + 1,
+                                      static_cast<int32_t>(end), -1, comment_.at.file});
+  }
+  if (comment_.directive) {
+    file_->place = end;
+    ActOnDirective(comment_.text);
+    if (&chain_.Top() != file_) stopLine_ = true;
+  }
+  return end;
+}
+
+void Scanner::ActOnDirective(const std::string& text) {
+  Directive directive = ReadDirective(text);
+  switch (directive.kind) {
+    case DirectiveKind::Include:
+      if (run_.settings.includeEnabled) chain_.Include(directive.argument, unitName_);
+      break;
+    case DirectiveKind::If:
+      blocks_.OpenCondition();
+      break;
+    case DirectiveKind::Else:
+      blocks_.NextBranch();
+      break;
+    case DirectiveKind::EndIf:
+      blocks_.CloseCondition();
+      break;
+    case DirectiveKind::NestingOn:
+    case DirectiveKind::NestingOff:
+      // Only a dialect whose comments nest has the modes that switch it.
+      if (traits_.nestedComments) blocks_.nestedComments = directive.kind == DirectiveKind::NestingOn;
+      break;
+    case DirectiveKind::Other:
+      break;
+  }
+}
+
+}  // namespace
+
+void ScanObjectPascal(Run& run) {
+  Scanner scanner(run);
+  scanner.ScanAll();
+}
+
+}  // namespace vinta

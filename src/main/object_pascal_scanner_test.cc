@@ -1,0 +1,168 @@
+#include "main/object_pascal_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/block_check.h"
+#include "main/block_stack.h"
+#include "testing/test_machine.h"
+
+namespace vinta {
+namespace {
+
+/// The marks of every reference to `key`, in order.
+std::vector<RefMark> MarksOf(Run& run, const std::string& key) {
+  std::vector<RefMark> marks;
+  for (int32_t e : run.names.SortedIdentifiers()) {
+    if (run.names.Key(e) != key) continue;
+    run.names.ForEachReference(e, [&](const FileRef& ref) { marks.push_back(ref.mark); });
+  }
+  return marks;
+}
+
+constexpr RefMark kDeclared = RefMark::Declared;
+constexpr RefMark kAssigned = RefMark::Assigned;
+constexpr RefMark kLabelled = RefMark::Labelled;
+constexpr RefMark kUsed = RefMark::Used;
+
+TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
+  struct Case {
+    const char* text;
+    const char* name;
+    std::vector<RefMark> marks;
+  };
+  const Case cases[] = {
+      {"begin try A := 1 finally end end.", "A", {kAssigned}},
+      {"begin try except on E: Exception do ; end end.", "E", {kDeclared}},
+      {"begin try except on Exception do ; end end.", "EXCEPTION", {kUsed}},
+      {"begin case X of Red: ; end end.", "RED", {kUsed}},
+      {"begin Again: goto Again end.", "AGAIN", {kLabelled, kUsed}},
+      {"begin var Limit: Integer := 1; end.", "INTEGER", {kDeclared}},
+      {"begin for var I := 1 to 2 do ; I := 3 end.", "I", {kDeclared, kAssigned}},
+      {"type T = class F: Integer; end; begin F := 1 end.", "F", {kDeclared, kAssigned}},
+      {"initialization A := 1; finalization B := 2; end.", "B", {kAssigned}},
+      {"procedure P; asm @L: jmp @L end;", "L", {kLabelled, kUsed}},
+      {"begin A[I] := 0 end.", "I", {kUsed}},
+      // After the final END. nothing is a use.
+      {"begin end. X := 1", "X", {kDeclared}},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(c.text, Dialect::Fpc);
+    h.Scan();
+    EXPECT_EQ(MarksOf(h.run, c.name), c.marks) << c.text;
+  }
+}
+
+TEST(ObjectPascalScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
+  // Each text is followed by a lone END;: it is a fault exactly when the text left no
+  // block open.
+  struct Case {
+    const char* text;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"type T = class", true},
+      {"type T = class(TObject)", true},
+      {"type T = class;", false},
+      {"type T = class(Exception);", false},
+      {"type T = class of TBase;", false},
+      {"type P = procedure of object;", false},
+      {"type J = class external 'java.lang' name 'Object';", false},
+      {"type V = objcclass external;", false},
+      {"type I = interface;", false},
+      {"type I = interface(IUnknown) ['{0}']", true},
+      {"type L<T: class> = record", true},
+      {"type L<T: class, constructor> = record", true},
+      {"type G<T>=class", true},
+      {"type R = packed record", true},
+      {"type R = bitpacked record", true},
+      {"type H = type helper for Integer", true},
+      {"type H = record helper for TPoint", true},
+      {"type A = array of record", true},
+      {"type T = class class function F: Integer;", true},
+      {"unit U; interface", false},
+      {"type R = packed {$ifdef O} object {$else} record {$endif} X: Integer;", true},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(std::string(c.text) + "\nend;\n", Dialect::Fpc);
+    h.Scan();
+    bool reported = h.ConsoleText().find(kBlockMessage) != std::string::npos;
+    EXPECT_EQ(reported, !c.opens) << c.text;
+  }
+}
+
+TEST(ObjectPascalScannerTest, ConditionalBranchesGoOnFromTheOpeningAndEndWithTheFirst) {
+  // The second branch opens two blocks, the first one: one END closes what the first left.
+  ScanHarness h("begin\n{$IFDEF A} begin {$ELSE} begin begin {$ENDIF}\nend;\nend.\n", Dialect::Fpc);
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText().find(kBlockMessage), std::string::npos) << h.ConsoleText();
+  // A branch of its own that closes more than was open is reported there.
+  ScanHarness fault("{$IF X} {$ELSEIF Y} end; {$IFEND}\n", Dialect::Fpc);
+  fault.Scan();
+  EXPECT_NE(fault.ConsoleText().find(kBlockMessage), std::string::npos);
+}
+
+TEST(ObjectPascalScannerTest, CommentsNestInFpcUntilAModeSaysOtherwise) {
+  struct Case {
+    Dialect dialect;
+    const char* text;
+    bool seen;  // whether X is a name
+  };
+  const Case cases[] = {
+      {Dialect::Fpc, "{ a { b } X }", false},
+      {Dialect::Delphi, "{ a { b } X }", true},
+      {Dialect::Fpc, "(* a (* b *) X *)", false},
+      {Dialect::Fpc, "{ a (* } X", true},
+      {Dialect::Fpc, "{$MODE DELPHI} { a { b } X", true},
+      {Dialect::Fpc, "{$mode tp} {$mode objfpc} { a { b } X }", false},
+      {Dialect::Fpc, "{$MODESWITCH NESTEDCOMMENTS-} { a { b } X", true},
+      {Dialect::Delphi, "{$MODE FPC} { a { b } X", true},
+      {Dialect::Fpc, "// it's X", false},
+      {Dialect::Fpc, "'it''s' X", true},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(c.text, c.dialect);
+    h.Scan();
+    EXPECT_EQ(!MarksOf(h.run, "X").empty(), c.seen) << c.text;
+  }
+}
+
+TEST(ObjectPascalScannerTest, ACommentOpenAtTheEndOfAnIncludeFileEndsWithIt) {
+  ScanHarness h("{$I T.INC}\nX := 1;\n", Dialect::Fpc);
+  h.machine.files.AddFile("T.INC", "A;\n{$ifdef X\nB;\n");
+  h.Scan();
+  EXPECT_NE(h.ConsoleText().find(std::string(kCommentMessage) + "   2:2\r\n"), std::string::npos)
+      << h.ConsoleText();
+  EXPECT_EQ(MarksOf(h.run, "X").size(), 1u);
+  EXPECT_TRUE(MarksOf(h.run, "B").empty());
+}
+
+struct TokenLog : TokenListener {
+  void OnToken(const Token& token) override {
+    tokens.push_back(std::to_string(token.file) + ":" + std::to_string(token.line) + " " +
+                     std::to_string(static_cast<int>(token.kind)) + " " + std::to_string(token.first) + "-" +
+                     std::to_string(token.last));
+  }
+  std::vector<std::string> tokens;
+};
+
+TEST(ObjectPascalScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
+  const std::string source = "X;\n{$I T.INC} Y\n";
+  ScanHarness plain(source, Dialect::Fpc);
+  plain.machine.files.AddFile("T.INC", "Z // c\n");
+  plain.Scan();
+  ScanHarness told(source, Dialect::Fpc);
+  told.machine.files.AddFile("T.INC", "Z // c\n");
+  TokenLog log;
+  told.run.tokenListener = &log;
+  told.Scan();
+  EXPECT_EQ(told.listingText.text, plain.listingText.text);
+  const std::vector<std::string> expected = {"1:1 0 1-1", "1:1 5 2-2", "1:2 2 1-10", "2:1 0 1-1",
+                                             "2:1 2 3-6", "1:2 0 12-12"};
+  EXPECT_EQ(log.tokens, expected);
+}
+
+}  // namespace
+}  // namespace vinta

@@ -1,0 +1,188 @@
+#pragma once
+// The NameTable of FPC and DELPHI: every name of any length, found by all its characters,
+// each with its references by file and line. It has no fixed capacity; the heap budget
+// counts its entries and references.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/large_block.h"
+#include "symbols/name_role.h"
+#include "symbols/symbol_types.h"
+
+namespace vinta {
+
+/// A reference in FPC and DELPHI: the line in its file (the source is file 1).
+struct FileRef {
+  uint32_t line;
+  uint16_t file;
+  RefMark mark;
+};
+
+/// What the scanner reads of a name; its key stands apart (NameTable::Key). The references
+/// stand in runs, each twice the last up to kLongestRefRun, the first slot of each run
+/// holding the link to the next.
+struct NameEntry {
+  FileRef* firstRun = nullptr;
+  FileRef* next = nullptr;  // the free slot of the last run
+  FileRef* end = nullptr;   // one past the last run
+  uint32_t refCount = 0;
+  uint32_t runSize = 0;  // of the last run, its link not counted
+  int32_t useCount = 0;  // keywords
+  SymbolKind kind;
+  NameRole role;
+  bool forwardable;  // a structured type that ";" makes a forward declaration
+};
+
+class NameTable {
+ public:
+  NameTable(Console& console, HeapBudget& heap) : console_(&console), heap_(&heap) {}
+
+  /// Empties the table.
+  void Clear();
+  /// Enters the dialect's reserved words, in the order the statistics show them.
+  void LoadKeywords(std::span<const std::string_view> words);
+  /// The entry of the name of `length` bytes at `text`, its letters a to z taken as A to Z,
+  /// entered as an identifier when it is new. Eight bytes behind the name must be readable.
+  int32_t Find(const char* text, size_t length) {
+    if (length > kSpelledLength) return FindUpperCased(text, length);
+    uint64_t first = LeadingWord(text, length);
+    uint64_t second = length > 8 ? LeadingWord(text + 8, length - 8) : 0;
+    size_t h = ((first * 0x9E3779B97F4A7C15ULL) ^ (second * 0xC2B2AE3D27D4EB4FULL) ^ length) >> (64 - kSpelledBits);
+    SpelledName& known = spelled_[h];
+    if (known.first == first && known.second == second && known.length == length) return known.entry;
+    int32_t entry = FindUpperCased(text, length);
+    known = SpelledName{first, second, length, entry};
+    return entry;
+  }
+
+  NameEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
+  /// The name's key: letters a to z upper-cased, every other byte as written.
+  const std::string& Key(int32_t index) const { return keys_[static_cast<size_t>(index)]; }
+  const NameEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
+  /// Appends a reference to the identifier `index`; returns where it stands, which stays.
+  FileRef* AddReference(int32_t index, const FileRef& ref) {
+    if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
+    heap_->Take(kRefNodeBytes);
+    NameEntry& entry = entries_[static_cast<size_t>(index)];
+    if (entry.next == entry.end) NewRun(entry);
+    ++entry.refCount;
+    *entry.next = ref;
+    return entry.next++;
+  }
+  /// Calls `visit` with each reference of the entry `index`, first to last.
+  template <class Visit>
+  void ForEachReference(int32_t index, Visit&& visit) const {
+    const NameEntry& entry = entries_[static_cast<size_t>(index)];
+    size_t left = entry.refCount;
+    size_t size = 0;
+    for (const FileRef* run = entry.firstRun; left > 0; run = LinkOf(run)) {
+      size = NextRunSize(size);
+      size_t count = std::min(size, left);
+      for (size_t i = 1; i <= count; ++i) visit(run[i]);
+      left -= count;
+    }
+  }
+  /// The reserved words in table order.
+  const std::vector<int32_t>& Keywords() const { return keywords_; }
+  /// The identifiers in the order of the index: names that begin with a digit first, as
+  /// if right-aligned (shorter first, then by bytes), then the others by bytes.
+  std::vector<int32_t> SortedIdentifiers() const;
+
+ private:
+  static constexpr int64_t kRefHeapReserve = 7;
+  static constexpr int64_t kEntryHeapReserve = 57;
+  /// What an entry counts against the heap budget besides its characters.
+  static constexpr int64_t kEntryBytes = 56;
+  static constexpr size_t kFirstSlots = 1 << 12;
+  static constexpr size_t kReservedEntries = size_t{1} << 16;
+  // Runs of references: an entry's references are read from a few places, and a run is
+  // taken from a block at once, not from the allocator.
+  static constexpr size_t kFirstRun = 4;
+  static constexpr size_t kLongestRefRun = 1024;
+  static constexpr size_t NextRunSize(size_t size) { return size == 0 ? kFirstRun : std::min(2 * size, kLongestRefRun); }
+  /// The first block is small, for the many small sources; then huge pages: on the
+  /// compiler sources a third fewer page faults and 1 to 9 % of the run.
+  static constexpr size_t kSmallBlockRefs = 8192;
+  /// A run's link to the next run fills its first slot.
+  static constexpr size_t kLinkBytes = sizeof(FileRef*);
+  static_assert(sizeof(FileRef) >= kLinkBytes);
+  static const FileRef* LinkOf(const FileRef* run) {
+    const FileRef* next;
+    std::memcpy(&next, run, kLinkBytes);
+    return next;
+  }
+  void NewRun(NameEntry& entry);
+  /// Names up to this long are upper-cased on the stack.
+  static constexpr size_t kShortName = 64;
+
+  /// A key's hash, eight bytes a step, the last step's word filled with zeros.
+  static uint64_t HashOf(std::string_view key);
+  /// The first `count` bytes at `text`, 1 to 8, read as one word; the others zero. Eight
+  /// bytes are read.
+  static uint64_t LeadingWord(const char* text, size_t count) {
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    if (count >= 8) return word;
+    if constexpr (std::endian::native == std::endian::little) return word & ((uint64_t{1} << (8 * count)) - 1);
+    return word & ~(~uint64_t{0} >> (8 * count));
+  }
+  /// Find through the names' upper-cased keys.
+  int32_t FindUpperCased(const char* text, size_t length);
+  static uint64_t HashStep(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0xC2B2AE3D27D4EB4FULL;
+    return hash ^ (hash >> 29);
+  }
+  static uint64_t HashStart(size_t length) { return length * 0x9E3779B97F4A7C15ULL; }
+  static uint64_t HashEnd(uint64_t hash) {
+    hash *= 0x165667B19E3779F9ULL;
+    return hash ^ (hash >> 32);
+  }
+  int32_t Enter(std::string_view key, uint64_t hash, uint64_t head, SymbolKind kind);
+  void Grow();
+  [[noreturn]] void HeapFailure();
+
+  Console* console_;
+  HeapBudget* heap_;
+  std::vector<NameEntry> entries_;
+  std::unique_ptr<FileRef[]> smallBlock_;
+  std::vector<LargeBlock> largeBlocks_;
+  FileRef* freeRef_ = nullptr;
+  FileRef* blockEnd_ = nullptr;
+  std::vector<std::string> keys_;
+  std::vector<int32_t> keywords_;
+  // Open addressing, at most half full: each place the entry index (-1 free), the upper
+  // bits of its hash, its length and its first eight bytes, so that other names are passed
+  // over, and a name of up to eight bytes is found, without reading its entry.
+  struct Place {
+    int32_t entry;
+    uint32_t hashBits;
+    uint64_t head;
+    size_t length;
+  };
+  static uint64_t HeadOf(std::string_view key);
+  std::vector<Place> places_;
+  // Names up to 16 bytes by their spelling, small letters as they stand: most names are
+  // met again spelled as before, and are found with one hash and one comparison. 13 % of
+  // a run on the compiler sources.
+  static constexpr size_t kSpelledLength = 16;
+  static constexpr int kSpelledBits = 14;
+  struct SpelledName {
+    uint64_t first;
+    uint64_t second;
+    size_t length;  // 0 for a free place
+    int32_t entry;
+  };
+  std::vector<SpelledName> spelled_;
+};
+
+}  // namespace vinta

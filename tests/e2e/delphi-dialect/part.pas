@@ -1,0 +1,1 @@
+const FromPas = 1;

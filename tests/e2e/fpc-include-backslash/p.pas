@@ -1,0 +1,5 @@
+program P;
+{$I sub\X.INC}
+{$I /nonexistent/abs.inc}
+begin
+end.

@@ -1,0 +1,4 @@
+program Depth;
+{$I d01.inc}
+begin
+end.

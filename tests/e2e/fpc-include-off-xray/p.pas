@@ -1,0 +1,5 @@
+program P;
+{$I x.inc}
+begin
+  X := 1;
+end.

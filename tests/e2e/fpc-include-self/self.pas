@@ -1,0 +1,5 @@
+program Self;
+{$I self.pas}
+{$I SELF}
+begin
+end.

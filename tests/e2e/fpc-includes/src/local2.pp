@@ -1,0 +1,1 @@
+const FromPp = 5;
