@@ -100,10 +100,21 @@ class Scratch : public testing::Test {
     }
     if (launch.output == Output::BrokenPipe) close(outPipe[0]);
     outName_ = launch.outName;
+    std::string binary = VINTA_BINARY;
+    if (launch.unprivileged && RunningAsRoot()) {
+      // The build may stand where the unprivileged user cannot reach it (a clone under
+      // /root): a copy in the scratch directory, which that user may enter, is run instead.
+      fs::path copy = dir_ / "vinta-as-user";
+      std::error_code ignored;
+      fs::copy_file(VINTA_BINARY, copy, fs::copy_options::overwrite_existing, ignored);
+      fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec, ignored);
+      binary = copy.string();
+    }
     child_ = fork();
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
-      BecomeChild(args, launch, inPipe, outPipe);
+      BecomeChild(binary, args, launch, inPipe, outPipe);
     }
     if (launch.input == Input::OpenPipe) {
       close(inPipe[0]);
@@ -186,8 +197,9 @@ class Scratch : public testing::Test {
   std::string piped_;
 
  private:
-  [[noreturn]] void BecomeChild(const std::vector<std::string>& args, const Launch& launch,
-                                const int inPipe[2], const int outPipe[2]) const {
+  [[noreturn]] void BecomeChild(const std::string& binary, const std::vector<std::string>& args,
+                                const Launch& launch, const int inPipe[2],
+                                const int outPipe[2]) const {
     if (chdir(dir_.c_str()) != 0) _exit(127);
     int in = -1;
     if (launch.input == Input::NullDevice) in = open("/dev/null", O_RDONLY);
@@ -242,10 +254,10 @@ class Scratch : public testing::Test {
         _exit(127);
       }
     }
-    std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(VINTA_BINARY, argv.data());
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
 };
