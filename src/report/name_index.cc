@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "report/index_line.h"
 #include "source/file_lines.h"
 #include "source/page_header.h"
 
@@ -9,7 +10,6 @@ namespace vinta {
 
 namespace {
 
-constexpr char kMarkChars[] = {'*', '=', ':', ' '};
 /// The names' column: a longer name stands on a line of its own.
 constexpr size_t kNameWidth = 12;
 constexpr int kCountWidth = 8;
@@ -39,20 +39,11 @@ void WriteFileTable(Run& run) {
 }
 
 void WriteReferences(Run& run, int32_t index) {
-  RunState& s = run.state;
-  const RunSettings& settings = run.settings;
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
   run.names.ForEachReference(index, [&](const FileRef& ref) {
-    if (onLine == settings.columns) {
-      listing.EndLine();
-      ++s.linesOnPage;
-      // With a page length of 0 this test has no remainder to take: it never opens a page.
-      if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);
-      listing.Blanks(static_cast<int>(kNameWidth));
-      onLine = 0;
-    }
+    WrapReferenceLine(run, onLine, static_cast<int>(kNameWidth));
     char mark = kMarkChars[static_cast<int>(ref.mark)];
     if (ref.file == 1) {
       ShowNumber(shown, ref.line);

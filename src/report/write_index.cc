@@ -1,29 +1,19 @@
 #include "report/write_index.h"
 
 #include "platform/number_field.h"
+#include "report/index_line.h"
 #include "source/page_header.h"
 
 namespace vinta {
 
 namespace {
 
-constexpr char kMarkChars[] = {'*', '=', ':', ' '};
-
 void WriteReferences(Run& run, int32_t slot) {
-  RunState& s = run.state;
-  const RunSettings& settings = run.settings;
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
   run.table.ForEachReference(slot, [&](const RefNode& ref) {
-    if (onLine == settings.columns) {
-      listing.EndLine();
-      ++s.linesOnPage;
-      // With a page length of 0 this test has no remainder to take: it never opens a page.
-      if (settings.pageLength != 0 && s.linesOnPage % settings.pageLength == 0) PageHeader(run);
-      listing.Blanks(kNameKeyLength);
-      onLine = 0;
-    }
+    WrapReferenceLine(run, onLine, kNameKeyLength);
     ShowNumber(shown, ref.line);
     listing.Write(shown, kMarkChars[static_cast<int>(ref.mark)]);
     ++onLine;
