@@ -1,5 +1,6 @@
 #include "forms/form_base.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -20,12 +21,33 @@ constexpr std::array<bool, 256> kNameChars = [] {
 }  // namespace
 
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
-    : run_(run), head_(std::move(head)), out_(target, name) {
+    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), out_(target, name),
+      otherCode_(objectPascal_ ? LineCode::Windows1252 : LineCode::CodePage) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
+  if (objectPascal_) open_.push_back(OpenText{1, 0, {}, 0});
   text_.Room(2 * kTextChunk);
 }
 
 void FormBase::OnIncludeLine() { ++files_.back().lines; }
+
+void FormBase::OnListedLine(int32_t file, int32_t line, std::string_view text) {
+  OpenText& open = open_[EnterFile(file)];
+  open.line = line;
+  open.text = text;
+  FormFile& listed = files_[static_cast<size_t>(file - 1)];
+  listed.lines = std::max(listed.lines, line);
+}
+
+void FormBase::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+  if (static_cast<size_t>(number) > files_.size()) files_.push_back(FormFile{std::string(path), fromLine, 0, fromFile});
+  open_.push_back(OpenText{number, 0, {}, 0});
+}
+
+const std::vector<int32_t>& FormBase::SortedNames() {
+  if (!namesSorted_) sortedNames_ = run_.names.SortedIdentifiers();
+  namesSorted_ = true;
+  return sortedNames_;
+}
 
 void FormBase::OnIncludeOpened(std::string_view path) {
   files_.push_back(FormFile{std::string(path), run_.state.lineNumber, 0});
@@ -38,9 +60,18 @@ void FormBase::WriteOut() {
 }
 
 const std::string& FormBase::EntryName(int32_t slot) {
-  if (entryNames_.empty()) entryNames_.resize(kTableSlots);
-  std::string& name = entryNames_[static_cast<size_t>(slot)];
+  // The NameTable has no fixed size: its slots grow by half again beyond the table's.
+  auto place = static_cast<size_t>(slot);
+  if (place >= entryNames_.size()) entryNames_.resize(std::max(static_cast<size_t>(kTableSlots), place + place / 2 + 1));
+  std::string& name = entryNames_[place];
   if (!name.empty()) return name;
+  if (objectPascal_) {
+    std::string lower = run_.names.Key(slot);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    // A name holds no character that JSON escapes: only bytes above 127 change, to UTF-8.
+    AppendJson(name, lower, TextCode(lower));
+    return name;
+  }
   const SymbolEntry& entry = run_.table.Entry(slot);
   auto take = [&name](const NameKey& text) {
     for (char c : text) name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
@@ -83,7 +114,7 @@ std::string_view FormBase::TokenLine() const {
 void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
   codedFile_ = file;
   codedLine_ = line;
-  code_ = CodeOf(text);
+  code_ = CodeOf(text, otherCode_);
 }
 
 void FormBase::TellOverflowOnce() {

@@ -21,12 +21,17 @@ struct FormHead {
   std::string dialect;     // as the PASCAL option names it
 };
 
-/// A file of the run: number 1 is the source, then each include file in the order opened.
+/// A file of the run: number 1 is the source, then each include file in the order opened
+/// (in FPC and DELPHI in the order first opened: a file opened again keeps its number).
 struct FormFile {
   std::string path;
-  int32_t fromLine = 0;  // the source line of its directive; 0 for the source
+  int32_t fromLine = 0;  // the line of its directive; 0 for the source
   int32_t lines = 0;     // lines read
+  int32_t fromFile = 1;  // the file of its directive
 };
+
+/// The date or time text of the run without the blanks behind it.
+std::string_view Trimmed(std::string_view text);
 
 class FormBase : public FormWriter {
  public:
@@ -34,6 +39,8 @@ class FormBase : public FormWriter {
 
   void OnIncludeLine() override;
   void OnIncludeOpened(std::string_view path) override;
+  void OnListedLine(int32_t file, int32_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
 
  protected:
   /// Writes `text_` out when it has grown; everything once the form ends.
@@ -46,8 +53,28 @@ class FormBase : public FormWriter {
   /// blanks that pad it.
   const std::string& EntryName(int32_t slot);
   bool IsIdentifier(int32_t slot) const {
+    if (objectPascal_) return slot >= 0 && run_.names.Entry(slot).kind == SymbolKind::Identifier;
     return slot >= 0 && run_.table.Entry(slot).kind == SymbolKind::Identifier;
   }
+  /// Calls `visit(slot)` for each identifier, in the order of the index.
+  template <class Visit>
+  void ForEachEntry(Visit&& visit);
+  /// Calls `visit(const FileRef&)` for each reference of the identifier in `slot`, first to
+  /// last; in dialects 1 to 5 each stands in file 1.
+  template <class Visit>
+  void ForEachRef(int32_t slot, Visit&& visit) const {
+    if (objectPascal_) return run_.names.ForEachReference(slot, visit);
+    run_.table.ForEachReference(slot, [&visit](const RefNode& ref) { visit(FileRef{ref.line, 1, ref.mark}); });
+  }
+  /// Calls `visit(name, count)` for each reserved word used, in the order of its table.
+  template <class Visit>
+  void ForEachKeyword(Visit&& visit) const;
+  /// The lines of the source.
+  int32_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
+  /// How `text`, not a line of a file, is read: as the lines of the dialect are.
+  LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
+  /// The code of a line of the dialect that is not UTF-8.
+  LineCode OtherCode() const { return otherCode_; }
   /// True while the tokens told stand in the include file: it is open and a line of it was
   /// read (the directive that opens it stands in the source line).
   bool InInclude() const { return run_.state.includeActive && files_.size() > 1 && files_.back().lines > 0; }
@@ -76,15 +103,36 @@ class FormBase : public FormWriter {
   LineCode TokenLineCode(bool include, std::string_view text) {
     int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
     int32_t line = include ? files_.back().lines : run_.state.lineNumber;
+    return LineCodeAt(file, line, text);
+  }
+  /// The code of `text`, line `line` of file `file`, found once a line.
+  LineCode LineCodeAt(int32_t file, int32_t line, std::string_view text) {
     if (file != codedFile_ || line != codedLine_) CodeLine(file, line, text);
     return code_;
   }
   void CodeLine(int32_t file, int32_t line, std::string_view text);
 
+  /// FPC and DELPHI: a file open in the chain of includes, and its line listed last.
+  struct OpenText {
+    int32_t file;
+    int32_t line;
+    std::string_view text;  // as OnListedLine told it
+    int64_t listed;         // the count of lines the form had listed with it (HTML)
+  };
+  /// The depth in open_ of `file`, whose token or line is told: the files above it have
+  /// ended.
+  size_t EnterFile(int32_t file) {
+    while (open_.size() > 1 && open_.back().file != file) open_.pop_back();
+    return open_.size() - 1;
+  }
   Run& run_;
   FormHead head_;
   FormText text_;
+  /// Dialects 1 to 5: one a file opened; FPC and DELPHI: one a file number, in its order.
   std::vector<FormFile> files_;
+  /// FPC and DELPHI, which read the NameTable and list include files.
+  const bool objectPascal_;
+  std::vector<OpenText> open_;
   int32_t diagnosticCount_ = 0;
   int64_t referenceCount_ = 0;
 
@@ -93,8 +141,14 @@ class FormBase : public FormWriter {
   // into it first: that copy was a tenth of an HTML run.
   static constexpr size_t kTextChunk = size_t{1} << 20;
 
+  /// The identifiers of FPC and DELPHI in the order of the index, sorted once asked for.
+  const std::vector<int32_t>& SortedNames();
+
   TextWriter out_;
+  const LineCode otherCode_;  // of a line that is not UTF-8
   std::vector<std::string> entryNames_;
+  std::vector<int32_t> sortedNames_;
+  bool namesSorted_ = false;
   // The code of the line last asked about: its file's number and line.
   bool overflowTold_ = false;
   int32_t codedFile_ = -1;
@@ -102,11 +156,33 @@ class FormBase : public FormWriter {
   LineCode code_ = LineCode::Ascii;
 };
 
+template <class Visit>
+void FormBase::ForEachEntry(Visit&& visit) {
+  if (objectPascal_) {
+    for (int32_t e : SortedNames()) visit(e);
+    return;
+  }
+  for (int32_t e = run_.table.identifierHead; e < kListEnd; e = run_.table.Entry(e).link) visit(e);
+}
+
+template <class Visit>
+void FormBase::ForEachKeyword(Visit&& visit) const {
+  if (objectPascal_) {
+    for (int32_t k : run_.names.Keywords()) {
+      if (run_.names.Entry(k).useCount > 0) visit(std::string_view(run_.names.Key(k)), run_.names.Entry(k).useCount);
+    }
+    return;
+  }
+  const SymbolTable& table = run_.table;
+  for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
+    const SymbolEntry& entry = table.Entry(k);
+    if (entry.useCount > 0) visit(Trimmed(std::string_view(entry.key.data(), kNameKeyLength)), entry.useCount);
+  }
+}
+
 /// `value` in decimal appended to `out`.
 void AppendNumber(std::string& out, int64_t value);
 void AppendNumber(FormText& out, int64_t value);
-/// The date or time text of the run without the blanks behind it.
-std::string_view Trimmed(std::string_view text);
 /// The text of a held line, its appended blank included.
 inline std::string_view HeldText(const HeldLine& line) {
   return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};

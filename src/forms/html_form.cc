@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/html_style.h"
+#include "source/file_lines.h"
 
 namespace vinta {
 
@@ -35,6 +36,10 @@ constexpr std::string_view kLinkEnd = "</a>";
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
 constexpr int32_t kEntriesPerBlock = 64;
+/// What stands before the path on the line naming an included file, as in the listing.
+constexpr std::string_view kFileNameIndent = "      ";
+/// A token's last place when it runs to the end of its line.
+constexpr int32_t kLineEnd = INT32_MAX;
 
 void AppendSpanOpen(FormText& t, const char* styleClass) {
   t.append("<span class=\"");
@@ -56,14 +61,14 @@ void HtmlForm::Begin() {
   t.append(" ");
   t.append(versionText);
   t.append("\">\n<title>");
-  AppendHtml(t, run_.settings.title);
+  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
   t.append(" \xE2\x80\x93 ");
   t.append(kToolName);
   t.append("</title>\n<style>");
   t.append(HtmlStyle(run_.settings.pageLength));
   t.append("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
   t.append("<header>\n<h1>");
-  AppendHtml(t, run_.settings.title);
+  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
   t.append("</h1>\n<p>Listed <time datetime=\"");
   t.append(date);
   t.append("T");
@@ -82,7 +87,7 @@ void HtmlForm::Begin() {
   if (run_.settings.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
   t.append(" \xC2\xB7 <a href=\"#summary\">Summary</a></p>\n</header>\n<main>\n");
   t.append("<h2 id=\"listing\">Listing of ");
-  AppendHtml(t, head_.sourcePath);
+  AppendHtml(t, head_.sourcePath, TextCode(head_.sourcePath));
   t.append("</h2>\n");
 }
 
@@ -93,8 +98,7 @@ HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
   return &WaitingAt(static_cast<size_t>(number - oldest));
 }
 
-void HtmlForm::OnSourceLine() {
-  const RunState& s = run_.state;
+HtmlForm::WaitingLine& HtmlForm::NewWaitingLine() {
   if (waitingCount_ == ring_.size()) {
     // Full: the waiting lines move to the front of a ring twice as large.
     std::vector<WaitingLine> larger(2 * ring_.size());
@@ -102,7 +106,12 @@ void HtmlForm::OnSourceLine() {
     ring_ = std::move(larger);
     oldest_ = 0;
   }
-  WaitingLine& line = WaitingAt(waitingCount_++);
+  return WaitingAt(waitingCount_++);
+}
+
+void HtmlForm::OnSourceLine() {
+  const RunState& s = run_.state;
+  WaitingLine& line = NewWaitingLine();
   line.number = s.lineNumber;
   line.page = s.pageNumber;
   line.numberText.assign(s.listedNumber.Shown());
@@ -111,8 +120,108 @@ void HtmlForm::OnSourceLine() {
   line.diagnostics.clear();
 }
 
+void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
+  FormBase::OnListedLine(file, line, text);
+  size_t depth = EnterFile(file);
+  open_[depth].listed = ++listed_;
+  auto index = static_cast<size_t>(file);
+  if (index >= anchoredLines_.size()) anchoredLines_.resize(index + 1);
+  WaitingLine& waiting = NewWaitingLine();
+  waiting.number = listed_;
+  waiting.page = run_.state.pageNumber;
+  std::string label = LineLabel(file, line);
+  waiting.numberText.assign(static_cast<size_t>(std::max(kLineNumberWidth - static_cast<int>(label.size()), 0)), ' ');
+  waiting.numberText += label;
+  waiting.text.assign(text);
+  waiting.spans.clear();
+  waiting.diagnostics.clear();
+  waiting.file = file;
+  waiting.fileLine = line;
+  waiting.depth = depth;
+  // A file included again lists its lines again; the anchors stand at their first listing.
+  waiting.anchored = line > anchoredLines_[index];
+  anchoredLines_[index] = std::max(anchoredLines_[index], line);
+}
+
+void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+  FormBase::OnFileOpened(number, path, fromFile, fromLine);
+  WaitingLine& waiting = NewWaitingLine();
+  waiting.number = ++listed_;
+  waiting.page = run_.state.pageNumber;
+  waiting.numberText.clear();
+  waiting.text.assign(path);
+  waiting.spans.clear();
+  waiting.diagnostics.clear();
+  waiting.file = number;
+  waiting.fileLine = 0;
+  waiting.depth = open_.size() - 1;
+  waiting.anchored = false;
+}
+
+std::string HtmlForm::LineLabel(int32_t file, int32_t line) {
+  std::string label = file == 1 ? std::string() : std::to_string(file) + ":";
+  return label + std::to_string(line);
+}
+
+HtmlForm::WaitingLine* HtmlForm::WaitingOf(int32_t file, int32_t line) {
+  for (size_t i = waitingCount_; i-- > 0;) {
+    WaitingLine& waiting = WaitingAt(i);
+    if (waiting.file == file && waiting.fileLine == line && !waiting.numberText.empty()) return &waiting;
+  }
+  return nullptr;
+}
+
+void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int32_t line) {
+  // Lines of files that have ended, and lines of this file before the token's first.
+  while (waitingCount_ > 0) {
+    const WaitingLine& front = WaitingAt(0);
+    bool complete = front.depth > depth || (front.depth == depth && (front.file != file || front.fileLine < line));
+    if (!complete) return;
+    WriteLine(front);
+    oldest_ = (oldest_ + 1) & (ring_.size() - 1);
+    --waitingCount_;
+    WriteOutSometimes();
+  }
+}
+
+void HtmlForm::OnListedToken(const Token& token) {
+  size_t depth = EnterFile(token.file);
+  const OpenText& open = open_[depth];
+  auto now = static_cast<int32_t>(open.listed);
+  WriteCompleteLines(depth, token.file, token.line);
+  switch (token.kind) {
+    case TokenKind::Name:
+      Paint(now, token.first, token.last, IsIdentifier(token.slot) ? Style::Link : Style::Reserved, token.slot);
+      return;
+    case TokenKind::Comment:
+    case TokenKind::String: {
+      Style style = token.kind == TokenKind::Comment ? Style::Comment : Style::String;
+      if (token.line == open.line) return Paint(now, token.first, token.last, style);
+      // Begun on an earlier line of its file: that line from the token on, the lines
+      // between whole; the lines of an include file opened on its first line stand between.
+      for (WaitingLine* waiting; (waiting = Waiting(--now)) != nullptr;) {
+        if (waiting->file != token.file || waiting->depth != depth) continue;
+        if (waiting->fileLine <= token.line) {
+          if (waiting->fileLine == token.line) Paint(now, token.first, kLineEnd, style);
+          break;
+        }
+        Paint(now, 1, kLineEnd, style);
+      }
+      Paint(static_cast<int32_t>(open.listed), 1, token.last, style);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 std::string_view HtmlForm::LinkOpening(int32_t slot) {
-  return linkOpenings_.Get(slot, [this, slot](FormText& t) { t.Pieces({"<a href=\"#i-", EntryName(slot), "\">"}); });
+  // A name of FPC or DELPHI may begin with "&".
+  return linkOpenings_.Get(slot, [this, slot](FormText& t) {
+    t.append("<a href=\"#i-");
+    AppendHtml(t, EntryName(slot), LineCode::Utf8);
+    t.append("\">");
+  });
 }
 
 inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
@@ -144,6 +253,7 @@ inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style sty
 }
 
 void HtmlForm::OnToken(const Token& token) {
+  if (objectPascal_) return OnListedToken(token);
   const int32_t now = run_.state.lineNumber;
   // A token begun on the current line: every line before it is complete.
   if (token.line == now && waitingCount_ > 1) WriteLines(false);
@@ -174,10 +284,11 @@ void HtmlForm::OnToken(const Token& token) {
   }
 }
 
-void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t line, std::string_view text) {
-  diagnostics_.push_back(Diagnostic{line, std::string(text)});
+void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int32_t line, std::string_view text) {
+  diagnostics_.push_back(Diagnostic{line, std::string(text), file});
   ++diagnosticCount_;
-  if (WaitingLine* waiting = Waiting(line)) waiting->diagnostics.emplace_back(text);
+  WaitingLine* waiting = objectPascal_ ? WaitingOf(file, line) : Waiting(line);
+  if (waiting != nullptr) waiting->diagnostics.emplace_back(text);
 }
 
 void HtmlForm::WriteLines(bool all) {
@@ -190,8 +301,12 @@ void HtmlForm::WriteLines(bool all) {
   }
 }
 
-void HtmlForm::AppendLineLink(int32_t line) {
-  text_.append("<a href=\"#L");
+void HtmlForm::AppendLineLink(int32_t line, int32_t file) {
+  text_.append(file == 1 ? std::string_view("<a href=\"#L") : std::string_view("<a href=\"#F"));
+  if (file != 1) {
+    AppendNumber(text_, file);
+    text_.append("-L");
+  }
   AppendNumber(text_, line);
   text_.append("\">");
 }
@@ -205,7 +320,7 @@ void HtmlForm::OpenPage(int32_t page) {
   t.append("\">\n<h3 class=\"ph\" id=\"P");
   AppendNumber(t, page);
   t.append("\"><span>");
-  AppendHtml(t, run_.settings.title);
+  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
   t.append("</span><span>");
   t.append(Trimmed(run_.state.dateText));
   t.append(" ");
@@ -215,17 +330,37 @@ void HtmlForm::OpenPage(int32_t page) {
   t.append("</span></h3>\n<pre>");
 }
 
+void HtmlForm::AppendFileLineNumber(const WaitingLine& line) {
+  FormText& t = text_;
+  std::string anchor = line.file == 1 ? "L" : "F" + std::to_string(line.file) + "-L";
+  anchor += std::to_string(line.fileLine);
+  if (line.anchored) t.Pieces({"<a id=\"", anchor, "\""});
+  if (!line.anchored) t.append("<a");
+  t.Pieces({" href=\"#", anchor, "\">", line.numberText, "</a> "});
+}
+
 void HtmlForm::WriteLine(const WaitingLine& line) {
   FormText& t = text_;
   if (line.page != openPage_) OpenPage(line.page);
+  if (line.numberText.empty()) {
+    // The line naming an included file.
+    t.Pieces({kFileNameIndent, "<i>"});
+    AppendHtml(t, line.text, TextCode(line.text));
+    t.append("</i>\n");
+    return;
+  }
   // The number as the listing shows it, and its digits for the anchor and the link.
   std::string_view shown = line.numberText;
   std::string_view digits = shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
   // A line's anchor and a reserved word are styled by their elements alone, without a
   // class: there are hundreds of thousands of them in the largest pages.
-  t.Pieces({"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
+  if (line.file == 1 && line.anchored) {
+    t.Pieces({"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
+  } else {
+    AppendFileLineNumber(line);
+  }
   std::string_view text = line.text;
-  CodeOnDemand code(text);
+  CodeOnDemand code(text, OtherCode());
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
     // Paint keeps the spans inside the line and in its order.
@@ -282,8 +417,8 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
 
 void HtmlForm::WriteIndex() {
   FormText& t = text_;
-  const SymbolTable& table = run_.table;
   t.append("<section id=\"index\" aria-labelledby=\"index-h\">\n<h2 id=\"index-h\">Index</h2>\n");
+  if (objectPascal_) WriteFileTable();
   t.append("<p class=\"legend\">Every name and number with the lines where it stands; the mark "
            "behind a line says how: <span class=\"refs\"><span class=\"m0\">12*</span></span> "
            "declared, <span class=\"refs\"><span class=\"m1\">12=</span></span> assigned "
@@ -292,15 +427,16 @@ void HtmlForm::WriteIndex() {
            "(no mark) used.</p>\n");
   int32_t inBlock = 0;
   int32_t entries = 0;
-  for (int32_t e = table.identifierHead; e < kListEnd; e = table.Entry(e).link) {
+  ForEachEntry([&](int32_t e) {
     if (inBlock == 0) t.append("<div class=\"blk\"><dl class=\"index\">\n");
+    // A name of FPC or DELPHI may begin with "&".
     const std::string& name = EntryName(e);
     t.append("<dt id=\"i-");
-    t.append(name);
+    AppendHtml(t, name, LineCode::Utf8);
     t.append("\">");
-    t.append(name);
+    AppendHtml(t, name, LineCode::Utf8);
     t.append("</dt><dd class=\"refs\">");
-    table.ForEachReference(e, [&](const RefNode& ref) {
+    ForEachRef(e, [&](const FileRef& ref) {
       AppendIndexRef(ref);
       ++referenceCount_;
       WriteOutSometimes();
@@ -311,13 +447,39 @@ void HtmlForm::WriteIndex() {
       t.append("</dl></div>\n");
       inBlock = 0;
     }
-  }
+  });
   if (inBlock != 0) t.append("</dl></div>\n");
   if (entries == 0) t.append("<p>No names.</p>\n");
   t.append("</section>\n");
 }
 
-void HtmlForm::AppendIndexRef(const RefNode& ref) {
+void HtmlForm::AppendFileIndexRef(const FileRef& ref) {
+  auto mark = static_cast<size_t>(ref.mark);
+  std::string file = std::to_string(ref.file);
+  std::string line = std::to_string(ref.line);
+  const RefPiece& opening = kMarkOpenings[mark];
+  // The opening's "#L" becomes "#F2-L".
+  std::string_view start(opening.text, opening.size - 1);
+  const RefPiece& closing = kMarkClosings[mark];
+  text_.Pieces({start, "F", file, "-L", line, kLinkTarget, file, ":", line, std::string_view(closing.text, closing.size)});
+}
+
+void HtmlForm::WriteFileTable() {
+  if (files_.size() < 2) return;
+  FormText& t = text_;
+  t.append("<table id=\"files\">\n<caption>Files</caption>\n<thead><tr><th scope=\"col\">File</th><th scope=\"col\">Path</th></tr></thead>\n<tbody>\n");
+  for (size_t i = 0; i < files_.size(); ++i) {
+    t.append("<tr><td class=\"num\">");
+    AppendNumber(t, static_cast<int64_t>(i + 1));
+    t.append("</td><td><code>");
+    AppendHtml(t, files_[i].path, TextCode(files_[i].path));
+    t.append("</code></td></tr>\n");
+  }
+  t.append("</tbody>\n</table>\n");
+}
+
+void HtmlForm::AppendIndexRef(const FileRef& ref) {
+  if (ref.file != 1) return AppendFileIndexRef(ref);
   // Its pieces copied in blocks of a fixed size into room made once, its line number
   // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
   // an append per piece and std::to_chars, 135 M so.
@@ -353,18 +515,15 @@ void HtmlForm::AppendIndexRef(const RefNode& ref) {
 
 void HtmlForm::WriteKeywords() {
   FormText& t = text_;
-  const SymbolTable& table = run_.table;
   t.append("<section id=\"keywords\" aria-labelledby=\"keywords-h\">\n<h2 id=\"keywords-h\">Reserved words</h2>\n");
   t.append("<table>\n<thead><tr><th scope=\"col\">Reserved word</th><th scope=\"col\">Uses</th></tr></thead>\n<tbody>\n");
-  for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
-    const SymbolEntry& entry = table.Entry(k);
-    if (entry.useCount <= 0) continue;
+  ForEachKeyword([&t](std::string_view name, int32_t count) {
     t.append("<tr><td><code>");
-    AppendHtml(t, Trimmed(std::string_view(entry.key.data(), kNameKeyLength)), LineCode::Ascii);
+    AppendHtml(t, name, LineCode::Ascii);
     t.append("</code></td><td class=\"num\">");
-    AppendNumber(t, entry.useCount);
+    AppendNumber(t, count);
     t.append("</td></tr>\n");
-  }
+  });
   t.append("</tbody>\n</table>\n</section>\n");
 }
 
@@ -372,10 +531,10 @@ void HtmlForm::WriteSummary() {
   FormText& t = text_;
   const RunState& s = run_.state;
   int32_t names = 0;
-  for (int32_t e = run_.table.identifierHead; e < kListEnd; e = run_.table.Entry(e).link) ++names;
+  ForEachEntry([&names](int32_t) { ++names; });
   t.append("<section id=\"summary\" aria-labelledby=\"summary-h\">\n<h2 id=\"summary-h\">Summary</h2>\n");
   t.append("<table>\n<tbody>\n<tr><th scope=\"row\">Lines</th><td class=\"num\">");
-  AppendNumber(t, s.lineNumber);
+  AppendNumber(t, SourceLines());
   t.append("</td></tr>\n<tr><th scope=\"row\">Names</th><td class=\"num\">");
   AppendNumber(t, names);
   t.append("</td></tr>\n<tr><th scope=\"row\">References</th><td class=\"num\">");
@@ -388,15 +547,15 @@ void HtmlForm::WriteSummary() {
     t.append("<tr><td class=\"num\">");
     AppendNumber(t, static_cast<int64_t>(i + 1));
     t.append("</td><td><code>");
-    AppendHtml(t, file.path);
+    AppendHtml(t, file.path, TextCode(file.path));
     t.append("</code></td><td class=\"num\">");
     if (file.fromLine > 0) {
-      AppendLineLink(file.fromLine);
-      AppendNumber(t, file.fromLine);
+      AppendLineLink(file.fromLine, file.fromFile);
+      t.append(LineLabel(file.fromFile, file.fromLine));
       t.append("</a>");
     }
     t.append("</td><td class=\"num\">");
-    AppendNumber(t, i == 0 ? s.lineNumber : file.lines);
+    AppendNumber(t, i == 0 ? SourceLines() : file.lines);
     t.append("</td></tr>\n");
   }
   t.append("</tbody>\n</table>\n<h3>Diagnostics</h3>\n");
@@ -404,13 +563,15 @@ void HtmlForm::WriteSummary() {
   if (!diagnostics_.empty()) t.append("<ul>\n");
   for (const Diagnostic& diagnostic : diagnostics_) {
     t.append("<li>");
-    bool listed = diagnostic.line >= 1 && diagnostic.line <= s.lineNumber;
-    if (listed) AppendLineLink(diagnostic.line);
+    auto file = static_cast<size_t>(diagnostic.file);
+    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : s.lineNumber;
+    bool listed = diagnostic.line >= 1 && diagnostic.line <= lines;
+    if (listed) AppendLineLink(diagnostic.line, diagnostic.file);
     t.append("Line ");
-    AppendNumber(t, diagnostic.line);
+    t.append(LineLabel(diagnostic.file, diagnostic.line));
     if (listed) t.append("</a>");
     t.append(": <samp>");
-    AppendHtml(t, diagnostic.text);
+    AppendHtml(t, diagnostic.text, TextCode(diagnostic.text));
     t.append("</samp></li>\n");
   }
   if (!diagnostics_.empty()) t.append("</ul>\n");

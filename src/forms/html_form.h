@@ -20,7 +20,9 @@ class HtmlForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnSourceLine() override;
-  void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) override;
+  void OnListedLine(int32_t file, int32_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) override;
   void End() override;
 
  private:
@@ -33,6 +35,8 @@ class HtmlForm : public FormBase {
     int32_t slot;
   };
   /// A listed line not yet written: a comment or a string begun on it may still be open.
+  /// In FPC and DELPHI `number` counts every line listed, include files' among them, and
+  /// a line naming an included file has no numberText: its text is the file's path.
   struct WaitingLine {
     int32_t number;
     int32_t page;
@@ -40,13 +44,29 @@ class HtmlForm : public FormBase {
     std::string text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
+    int32_t file = 1;
+    int32_t fileLine = 0;  // FPC and DELPHI: the line in its file
+    size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
+    bool anchored = true;  // false for a file's line listed again: its anchor stands before
   };
   struct Diagnostic {
     int32_t line;
     std::string text;
+    int32_t file = 1;
   };
 
   WaitingLine* Waiting(int32_t number);
+  /// A new waiting line at the end of the ring.
+  WaitingLine& NewWaitingLine();
+  /// FPC and DELPHI: the waiting line of line `line` of file `file`, the one listed last.
+  WaitingLine* WaitingOf(int32_t file, int32_t line);
+  /// FPC and DELPHI: paints the token, whose lines stand in its file's order.
+  void OnListedToken(const Token& token);
+  /// FPC and DELPHI: writes the waiting lines that no token can paint any more, told a
+  /// token of line `line` of file `file`, at `depth` in the chain of includes.
+  void WriteCompleteLines(size_t depth, int32_t file, int32_t line);
+  /// The line number and anchor of a line of an include file, or one listed again.
+  void AppendFileLineNumber(const WaitingLine& line);
   void Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot = -1);
   /// Writes the waiting lines, all or all but the last.
   void WriteLines(bool all);
@@ -55,10 +75,16 @@ class HtmlForm : public FormBase {
   void WriteLine(const WaitingLine& line);
   void WriteIndex();
   /// The link of a reference in the index.
-  void AppendIndexRef(const RefNode& ref);
+  void AppendIndexRef(const FileRef& ref);
+  /// That of a reference to a line of an include file: "2:117*".
+  void AppendFileIndexRef(const FileRef& ref);
+  /// FPC and DELPHI: the numbers and paths of the files, when a file was included.
+  void WriteFileTable();
   void WriteKeywords();
   void WriteSummary();
-  void AppendLineLink(int32_t line);
+  void AppendLineLink(int32_t line, int32_t file = 1);
+  /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
+  static std::string LineLabel(int32_t file, int32_t line);
 
   /// `<a href="#i-NAME">` for the identifier in `slot`.
   std::string_view LinkOpening(int32_t slot);
@@ -83,6 +109,9 @@ class HtmlForm : public FormBase {
   size_t indexCount_ = 0;
   uint32_t indexLine_ = UINT32_MAX;  // none yet
   int32_t openPage_ = 0;
+  // FPC and DELPHI: the lines listed, and for each file the last line given its anchor.
+  int32_t listed_ = 0;
+  std::vector<int32_t> anchoredLines_;
 };
 
 }  // namespace vinta

@@ -1,5 +1,6 @@
 #include "forms/json_form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -8,8 +9,9 @@ namespace vinta {
 
 namespace {
 
-/// A ref record's fields from its line to its column's value.
-constexpr std::string_view kLineField = "\",\"file\":1,\"line\":";
+/// A ref record's fields from its file to its column's value.
+constexpr std::string_view kFileField = "\",\"file\":";
+constexpr std::string_view kLineField = ",\"line\":";
 constexpr std::string_view kColumnField = ",\"column\":";
 constexpr std::string_view kRecordEnd = "}\n";
 
@@ -60,25 +62,26 @@ void JsonForm::Begin() {
   t.append("\",\"dialect\":\"");
   AppendJson(t, head_.dialect);
   t.append("\",\"title\":\"");
-  AppendJson(t, run_.settings.title);
+  AppendJson(t, run_.settings.title, TextCode(run_.settings.title));
   t.append("\",\"date\":\"");
   t.append(Trimmed(run_.state.dateText));
   t.append("\",\"time\":\"");
   t.append(Trimmed(run_.state.timeText));
   t.append("\"}\n");
-  WriteFileRecord();
+  WriteFileRecord(1, files_.front());
 }
 
-void JsonForm::WriteFileRecord() {
-  const FormFile& file = files_.back();
+void JsonForm::WriteFileRecord(int64_t number, const FormFile& file) {
   FormText& t = text_;
   t.append("{\"type\":\"file\",\"file\":");
-  AppendNumber(t, static_cast<int64_t>(files_.size()));
+  AppendNumber(t, number);
   t.append(",\"path\":\"");
-  AppendJson(t, file.path);
+  AppendJson(t, file.path, TextCode(file.path));
   t.push_back('"');
   if (file.fromLine > 0) {
-    t.append(",\"from_file\":1,\"from_line\":");
+    t.append(",\"from_file\":");
+    AppendNumber(t, file.fromFile);
+    t.append(",\"from_line\":");
     AppendNumber(t, file.fromLine);
   }
   t.append("}\n");
@@ -88,13 +91,22 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
   FormBase::OnIncludeOpened(path);
   if (!waiting_.empty()) WriteFinalRefs();
   size_t start = text_.size();
-  WriteFileRecord();
+  WriteFileRecord(static_cast<int64_t>(files_.size()), files_.back());
+  WaitBehindRefs(start);
+}
+
+void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+  // A file opened again has a record at each opening, with the place of its directive.
+  FormBase::OnFileOpened(number, path, fromFile, fromLine);
+  if (!waiting_.empty()) WriteFinalRefs();
+  size_t start = text_.size();
+  WriteFileRecord(number, FormFile{std::string(path), fromLine, 0, fromFile});
   WaitBehindRefs(start);
 }
 
 void JsonForm::WaitBehindRefs(size_t start) {
   if (waiting_.empty()) return;
-  WaitingRef& record = waiting_.emplace_back(WaitingRef{nullptr, -1, 0, 0, 0, 0, 0});
+  WaitingRef& record = waiting_.emplace_back(WaitingRef{nullptr, nullptr, -1, 0, 0, 0, 0, 0});
   HoldText(record, text_.View().substr(start), {});
   text_.Truncate(start);
 }
@@ -111,8 +123,10 @@ void JsonForm::ReleaseText() {
   if (waiting_.empty()) heldText_.clear();
 }
 
-bool JsonForm::MayChange(const RefNode* node) const {
+bool JsonForm::MayChange(const WaitingRef& ref) const {
   const RunState& s = run_.state;
+  if (ref.fileRef != nullptr) return std::find(s.heldRefs.begin(), s.heldRefs.end(), ref.fileRef) != s.heldRefs.end();
+  const RefNode* node = ref.node;
   for (int i = 1; i <= s.pendingCount; ++i) {
     if (s.pendingRefs[static_cast<size_t>(i)] == node) return true;
   }
@@ -121,12 +135,12 @@ bool JsonForm::MayChange(const RefNode* node) const {
 
 void JsonForm::WriteFinalRefs() {
   // Every token told before this one has been acted on: what left the PendingQueue is final.
-  if (run_.state.pendingCount == 0) {
+  if (NoneHeld()) {
     for (const WaitingRef& ref : waiting_) WriteRef(ref);
     waiting_.clear();
     return ReleaseText();
   }
-  while (!waiting_.empty() && !MayChange(waiting_.front().node)) {
+  while (!waiting_.empty() && !MayChange(waiting_.front())) {
     WriteRef(waiting_.front());
     waiting_.pop_front();
   }
@@ -138,6 +152,7 @@ void JsonForm::OnToken(const Token& token) {
   if (token.kind != TokenKind::Name) return;
   if (token.slot < 0) return TellOverflowOnce();
   if (!IsIdentifier(token.slot)) return;
+  if (objectPascal_) return OnListedName(token);
   // The token's line and its file found once for the token.
   const bool include = InInclude();
   const std::string_view line = HeldText(include ? run_.state.includeLine : run_.state.sourceLine);
@@ -167,10 +182,29 @@ void JsonForm::OnToken(const Token& token) {
   const RunState& s = run_.state;
   bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
   if (waiting_.empty() && !holdable && !dollarAlone) {
-    return WriteRef(node, token.slot, name, column, includeFile, includeLine);
+    return WriteRef(FileRef{node.line, 1, node.mark}, token.slot, name, column, includeFile, includeLine);
   }
-  WaitingRef& ref = waiting_.emplace_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, 0, 0});
+  WaitingRef& ref =
+      waiting_.emplace_back(WaitingRef{&node, nullptr, token.slot, column, includeFile, includeLine, 0, 0});
   HoldText(ref, dollarAlone ? "$" : "", name);
+}
+
+void JsonForm::OnListedName(const Token& token) {
+  // A name stands whole in its file's line; its reference was made before it was told.
+  std::string_view line = open_[EnterFile(token.file)].text;
+  auto first = static_cast<size_t>(token.first - 1);
+  std::string_view name = line.substr(std::min(first, line.size()), static_cast<size_t>(token.last - token.first + 1));
+  LineCode code = LineCodeAt(token.file, token.line, line);
+  std::string escaped;
+  if (!IsNameSpelling(name)) {
+    AppendJson(escaped, name, code);
+    name = escaped;
+  }
+  const FileRef* made = run_.names.Entry(token.slot).next - 1;
+  int32_t column = ColumnOf(line, token.first, code);
+  WaitingRef ref{nullptr, made, token.slot, column, 0, 0, 0, 0};
+  if (waiting_.empty() && !MayChange(ref)) return WriteRef(*made, token.slot, name, column, 0, 0);
+  HoldText(waiting_.emplace_back(ref), "", name);
 }
 
 bool JsonForm::IsNameSpelling(std::string_view text) {
@@ -197,14 +231,17 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   });
 }
 
-std::string_view JsonForm::LineFields(uint32_t line) {
-  if (line != fieldsLine_ || fieldsSize_ == 0) {
+std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
+  if (line != fieldsLine_ || file != fieldsFile_ || fieldsSize_ == 0) {
+    fieldsFile_ = file;
     fieldsLine_ = line;
     char* p = fields_.data();
     auto put = [&p](std::string_view piece) {
       std::memcpy(p, piece.data(), piece.size());
       p += piece.size();
     };
+    put(kFileField);
+    p = PutDecimal(p, file);
     put(kLineField);
     p = PutDecimal(p, line);
     put(kColumnField);
@@ -213,14 +250,14 @@ std::string_view JsonForm::LineFields(uint32_t line) {
   return {fields_.data(), fieldsSize_};
 }
 
-void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
+void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spelling, int32_t column,
                         int32_t includeFile, int32_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
   // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
   // of collation_zh_le.inc, whose 1.2 million references make 114 MB.
   std::string_view opening = RefOpening(slot);
-  std::string_view line = LineFields(node.line);
+  std::string_view line = LineFields(node.file, node.line);
   const MarkTail& tail = kMarkTails[static_cast<int>(node.mark)];
   FormText& t = text_;
   char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
@@ -243,18 +280,20 @@ void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spel
   WriteOutSometimes();
 }
 
-void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) {
+void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) {
   // A reference made before the report comes before it.
   if (!waiting_.empty()) WriteFinalRefs();
   FormText& t = text_;
   size_t start = t.size();
   t.append("{\"type\":\"diagnostic\",\"kind\":\"");
   t.append(KindName(kind));
-  t.append("\",\"file\":1,\"line\":");
+  t.append("\",\"file\":");
+  AppendNumber(t, file);
+  t.append(",\"line\":");
   AppendNumber(t, line);
   if (InInclude()) AppendIncludePlace(static_cast<int32_t>(files_.size()), files_.back().lines);
   t.append(",\"text\":\"");
-  AppendJson(t, text);
+  AppendJson(t, text, TextCode(text));
   t.append("\"}\n");
   ++diagnosticCount_;
   WaitBehindRefs(start);
@@ -266,22 +305,19 @@ void JsonForm::End() {
   waiting_.clear();
   ReleaseText();
   FormText& t = text_;
-  const SymbolTable& table = run_.table;
   if (run_.settings.keywordStats) {
-    for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
-      const SymbolEntry& entry = table.Entry(k);
-      if (entry.useCount <= 0) continue;
+    ForEachKeyword([&t](std::string_view name, int32_t count) {
       t.append("{\"type\":\"keyword\",\"name\":\"");
-      t.append(Trimmed(std::string_view(entry.key.data(), kNameKeyLength)));
+      t.append(name);
       t.append("\",\"count\":");
-      AppendNumber(t, entry.useCount);
+      AppendNumber(t, count);
       t.append("}\n");
-    }
+    });
   }
   int32_t entries = 0;
-  for (int32_t e = table.identifierHead; e < kListEnd; e = table.Entry(e).link) {
+  ForEachEntry([&](int32_t e) {
     int64_t count = 0;
-    table.ForEachReference(e, [&count](const RefNode&) { ++count; });
+    ForEachRef(e, [&count](const FileRef&) { ++count; });
     t.append("{\"type\":\"entry\",\"name\":\"");
     t.append(EntryName(e));
     t.append("\",\"refs\":");
@@ -289,9 +325,9 @@ void JsonForm::End() {
     t.append("}\n");
     ++entries;
     WriteOutSometimes();
-  }
+  });
   t.append("{\"type\":\"end\",\"lines\":");
-  AppendNumber(t, run_.state.lineNumber);
+  AppendNumber(t, SourceLines());
   t.append(",\"files\":");
   AppendNumber(t, static_cast<int64_t>(files_.size()));
   t.append(",\"entries\":");

@@ -20,14 +20,16 @@ class JsonForm : public FormBase {
   void OnToken(const Token& token) override;
   void OnSourceLine() override {}
   void OnIncludeOpened(std::string_view path) override;
-  void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) override;
   void End() override;
 
  private:
   /// A record that waits for the mark of a reference before it to be final: a reference,
-  /// whose own mark may still change, or with no node a record written already.
+  /// whose own mark may still change, or with neither node a record written already.
   struct WaitingRef {
     const RefNode* node;
+    const FileRef* fileRef;  // FPC and DELPHI
     int32_t slot;
     int32_t column;
     int32_t includeFile;  // 0 in the source
@@ -41,7 +43,11 @@ class JsonForm : public FormBase {
   void WriteFinalRefs();
   void WriteRef(const WaitingRef& ref) {
     std::string_view text(heldText_.data() + ref.textStart, ref.textSize);
-    if (ref.node != nullptr) return WriteRef(*ref.node, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
+    if (ref.node != nullptr) {
+      return WriteRef(FileRef{ref.node->line, 1, ref.node->mark}, ref.slot, text, ref.column, ref.includeFile,
+                      ref.includeLine);
+    }
+    if (ref.fileRef != nullptr) return WriteRef(*ref.fileRef, ref.slot, text, ref.column, 0, 0);
     text_.append(text);
     WriteOutSometimes();
   }
@@ -53,12 +59,16 @@ class JsonForm : public FormBase {
   void ReleaseText();
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
-  void WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
+  void WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column,
                 int32_t includeFile, int32_t includeLine);
-  /// True while a colon may still mark `node`: it is in the PendingQueue.
-  bool MayChange(const RefNode* node) const;
-  /// The file record of files_.back().
-  void WriteFileRecord();
+  /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
+  void OnListedName(const Token& token);
+  /// True while a colon may still mark the reference of `ref`: it is in the PendingQueue.
+  bool MayChange(const WaitingRef& ref) const;
+  /// True when the PendingQueue is empty.
+  bool NoneHeld() const { return run_.state.pendingCount == 0 && run_.state.heldRefs.empty(); }
+  /// The file record of `file`, number `number`.
+  void WriteFileRecord(int64_t number, const FormFile& file);
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
   void AppendIncludePlace(int32_t file, int32_t line);
   /// True when `text` holds name characters alone: nothing in it needs escaping.
@@ -66,8 +76,9 @@ class JsonForm : public FormBase {
 
   /// `{"type":"ref","name":"NAME","spelling":"` for the identifier in `slot`.
   std::string_view RefOpening(int32_t slot);
-  /// `","file":1,"line":LINE,"column":` for `line`, with room behind it for CopyBlocks.
-  std::string_view LineFields(uint32_t line);
+  /// `","file":FILE,"line":LINE,"column":` for `line` of `file`, with room behind it for
+  /// CopyBlocks.
+  std::string_view LineFields(uint32_t file, uint32_t line);
 
   std::deque<WaitingRef> waiting_;
   // The texts of the waiting records, in their order: with a std::string each the JSON of
@@ -75,8 +86,9 @@ class JsonForm : public FormBase {
   FormText heldText_;
   SlotTexts refOpenings_;
   // The fields of the line of the last ref record: most lines hold more than one.
-  std::array<char, 40 + kBlockSlack> fields_{};
+  std::array<char, 48 + kBlockSlack> fields_{};
   size_t fieldsSize_ = 0;
+  uint32_t fieldsFile_ = 1;
   uint32_t fieldsLine_ = 0;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // A text for each table slot, made at its first use and kept: the opening of an entry's ref
 // record or link. The texts stand one behind the other in one buffer with room behind the
-// last, so that CopyBlocks may copy any of them.
+// last, so that CopyBlocks may copy any of them. Slots of the table of dialects 1 to 5, or
+// as many as the NameTable of FPC and DELPHI comes to.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,9 @@ class SlotTexts {
   /// The text of `slot`; made by `make(FormText&)`, which appends it, when asked first.
   template <class Make>
   std::string_view Get(int32_t slot, Make&& make) {
-    if (places_.empty()) places_.resize(kTableSlots);
-    Place& place = places_[static_cast<size_t>(slot)];
+    auto index = static_cast<size_t>(slot);
+    if (index >= places_.size()) places_.resize(std::max(static_cast<size_t>(kTableSlots), index + index / 2 + 1));
+    Place& place = places_[index];
     if (place.size == 0) {
       size_t start = texts_.size();
       make(texts_);

@@ -25,6 +25,22 @@ constexpr std::array<uint16_t, 128> kCodePage865 = {
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+/// Windows-1252 from byte 128 to 159; from 160 on it is Latin-1, each byte its own code
+/// point. The five bytes it leaves free stand for the C1 controls of their value, as
+/// browsers read them.
+constexpr std::array<uint16_t, 32> kWindows1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+constexpr unsigned char kLatin1From = 160;
+
+/// The code point of the byte `c`, 128 or above, in the code page `code`.
+uint32_t CodePagePoint(unsigned char c, LineCode code) {
+  if (code != LineCode::Windows1252) return kCodePage865[c - 128];
+  return c >= kLatin1From ? uint32_t{c} : uint32_t{kWindows1252[c - 128]};
+}
+
 constexpr uint32_t kReplacement = 0xFFFD;
 /// Control Pictures: U+2400 stands for character 0, U+2421 for 127.
 constexpr uint32_t kControlPictures = 0x2400;
@@ -80,7 +96,7 @@ void ForEachCharacter(std::string_view text, LineCode code, Put&& put) {
       put(uint32_t{kCodePage865[c - 128]}, std::string_view());
       ++i;
     } else {
-      put(uint32_t{kCodePage865[c - 128]}, std::string_view());
+      put(CodePagePoint(c, code), std::string_view());
       ++i;
     }
   }
@@ -100,7 +116,7 @@ void AppendCharacter(Out& out, uint32_t point, std::string_view bytes) {
 
 }  // namespace
 
-LineCode CodeOf(std::string_view text) {
+LineCode CodeOf(std::string_view text, LineCode other) {
   // Eight bytes at a time to the first above 127: most lines have none. A byte at a time
   // this took 29 M instructions in the JSON of collation_zh_le.inc, eight at a time 8.
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
@@ -118,7 +134,7 @@ LineCode CodeOf(std::string_view text) {
     }
     uint32_t point = 0;
     size_t length = SequenceAt(text, i, point);
-    if (length == 0) return LineCode::CodePage;
+    if (length == 0) return other;
     i += length;
   }
   return LineCode::Utf8;

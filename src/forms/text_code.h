@@ -1,7 +1,8 @@
 #pragma once
 // The bytes of a line as text: a line that is valid UTF-8 is read as UTF-8, any other line
-// with bytes above 127 in code page 865. The HTML and JSON forms are always UTF-8: these
-// write a line's text in it, escaped for each, to a std::string or a FormText.
+// with bytes above 127 in code page 865 (dialects 1 to 5) or in Windows-1252 (FPC and
+// DELPHI). The HTML and JSON forms are always UTF-8: these write a line's text in it,
+// escaped for each, to a std::string or a FormText.
 
 #include <array>
 #include <cstdint>
@@ -10,10 +11,11 @@
 
 namespace vinta {
 
-enum class LineCode : uint8_t { Ascii, Utf8, CodePage };
+enum class LineCode : uint8_t { Ascii, Utf8, CodePage, Windows1252 };
 
-/// How the `text` of a line is read.
-LineCode CodeOf(std::string_view text);
+/// How the `text` of a line is read: `other` (CodePage, that is 865, or Windows1252) when
+/// it holds bytes above 127 and is not valid UTF-8.
+LineCode CodeOf(std::string_view text, LineCode other = LineCode::CodePage);
 
 /// The column, from 1, of the byte at `place` (from 1) of `text`: in code points where
 /// the line is UTF-8, else in bytes.
@@ -46,9 +48,9 @@ void AppendHtml(Out& out, std::string_view text);
 /// The code of a line, found only when a byte above 127 asks for it: most lines have none.
 class CodeOnDemand {
  public:
-  explicit CodeOnDemand(std::string_view line) : line_(line) {}
+  explicit CodeOnDemand(std::string_view line, LineCode other = LineCode::CodePage) : line_(line), code_(other) {}
   LineCode Get() {
-    if (!known_) code_ = CodeOf(line_);
+    if (!known_) code_ = CodeOf(line_, code_);
     known_ = true;
     return code_;
   }

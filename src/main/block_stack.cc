@@ -10,18 +10,20 @@ namespace {
 constexpr size_t kReportLineWidth = 6;
 }  // namespace
 
-void BlockStack::Report(std::string_view message, const LinePlace& at) {
+void BlockStack::Report(std::string_view message, DiagnosticKind kind, const LinePlace& at) {
+  std::string text(message);
   std::string label = FileLineText(at.file, at.line);
-  console_->Write(message);
-  if (label.size() < kReportLineWidth) console_->Write(std::string(kReportLineWidth - label.size(), ' '));
-  console_->Write(label);
+  if (label.size() < kReportLineWidth) text.append(kReportLineWidth - label.size(), ' ');
+  text += label;
+  console_->Write(text);
   console_->EndLine();
+  if (form_ != nullptr) form_->OnDiagnostic(kind, at.file, at.line, text);
 }
 
 void BlockStack::End(const LinePlace& at) {
   if (finished_) return;
   BracketCheck(at);
-  if (blocks_.empty() || blocks_.back() == Block::Repeat) return Report(kBlockMessage, at);
+  if (blocks_.empty() || blocks_.back() == Block::Repeat) return Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
   blocks_.pop_back();
 }
 
@@ -34,7 +36,7 @@ void BlockStack::FinalEnd() {
 void BlockStack::Until(const LinePlace& at) {
   if (finished_) return;
   BracketCheck(at);
-  if (!Innermost(Block::Repeat)) return Report(kBlockMessage, at);
+  if (!Innermost(Block::Repeat)) return Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
   blocks_.pop_back();
 }
 
@@ -45,7 +47,7 @@ void BlockStack::Finalization() {
 
 void BlockStack::BracketCheck(const LinePlace& at) {
   if (bracketDepth == 0 || finished_ || !InStatementPart()) return;
-  Report(kBracketMessage, at);
+  Report(kBracketMessage, DiagnosticKind::Bracket, at);
   bracketDepth = 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "run/form_writer.h"
 
 namespace vinta {
 
@@ -44,7 +45,8 @@ struct LinePlace {
 
 class BlockStack {
  public:
-  explicit BlockStack(Console& console) : console_(&console) {}
+  /// Reports go to `console` and, when one is written, to `form`.
+  BlockStack(Console& console, FormWriter* form) : console_(&console), form_(form) {}
 
   /// The innermost block is one whose names are uses: a statement, try, asm, case or repeat
   /// block or a unit section.
@@ -73,8 +75,9 @@ class BlockStack {
   bool nestedComments = false;
   StructureLookahead lookahead;
 
-  /// Writes `message` and the line right-aligned in 6 as one Console line.
-  void Report(std::string_view message, const LinePlace& at);
+  /// Writes `message` and the line right-aligned in 6 as one Console line; tells the form
+  /// of it as `kind`.
+  void Report(std::string_view message, DiagnosticKind kind, const LinePlace& at);
 
   /// {$IF}, {$IFDEF}, {$IFNDEF} and {$IFOPT}.
   void OpenCondition();
@@ -99,6 +102,7 @@ class BlockStack {
   void Restore(const Snapshot& snapshot);
 
   Console* console_;
+  FormWriter* form_;
   std::vector<Block> blocks_;
   std::vector<Condition> conditions_;
   bool finished_ = false;

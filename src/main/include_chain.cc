@@ -51,6 +51,7 @@ bool IncludeChain::FetchLine() {
   ListFileLine(run, file.number, ++file.lineNumber, file.line);
   file.line.append(kLineSlack, '\0');
   file.place = 0;
+  if (run.form != nullptr) run.form->OnListedLine(file.number, file.lineNumber, std::string_view(file.line).substr(0, file.length + 1));
   return true;
 }
 
@@ -125,6 +126,10 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
     console.Write(texts.failBefore);
     console.Write(name);
     console.WriteLine(texts.failAfter);
+    if (run.form != nullptr) {
+      std::string text = std::string(texts.failBefore) + name + std::string(texts.failAfter);
+      run.form->OnDiagnostic(DiagnosticKind::Include, Top().number, Top().lineNumber, text);
+    }
     return;
   }
   console.EndLine();
@@ -139,8 +144,11 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
   file->found = candidate.found;
   file->path = candidate.path;
   file->number = NumberOf(candidate.found, candidate.path);
+  const OpenFile& from = Top();
+  int32_t number = file->number;
   files_.push_back(std::move(file));
   ListFileName(run, candidate.path);
+  if (run.form != nullptr) run.form->OnFileOpened(number, candidate.path, from.number, from.lineNumber);
 }
 
 }  // namespace vinta

@@ -30,6 +30,7 @@ void ResetRunState(Run& run) {
   run.settings.trace = false;
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
+  s.heldRefs.clear();
   run.table.CreateSymbolTable();
   run.names.Clear();
   s.filePaths.clear();
@@ -56,7 +57,8 @@ void EndOfRun(Run& run) {
     if (run.form == nullptr) WriteIndex(run);
   }
   if (run.form != nullptr) {
-    StepIndexPages(run);
+    // The index of FPC and DELPHI was written, to nowhere, and stepped the page counter.
+    if (!IsObjectPascal(run.settings.dialect)) StepIndexPages(run);
     run.form->End();
     run.tokenListener = nullptr;
     run.form.reset();

@@ -113,11 +113,12 @@ class Scanner {
   explicit Scanner(Run& run)
       : run_(run),
         names_(run.names),
-        blocks_(run.console()),
+        blocks_(run.console(), run.form.get()),
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
-        nameChars_(traits_.highBytesAreLetters ? kHighLetterNameChars : kAsciiNameChars) {
+        nameChars_(traits_.highBytesAreLetters ? kHighLetterNameChars : kAsciiNameChars),
+        pending_(run.state.heldRefs) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
@@ -179,8 +180,9 @@ class Scanner {
   OpenComment comment_;
   bool multiLineString_ = false;
 
-  // The PendingQueue: references that a colon outside brackets may still mark.
-  std::vector<FileRef*> pending_;
+  // The PendingQueue: references that a colon outside brackets may still mark. It stands
+  // in the run's state, where a form sees which marks are final.
+  std::vector<FileRef*>& pending_;
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
@@ -206,7 +208,7 @@ void Scanner::ScanAll() {
 }
 
 void Scanner::EndOfFile() {
-  if (comment_.open) blocks_.Report(kCommentMessage, comment_.at);
+  if (comment_.open) blocks_.Report(kCommentMessage, DiagnosticKind::Comment, comment_.at);
   comment_ = OpenComment{};
   multiLineString_ = false;
 }
@@ -379,7 +381,6 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   if (extend) end = NameEnd(text.data(), end, traits_.highBytesAreLetters);
   int32_t index = names_.Find(text.data() + start, end - start);
   NameEntry& entry = names_.Entry(index);
-  Tell(TokenKind::Name, start, end - 1, index);
   ActOnToken(Tok::Name, entry.role);
   if (entry.kind == SymbolKind::Keyword) {
     ++entry.useCount;
@@ -399,6 +400,8 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
     }
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
+  // Told once acted on: a form finds the name's reference made, and held when it may wait.
+  Tell(TokenKind::Name, start, end - 1, index);
   unitNameNext_ = entry.kind == SymbolKind::Keyword && entry.role == NameRole::UnitName;
   afterOn_ = entry.role == NameRole::On && blocks_.InStatementPart();
   StructureLookahead& ahead = blocks_.lookahead;

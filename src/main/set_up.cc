@@ -40,7 +40,6 @@ int32_t SixteenBitNumber(OptionParser& parser, const OptionDescriptor& option) {
 
 constexpr char kDialectNotUnique[] = " Option not unique ";
 constexpr char kDialectNotValid[] = " Option not valid ";
-constexpr char kFormNotWithDialect[] = " FORMAT:HTML and FORMAT:JSON list dialects 1 to 5 only";
 
 /// The number of the dialect that the PASCAL option names; 0 none, -1 several.
 int DialectOf(const Run& run, const OptionDescriptor& pascal) {
@@ -205,10 +204,6 @@ void SetUpRun(Run& run) {
   if (form == -1) FatalError(run, kDialectNotUnique);
   if (form == 0) FatalError(run, kDialectNotValid);
   settings.form = static_cast<OutputForm>(form);
-  // The forms read the identifier table of dialects 1 to 5; FPC and DELPHI are listed only.
-  if (IsObjectPascal(settings.dialect) && settings.form != OutputForm::Listing) {
-    FatalError(run, kFormNotWithDialect);
-  }
 
   const OptionDescriptor& input = parameters[kParamInput];
   const OptionDescriptor& output = parameters[kParamOutput];

@@ -14,6 +14,8 @@
 
 namespace vinta {
 
+struct FileRef;
+
 inline constexpr char versionText[] = "1.1";
 /// What stands before the version wherever the program names itself.
 inline constexpr char kProgramName[] = " VINTA (v.";
@@ -72,6 +74,9 @@ struct RunState {
   int32_t bracketDepth = 0;
   int pendingCount = 0;
   std::array<RefNode*, maxq + 1> pendingRefs{};  // slots 1 to maxq
+  /// The PendingQueue of FPC and DELPHI, which holds every name: the references that a
+  /// colon outside brackets may still mark, oldest first.
+  std::vector<FileRef*> heldRefs;
   NameKey currentName = BlankKey();
   std::string includeName;
   bool includeActive = false;

@@ -1,3 +1,0 @@
-program P;
-begin
-end.
