@@ -11,18 +11,18 @@
 
 namespace vinta::testing_files {
 
-/// One reference as the index shows it: its line and its mark ('*', '=', ':' or ' ').
+/// One reference as the index shows it: its line, its mark ('*', '=', ':' or ' ') and,
+/// in FPC and DELPHI, its file.
 struct ShownRef {
   int64_t line;
   char mark;
+  int64_t file = 1;
   bool operator==(const ShownRef&) const = default;
 };
 using RefsByName = std::map<std::string, std::vector<ShownRef>>;
 
-/// The index of a listing written with -HEADDER:OFF and -KEYWORDS:OFF whose source had
-/// `sourceLines` lines: every entry's name (in small letters, without blanks) and references.
-inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
-  RefsByName index;
+/// The lines of a listing, without their line ends.
+inline std::vector<std::string_view> ListingLines(std::string_view listing) {
   std::vector<std::string_view> lines;
   for (size_t start = 0; start < listing.size();) {
     size_t end = listing.find("\r\n", start);
@@ -30,6 +30,42 @@ inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
     lines.push_back(listing.substr(start, end - start));
     start = end + 2;
   }
+  return lines;
+}
+
+/// Appends the references of an index line's `refs` to `entry`. With `files` above 1 a
+/// number behind which ":" and a digit follow, and which names one of them, is a file's:
+/// "2:117*" is line 117 of file 2.
+inline void AppendShownRefs(std::vector<ShownRef>& entry, std::string_view refs, int64_t files = 1) {
+  auto digit = [&refs](size_t k) { return k < refs.size() && refs[k] >= '0' && refs[k] <= '9'; };
+  auto number = [&](size_t& k) {
+    int64_t value = 0;
+    while (digit(k)) value = value * 10 + (refs[k++] - '0');
+    return value;
+  };
+  for (size_t k = 0; k < refs.size();) {
+    if (!digit(k)) {
+      ++k;
+      continue;
+    }
+    int64_t file = 1;
+    int64_t line = number(k);
+    if (files > 1 && line <= files && k < refs.size() && refs[k] == ':' && digit(k + 1)) {
+      file = line;
+      ++k;
+      line = number(k);
+    }
+    char mark = k < refs.size() ? refs[k] : ' ';
+    if (mark != '*' && mark != '=' && mark != ':') mark = ' ';
+    entry.push_back(ShownRef{line, mark, file});
+  }
+}
+
+/// The index of a listing written with -HEADDER:OFF and -KEYWORDS:OFF whose source had
+/// `sourceLines` lines: every entry's name (in small letters, without blanks) and references.
+inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
+  RefsByName index;
+  std::vector<std::string_view> lines = ListingLines(listing);
   int64_t sourceSeen = 0;
   std::vector<ShownRef>* entry = nullptr;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -66,18 +102,45 @@ inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
       entry = &index[std::string(name.substr(first, last - first + 1))];
       refs = line.substr(nameEnd);
     }
-    if (entry == nullptr) continue;
-    for (size_t k = 0; k < refs.size();) {
-      if (refs[k] < '0' || refs[k] > '9') {
-        ++k;
-        continue;
-      }
-      int64_t number = 0;
-      while (k < refs.size() && refs[k] >= '0' && refs[k] <= '9') number = number * 10 + (refs[k++] - '0');
-      char mark = k < refs.size() ? refs[k] : ' ';
-      if (mark != '*' && mark != '=' && mark != ':') mark = ' ';
-      entry->push_back(ShownRef{number, mark});
+    if (entry != nullptr) AppendShownRefs(*entry, refs);
+  }
+  return index;
+}
+
+/// The index of a listing of FPC or DELPHI written with -HEADDER:OFF and -KEYWORDS:OFF, whose
+/// run opened `files` files, the source at `sourcePath`, and listed `sourceLines` lines of
+/// it. Its include files are listed too: when there are any, the index is found by the
+/// table of files that opens it. A name stands whole, left-aligned; one longer than the
+/// key has its references on the lines below.
+inline RefsByName ObjectPascalIndex(std::string_view listing, int64_t files, std::string_view sourcePath,
+                                    int64_t sourceLines) {
+  std::vector<std::string_view> lines = ListingLines(listing);
+  constexpr size_t kKey = 12;
+  size_t first = 0;
+  int64_t skipped = files > 1 ? files + 1 : sourceLines;  // the table and its blank line, or the source
+  if (files > 1) {
+    std::string opening = "    1 " + std::string(sourcePath);
+    while (first + 2 < lines.size() && !(!lines[first].empty() && lines[first][0] == '\f' && lines[first + 2] == opening)) ++first;
+  }
+  RefsByName index;
+  std::vector<ShownRef>* entry = nullptr;
+  for (size_t i = first; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (!line.empty() && line[0] == '\f') {
+      ++i;  // the empty line under the header
+      continue;
     }
+    if (skipped > 0) {
+      --skipped;
+      continue;
+    }
+    std::string_view refs = line.size() > kKey ? line.substr(kKey) : std::string_view();
+    if (!line.empty() && line[0] != ' ') {
+      std::string_view name = line.substr(0, line.find(' '));
+      entry = &index[std::string(name)];
+      refs = name.size() > kKey ? std::string_view() : refs;
+    }
+    if (entry != nullptr) AppendShownRefs(*entry, refs, files);
   }
   return index;
 }
@@ -118,8 +181,9 @@ inline RefsByName JsonRefs(const std::vector<std::string>& records) {
   for (const std::string& record : records) {
     if (Field(record, "type") != "ref") continue;
     auto mark = kMarks.find(Field(record, "mark"));
-    refs[Field(record, "name")].push_back(
-        ShownRef{std::stoll(Field(record, "line")), mark == kMarks.end() ? '?' : mark->second});
+    refs[Field(record, "name")].push_back(ShownRef{std::stoll(Field(record, "line")),
+                                                   mark == kMarks.end() ? '?' : mark->second,
+                                                   std::stoll(Field(record, "file"))});
   }
   return refs;
 }

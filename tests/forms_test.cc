@@ -261,3 +261,151 @@ TEST_F(Forms, TheFormGoesToStandardOutputForADash) {
 }
 
 }  // namespace
+
+namespace {
+
+// FPC and DELPHI list include files where they are included: a file included twice, one
+// nested in it, one missing, a comment over lines, a label, a long name, a reference
+// behind a directive on its line, faults in the source and in an include file, a UTF-8
+// line and a Windows-1252 one.
+const char kObjectPascalProgram[] =
+    "program Forms; // Gr\xC3\xBC\xC3\x9F" "e\n"
+    "{$I part.inc} Total := Count;\n"
+    "begin\n"
+    "  Total := 0; { a comment\n"
+    "  over lines }\n"
+    "  {$I part.inc}\n"
+    "  {$I missing.inc}\n"
+    "  Again: Total := Total + Limit;\n"
+    "  an_identifier_of_many_more_characters_than_a_key := (1;\n"
+    "end.\n";
+const char kObjectPascalPart[] = "var Count, Total: Integer; s: string = 'caf\xE9';\n{$I nested.inc}\n";
+const char kObjectPascalNested[] = "const Limit = 10;\nbegin end; until;\n";
+
+class ObjectPascalForms : public Forms, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    Forms::SetUp();
+    WriteFile(Path("prog.pas"), kObjectPascalProgram);
+    WriteFile(Path("part.inc"), kObjectPascalPart);
+    WriteFile(Path("nested.inc"), kObjectPascalNested);
+  }
+  std::string RunDialect(const std::string& name, std::vector<std::string> args) {
+    args.push_back(std::string("-PASCAL:") + GetParam());
+    return RunForm(name, args);
+  }
+};
+
+TEST_P(ObjectPascalForms, JsonReferencesAreTheIndexsWithTheirFiles) {
+  for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:4"}) {
+    std::vector<std::string> records = Records(RunDialect("prog.jsonl", {"-F:J", pageLength}));
+    std::string listing = RunDialect("prog.vnl", {"-HEADDER:OFF", "-KEYWORDS:OFF", pageLength});
+    std::vector<std::string> end = OfType(records, "end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(Field(end[0], "files"), "3");
+    RefsByName index = ObjectPascalIndex(listing, 3, "prog.pas", std::stoll(Field(end[0], "lines")));
+    EXPECT_EQ(JsonRefs(records), index) << pageLength;
+    EXPECT_EQ(index["limit"], (std::vector<ShownRef>{{1, '*', 3}, {1, ' ', 3}, {8, ' ', 1}})) << pageLength;
+    EXPECT_TRUE(index.count("an_identifier_of_many_more_characters_than_a_key")) << pageLength;
+  }
+}
+
+TEST_P(ObjectPascalForms, JsonRecordsGiveEachFileAndLine) {
+  std::vector<std::string> records = Records(RunDialect("prog.jsonl", {"-F:J"}));
+  // A file has a record at every opening, with the place of its directive; no ref record
+  // has an include_path: the lines of include files are listed.
+  EXPECT_EQ(OfType(records, "file"),
+            (std::vector<std::string>{"{\"type\":\"file\",\"file\":1,\"path\":\"prog.pas\"}",
+                                      "{\"type\":\"file\",\"file\":2,\"path\":\"part.inc\",\"from_file\":1,\"from_line\":2}",
+                                      "{\"type\":\"file\",\"file\":3,\"path\":\"nested.inc\",\"from_file\":2,\"from_line\":2}",
+                                      "{\"type\":\"file\",\"file\":2,\"path\":\"part.inc\",\"from_file\":1,\"from_line\":6}",
+                                      "{\"type\":\"file\",\"file\":3,\"path\":\"nested.inc\",\"from_file\":2,\"from_line\":2}"}));
+  std::vector<std::string> refs = OfType(records, "ref");
+  EXPECT_EQ(refs[1], "{\"type\":\"ref\",\"name\":\"count\",\"spelling\":\"Count\",\"file\":2,\"line\":1,"
+                     "\"column\":5,\"mark\":\"declared\"}");
+  for (const std::string& ref : refs) EXPECT_EQ(Field(ref, "include_path"), "") << ref;
+  // The names behind a directive on its line come after those of its include file.
+  std::vector<std::string> order;
+  for (const std::string& ref : refs) {
+    if (Field(ref, "name") == "total") order.push_back(Field(ref, "file") + ":" + Field(ref, "line") + Field(ref, "mark"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"2:1declared", "1:2declared", "1:4assigned", "2:1declared",
+                                             "1:8assigned", "1:8used"}));
+  std::vector<std::string> diagnostics;
+  for (const std::string& record : OfType(records, "diagnostic")) {
+    diagnostics.push_back(Field(record, "kind") + " " + Field(record, "file") + ":" + Field(record, "line") + " " +
+                          Field(record, "text"));
+  }
+  EXPECT_EQ(diagnostics, (std::vector<std::string>{
+                             "blockstructure 3:2 ??? error in blockstructure, detected at line:   3:2",
+                             "blockstructure 3:2 ??? error in blockstructure, detected at line:   3:2",
+                             "include 1:7 include(missing.inc) not possible",
+                             "bracket 1:9 ??? error in bracket structure, detected at line:      9"}));
+  EXPECT_EQ(records.back(), "{\"type\":\"end\",\"lines\":10,\"files\":3,\"entries\":" +
+                                std::to_string(OfType(records, "entry").size()) + ",\"refs\":" +
+                                std::to_string(refs.size()) + ",\"diagnostics\":4}");
+}
+
+TEST_P(ObjectPascalForms, HtmlLinesOfEveryFileHaveAnchorsThatTheIndexLinksTo) {
+  for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:3", "-PAGELGT:0"}) {
+    std::string html = RunDialect("prog.html", {"-F:H", pageLength});
+    std::vector<std::string> records = Records(RunDialect("prog.jsonl", {"-F:J", pageLength}));
+    EXPECT_EQ(BrokenLinks(html), std::vector<std::string>()) << pageLength;
+    PageIndexCounts counts = HtmlIndexCounts(html);
+    EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << pageLength;
+    EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << pageLength;
+    // Ten source lines and the four lines of the include files, each anchored once.
+    EXPECT_EQ(Occurrences(html, "<a id=\"L"), 10u) << pageLength;
+    EXPECT_EQ(Occurrences(html, "<a id=\"F"), 4u) << pageLength;
+  }
+  std::string html = RunDialect("prog.html", {"-F:H"});
+  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> <a href=\"#i-total\">Total</a> := "
+                      "<a href=\"#i-count\">Count</a>; \n      <i>part.inc</i>\n"
+                      "<a id=\"F2-L1\" href=\"#F2-L1\">  2:1</a> <b>var</b> <a href=\"#i-count\">Count</a>"),
+            std::string::npos);
+  // Listed again, the include file's lines link to their first listing.
+  EXPECT_NE(html.find("\n<a href=\"#F3-L2\">  3:2</a> <b>begin</b> <b>end</b>; <b>until</b>;"), std::string::npos);
+  EXPECT_NE(html.find("<a id=\"L5\" href=\"#L5\">    5</a> <span class=\"c\">  over lines }</span>"), std::string::npos);
+  EXPECT_NE(html.find("<dt id=\"i-limit\">limit</dt><dd class=\"refs\"><a class=\"m0\" href=\"#F3-L1\">3:1*</a> "
+                      "<a class=\"m3\" href=\"#F3-L1\">3:1</a> <a class=\"m3\" href=\"#L8\">8</a> </dd>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tr><td class=\"num\">3</td><td><code>nested.inc</code></td></tr>"), std::string::npos);
+  EXPECT_NE(html.find("<td><code>nested.inc</code></td><td class=\"num\"><a href=\"#F2-L2\">2:2</a></td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li><a href=\"#F3-L2\">Line 3:2</a>: <samp>??? error in blockstructure"), std::string::npos);
+  EXPECT_NE(html.find("<a id=\"F3-L2\" href=\"#F3-L2\">  3:2</a> <b>begin</b> <b>end</b>; <b>until</b>; \n<strong "
+                      "class=\"dg\" role=\"note\">??? error in blockstructure, detected at line:   3:2</strong>"),
+            std::string::npos);
+}
+
+TEST_P(ObjectPascalForms, ALineThatIsNotUtf8IsWindows1252) {
+  std::string html = RunDialect("prog.html", {"-F:H"});
+  std::string json = RunDialect("prog.jsonl", {"-F:J"});
+  EXPECT_EQ(CodeOf(html), LineCode::Utf8);
+  EXPECT_NE(CodeOf(json), LineCode::CodePage);
+  EXPECT_NE(html.find("// Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
+  // "é" is 233 in Windows-1252; code page 865 reads it as "Θ".
+  EXPECT_NE(html.find("<span class=\"s\">'caf\xC3\xA9'</span>"), std::string::npos);
+  std::vector<std::string> columns;
+  for (const std::string& ref : OfType(Records(json), "ref")) {
+    if (Field(ref, "line") == "1" && Field(ref, "file") == "1") columns.push_back(Field(ref, "name") + Field(ref, "column"));
+  }
+  EXPECT_EQ(columns, std::vector<std::string>{"forms9"});
+}
+
+TEST_P(ObjectPascalForms, TheConsoleSaysTheSameInEveryForm) {
+  for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:3", "-PAGELGT:0", "-PAGELGT:-2"}) {
+    std::vector<std::string> console;
+    for (const char* form : {"-FORMAT:LISTING", "-FORMAT:HTML", "-FORMAT:JSON"}) {
+      int code = Run({"prog.pas", "out", form, pageLength, std::string("-PASCAL:") + GetParam()});
+      console.push_back(std::to_string(code) + "|" + Out() + "|" + Err());
+      fs::remove(Path("out"));
+    }
+    EXPECT_EQ(console[0], console[1]) << pageLength;
+    EXPECT_EQ(console[0], console[2]) << pageLength;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ObjectPascalForms, ::testing::Values("FPC", "DELPHI"));
+
+}  // namespace

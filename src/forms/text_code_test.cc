@@ -45,6 +45,33 @@ TEST(TextCodeTest, HtmlTextEscapesMarkupAndShowsControlsAsPictures) {
   EXPECT_EQ(out, "\xC3\xB8\xC3\x98\xC3\xA5 \xC3\xA1");
 }
 
+TEST(TextCodeTest, ALineOfFpcOrDelphiThatIsNotUtf8IsWindows1252) {
+  EXPECT_EQ(CodeOf("caf\xE9", LineCode::Windows1252), LineCode::Windows1252);
+  EXPECT_EQ(CodeOf("caf\xC3\xA9", LineCode::Windows1252), LineCode::Utf8);
+  EXPECT_EQ(CodeOf("cafe", LineCode::Windows1252), LineCode::Ascii);
+  struct Case {
+    const char* text;
+    const char* html;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"caf\xE9 \xA0\xFF", "caf\xC3\xA9 \xC2\xA0\xC3\xBF", "caf\xC3\xA9 \xC2\xA0\xC3\xBF"},  // Latin-1 from 160 on
+      {"\x80 \x93\x94 \x9F", "\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\xB8", "\xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\xB8"},
+      // A byte that Windows-1252 leaves free is its C1 control, which a page may not hold.
+      {"\x81\x8D", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xC2\x81\xC2\x8D"},
+  };
+  for (const Case& c : cases) {
+    std::string html;
+    AppendHtml(html, c.text, LineCode::Windows1252);
+    EXPECT_EQ(html, c.html) << c.text;
+    std::string json;
+    AppendJson(json, c.text, LineCode::Windows1252);
+    EXPECT_EQ(json, c.json) << c.text;
+    EXPECT_EQ(CodeOf(html), LineCode::Utf8);
+  }
+  EXPECT_EQ(ColumnOf("caf\xE9 x", 6, LineCode::Windows1252), 6);
+}
+
 TEST(TextCodeTest, JsonTextEscapesQuotesBackslashesAndControls) {
   std::string out;
   AppendJson(out, "say \"\\\" \x1F \x7F \x9B");
