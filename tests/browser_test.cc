@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form_checks.h"
@@ -47,6 +48,28 @@ const char kProgram[] =
     "  99: WriteLn(Greeting, Total) (* done *)\n"
     "end.\n"
     "end.\n";
+
+// FPC lists its include files in the page: lines anchored as "#F2-L1", the index linking
+// to them, a file included twice, a fault in an include file.
+const char kFpcProgram[] =
+    "program Browse; // Gr\xC3\xBC\xC3\x9F" "e\n"
+    "{$I decl.inc}\n"
+    "begin\n"
+    "  Total := 0; {$I body.inc}\n"
+    "  {$I body.inc} WriteLn(Total);\n"
+    "end.\n";
+const char kFpcDeclarations[] = "const Limit = 10;\nvar Count, Total: Integer; s: string = 'caf\xE9';\n";
+const char kFpcBody[] = "for Count := 1 to Limit do\n  Total := Total + (Count;\n";
+
+/// A page the browser opens: its source and include files and the options of its runs.
+struct PageCase {
+  const char* name;  // of the source without its extension, and of the screenshot
+  const char* source;
+  std::vector<std::pair<const char*, const char*>> includes;
+  std::vector<std::string> options;
+  const char* anchor;  // one that the page must have
+  const char* text;    // a text the page shows, read as UTF-8 by the browser
+};
 
 class InBrowser : public Scratch {
  protected:
@@ -91,28 +114,43 @@ class InBrowser : public Scratch {
 };
 
 TEST_F(InBrowser, ThePageLoadsWithoutConsoleErrorsAndItsLinksAndIndexHold) {
-  WriteFile(Path("browse.pas"), kProgram);
-  ASSERT_EQ(Run({"browse.pas", "-FORMAT:HTML", "-PAGELGT:6"}), 0) << Err();
-  ASSERT_EQ(Run({"browse.pas", "-FORMAT:JSON", "-PAGELGT:6"}), 0) << Err();
-  std::string log;
-  std::string dom = Open("browse.html", "--dump-dom", log);
-  EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>());
-  ASSERT_NE(dom.find("</html>"), std::string::npos) << log;
-  EXPECT_EQ(BrokenLinks(dom), std::vector<std::string>());
-  std::vector<std::string> records = Records(ReadFile(Path("browse.jsonl")));
-  PageIndexCounts counts = HtmlIndexCounts(dom);
-  EXPECT_EQ(counts.entries, OfType(records, "entry").size());
-  EXPECT_EQ(counts.refs, OfType(records, "ref").size());
-  EXPECT_GT(counts.refs, 20u);
-  // The browser read the page as UTF-8, escapes and all.
-  EXPECT_NE(dom.find("Gr\xC3\xBC\xC3\x9F" "e &lt;&amp;&gt; \"quoted\""), std::string::npos);
+  const PageCase cases[] = {
+      {"browse", kProgram, {}, {}, "id=\"L16\"", "Gr\xC3\xBC\xC3\x9F" "e &lt;&amp;&gt; \"quoted\""},
+      // The Windows-1252 line of FPC, in UTF-8.
+      {"browse-fpc", kFpcProgram, {{"decl.inc", kFpcDeclarations}, {"body.inc", kFpcBody}}, {"-PASCAL:FPC"},
+       "id=\"F3-L2\"", "'caf\xC3\xA9'"},
+  };
+  for (const PageCase& c : cases) {
+    std::string source = std::string(c.name) + ".pas";
+    WriteFile(Path(source), c.source);
+    for (const auto& [name, text] : c.includes) WriteFile(Path(name), text);
+    for (const char* form : {"-FORMAT:HTML", "-FORMAT:JSON"}) {
+      std::vector<std::string> args = {source, form, "-PAGELGT:6"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      ASSERT_EQ(Run(args), 0) << c.name << Err();
+    }
+    std::string page = std::string(c.name) + ".html";
+    std::string log;
+    std::string dom = Open(page, "--dump-dom", log);
+    EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>()) << c.name;
+    ASSERT_NE(dom.find("</html>"), std::string::npos) << c.name << log;
+    EXPECT_EQ(BrokenLinks(dom), std::vector<std::string>()) << c.name;
+    EXPECT_NE(dom.find(c.anchor), std::string::npos) << c.name;
+    std::vector<std::string> records = Records(ReadFile(Path(std::string(c.name) + ".jsonl")));
+    PageIndexCounts counts = HtmlIndexCounts(dom);
+    EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << c.name;
+    EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << c.name;
+    EXPECT_GT(counts.refs, 20u) << c.name;
+    // The browser read the page as UTF-8, escapes and all.
+    EXPECT_NE(dom.find(c.text), std::string::npos) << c.name;
 
-  fs::create_directories(kArtefacts);
-  fs::path shot = fs::path(kArtefacts) / "browse.png";
-  fs::remove(shot);
-  Open("browse.html", "--screenshot='" + shot.string() + "'", log);
-  EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u) << log;
-  EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>());
+    fs::create_directories(kArtefacts);
+    fs::path shot = fs::path(kArtefacts) / (std::string(c.name) + ".png");
+    fs::remove(shot);
+    Open(page, "--screenshot='" + shot.string() + "'", log);
+    EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u) << c.name << log;
+    EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>()) << c.name;
+  }
 }
 
 TEST_F(InBrowser, AConsoleErrorOfAPageIsSeen) {

@@ -1,8 +1,9 @@
 // The forms over the Free Pascal sources (fpc-source-3.2.2), each file run from its own
 // directory in every dialect: the JSON Lines form has, for each index entry, exactly the
-// references that the listing's index shows; the HTML page of a smaller sample passes the
-// HTML5 checker tidy with no error, every link in it has its target and its index counts
-// what the JSON counts. VINTA_CORPUS_SAMPLE sets how many .pas and .pp files (every k-th
+// references that the listing's index shows (in FPC and DELPHI with the files of the
+// include files it lists); the HTML page of a smaller sample, in TURBO, FPC and DELPHI,
+// passes the HTML5 checker tidy with no error, every link in it has its target and its
+// index counts what the JSON counts. VINTA_CORPUS_SAMPLE sets how many .pas and .pp files (every k-th
 // of them, so the same ones on every machine); 0 takes all. VINTA_CORPUS_JOBS runs are
 // made at once (5).
 
@@ -27,7 +28,10 @@ namespace {
 
 using namespace vinta::testing_files;
 
-const char* const kDialects[] = {"TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286"};
+const char* const kDialects[] = {"TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286", "FPC", "DELPHI"};
+const char* const kHtmlDialects[] = {"TURBO", "FPC", "DELPHI"};
+
+bool IsObjectPascal(const std::string& dialect) { return dialect == "FPC" || dialect == "DELPHI"; }
 constexpr size_t kDefaultSample = 60;
 constexpr size_t kHtmlSample = 12;
 constexpr unsigned kDefaultJobs = 5;
@@ -80,7 +84,11 @@ std::string CheckJson(const std::string& source, const char* dialect, const fs::
   std::vector<std::string> records = Records(ReadFile(work / "out.jsonl"));
   std::vector<std::string> end = OfType(records, "end");
   if (end.size() != 1) return "no end record";
-  RefsByName index = ListingIndex(ReadFile(work / "out.vnl"), std::stoll(Field(end[0], "lines")));
+  std::string listing = ReadFile(work / "out.vnl");
+  int64_t lines = std::stoll(Field(end[0], "lines"));
+  RefsByName index = IsObjectPascal(dialect)
+                         ? ObjectPascalIndex(listing, std::stoll(Field(end[0], "files")), source, lines)
+                         : ListingIndex(listing, lines);
   RefsByName json = JsonRefs(records);
   if (json == index) return {};
   for (const auto& [name, refs] : index) {
@@ -92,9 +100,10 @@ std::string CheckJson(const std::string& source, const char* dialect, const fs::
 }
 
 /// The HTML page of one file: valid, its links all resolving, its index counting as the JSON.
-std::string CheckHtml(const std::string& source, const fs::path& work) {
-  if (!RunVinta(source, work / "out.html", "-FORMAT:HTML")) return "the HTML run failed";
-  if (!RunVinta(source, work / "out.jsonl", "-FORMAT:JSON")) return "the JSON run failed";
+std::string CheckHtml(const std::string& source, const char* dialect, const fs::path& work) {
+  std::string options = std::string("-PASCAL:") + dialect;
+  if (!RunVinta(source, work / "out.html", options + " -FORMAT:HTML")) return "the HTML run failed";
+  if (!RunVinta(source, work / "out.jsonl", options + " -FORMAT:JSON")) return "the JSON run failed";
   std::string html = ReadFile(work / "out.html");
   std::vector<std::string> broken = BrokenLinks(html);
   if (!broken.empty()) return "the link " + broken[0] + " has no target";
@@ -157,9 +166,12 @@ TEST(FormsCorpus, HtmlPagesAreValidAndTheirLinksResolve) {
   if (std::system("command -v tidy >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no tidy to check the pages (bash scripts/install-deps.sh browser installs it)";
   }
-  std::vector<std::string> failures = ForEachTask(files.size(), [&](size_t task, const fs::path& work) {
-    std::string why = CheckHtml(files[task], work);
-    return why.empty() ? why : files[task] + ": " + why;
+  constexpr size_t kDialectCount = std::size(kHtmlDialects);
+  std::vector<std::string> failures = ForEachTask(files.size() * kDialectCount, [&](size_t task, const fs::path& work) {
+    const std::string& file = files[task / kDialectCount];
+    const char* dialect = kHtmlDialects[task % kDialectCount];
+    std::string why = CheckHtml(file, dialect, work);
+    return why.empty() ? why : std::string(dialect) + " " + file + ": " + why;
   });
   EXPECT_EQ(failures, std::vector<std::string>());
 }
