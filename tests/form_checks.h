@@ -111,7 +111,7 @@ inline RefsByName ListingIndex(std::string_view listing, int64_t sourceLines) {
 /// run opened `files` files, the source at `sourcePath`, and listed `sourceLines` lines of
 /// it. Its include files are listed too: when there are any, the index is found by the
 /// table of files that opens it. A name stands whole, left-aligned; one longer than the
-/// key has its references on the lines below.
+/// key has its references on the lines below, one of the key's length right behind it.
 inline RefsByName ObjectPascalIndex(std::string_view listing, int64_t files, std::string_view sourcePath,
                                     int64_t sourceLines) {
   std::vector<std::string_view> lines = ListingLines(listing);
@@ -136,9 +136,11 @@ inline RefsByName ObjectPascalIndex(std::string_view listing, int64_t files, std
     }
     std::string_view refs = line.size() > kKey ? line.substr(kKey) : std::string_view();
     if (!line.empty() && line[0] != ' ') {
-      std::string_view name = line.substr(0, line.find(' '));
+      // A name of the key's length has its references behind it, with a mark or a blank.
+      bool alone = line.size() > kKey && line.find_first_of(" *=:", kKey) == std::string_view::npos;
+      std::string_view name = line.substr(0, alone ? line.size() : std::min(line.find(' '), kKey));
       entry = &index[std::string(name)];
-      refs = name.size() > kKey ? std::string_view() : refs;
+      refs = alone ? std::string_view() : refs;
     }
     if (entry != nullptr) AppendShownRefs(*entry, refs, files);
   }

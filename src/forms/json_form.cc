@@ -125,7 +125,13 @@ void JsonForm::ReleaseText() {
 
 bool JsonForm::MayChange(const WaitingRef& ref) const {
   const RunState& s = run_.state;
-  if (ref.fileRef != nullptr) return std::find(s.heldRefs.begin(), s.heldRefs.end(), ref.fileRef) != s.heldRefs.end();
+  if (ref.fileRef != nullptr) {
+    // The queue holds every name: a reference just made stands last, the oldest first.
+    const std::vector<FileRef*>& held = s.heldRefs;
+    if (held.empty()) return false;
+    if (held.back() == ref.fileRef || held.front() == ref.fileRef) return true;
+    return std::find(held.begin(), held.end(), ref.fileRef) != held.end();
+  }
   const RefNode* node = ref.node;
   for (int i = 1; i <= s.pendingCount; ++i) {
     if (s.pendingRefs[static_cast<size_t>(i)] == node) return true;

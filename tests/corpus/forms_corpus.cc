@@ -4,8 +4,9 @@
 // include files it lists); the HTML page of a smaller sample, in TURBO, FPC and DELPHI,
 // passes the HTML5 checker tidy with no error, every link in it has its target and its
 // index counts what the JSON counts. VINTA_CORPUS_SAMPLE sets how many .pas and .pp files (every k-th
-// of them, so the same ones on every machine); 0 takes all. VINTA_CORPUS_JOBS runs are
-// made at once (5).
+// of them, so the same ones on every machine); 0 takes all. VINTA_CORPUS_DIALECTS, the
+// dialects of the JSON test separated by blanks, takes some of them. VINTA_CORPUS_JOBS runs
+// are made at once (5).
 
 #include <gtest/gtest.h>
 
@@ -145,13 +146,27 @@ std::vector<std::string> ForEachTask(size_t count, Check check) {
   return failures;
 }
 
+/// The dialects of the JSON test: those of VINTA_CORPUS_DIALECTS, or all.
+std::vector<const char*> JsonDialects() {
+  const char* chosen = std::getenv("VINTA_CORPUS_DIALECTS");
+  std::vector<const char*> dialects;
+  for (const char* dialect : kDialects) {
+    std::string words = chosen == nullptr ? std::string() : " " + std::string(chosen) + " ";
+    if (words.find_first_not_of(' ') == std::string::npos || words.find(" " + std::string(dialect) + " ") != std::string::npos) {
+      dialects.push_back(dialect);
+    }
+  }
+  return dialects;
+}
+
 TEST(FormsCorpus, JsonReferencesAreTheIndexsInEveryDialect) {
   std::vector<std::string> files = CorpusFiles(FromEnvironment("VINTA_CORPUS_SAMPLE", kDefaultSample));
   if (files.empty()) GTEST_SKIP() << "corpus: no sources found: fpc-source-3.2.2 is not installed";
-  constexpr size_t kDialectCount = std::size(kDialects);
+  const std::vector<const char*> dialects = JsonDialects();
+  const size_t kDialectCount = dialects.size();
   std::vector<std::string> failures = ForEachTask(files.size() * kDialectCount, [&](size_t task, const fs::path& work) {
     const std::string& file = files[task / kDialectCount];
-    const char* dialect = kDialects[task % kDialectCount];
+    const char* dialect = dialects[task % kDialectCount];
     std::string why = CheckJson(file, dialect, work);
     return why.empty() ? why : std::string(dialect) + " " + file + ": " + why;
   });
