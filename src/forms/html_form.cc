@@ -144,6 +144,15 @@ void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
 }
 
 void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+  // A directive with nothing but blanks behind it ends its line: the include file's lines
+  // need not wait behind it. Held, the page of a source that includes collation_zh_le.inc
+  // (5.7 MB) on a line of its own took 53 MB of memory, so 15 MB (its listing 14 MB).
+  if (WaitingLine* directive = WaitingOf(fromFile, fromLine)) {
+    size_t done = directive->spans.empty() ? 0 : static_cast<size_t>(directive->spans.back().last);
+    if (directive->text.find_first_not_of(' ', done) == std::string::npos) {
+      WriteCompleteLines(open_.size() - 1, fromFile, fromLine + 1);
+    }
+  }
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
   WaitingLine& waiting = NewWaitingLine();
   waiting.number = ++listed_;
