@@ -406,6 +406,23 @@ TEST_P(ObjectPascalForms, TheConsoleSaysTheSameInEveryForm) {
   }
 }
 
+TEST_P(ObjectPascalForms, DelphiNamesHoldBytesAbove127AndAnAmpersandNameIsEscaped) {
+  // DELPHI reads bytes above 127 as letters: "größe" is one name there, "gr" and "e" in FPC.
+  WriteFile(Path("prog.pas"), "program P;\nvar &begin, gr\xC3\xB6\xC3\x9F" "e: Integer;\n"
+                              "begin &begin := 1; gr\xC3\xB6\xC3\x9F" "e := 2 end.\n");
+  std::string html = RunDialect("prog.html", {"-F:H"});
+  EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
+  EXPECT_NE(html.find("<dt id=\"i-&amp;begin\">&amp;begin</dt>"), std::string::npos);
+  EXPECT_NE(html.find("<b>begin</b> <a href=\"#i-&amp;begin\">&amp;begin</a> := "), std::string::npos);
+  std::vector<std::string> names;
+  for (const std::string& entry : OfType(Records(RunDialect("prog.jsonl", {"-F:J"})), "entry")) {
+    names.push_back(Field(entry, "name") + " " + Field(entry, "refs"));
+  }
+  const std::vector<std::string> delphi = {"1 1", "2 1", "&begin 2", "gr\xC3\xB6\xC3\x9F" "e 2", "integer 1", "p 1"};
+  const std::vector<std::string> fpc = {"1 1", "2 1", "&begin 2", "e 2", "gr 2", "integer 1", "p 1"};
+  EXPECT_EQ(names, std::string(GetParam()) == "DELPHI" ? delphi : fpc);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ObjectPascalForms, ::testing::Values("FPC", "DELPHI"));
 
 }  // namespace

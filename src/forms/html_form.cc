@@ -98,7 +98,7 @@ HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
   return &WaitingAt(static_cast<size_t>(number - oldest));
 }
 
-HtmlForm::WaitingLine& HtmlForm::NewWaitingLine() {
+HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number) {
   if (waitingCount_ == ring_.size()) {
     // Full: the waiting lines move to the front of a ring twice as large.
     std::vector<WaitingLine> larger(2 * ring_.size());
@@ -106,18 +106,19 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine() {
     ring_ = std::move(larger);
     oldest_ = 0;
   }
-  return WaitingAt(waitingCount_++);
+  WaitingLine& line = WaitingAt(waitingCount_++);
+  line.number = number;
+  line.page = run_.state.pageNumber;
+  line.spans.clear();
+  line.diagnostics.clear();
+  return line;
 }
 
 void HtmlForm::OnSourceLine() {
   const RunState& s = run_.state;
-  WaitingLine& line = NewWaitingLine();
-  line.number = s.lineNumber;
-  line.page = s.pageNumber;
+  WaitingLine& line = NewWaitingLine(s.lineNumber);
   line.numberText.assign(s.listedNumber.Shown());
   line.text.assign(HeldText(s.sourceLine));
-  line.spans.clear();
-  line.diagnostics.clear();
 }
 
 void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
@@ -126,15 +127,11 @@ void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
   open_[depth].listed = ++listed_;
   auto index = static_cast<size_t>(file);
   if (index >= anchoredLines_.size()) anchoredLines_.resize(index + 1);
-  WaitingLine& waiting = NewWaitingLine();
-  waiting.number = listed_;
-  waiting.page = run_.state.pageNumber;
+  WaitingLine& waiting = NewWaitingLine(listed_);
   std::string label = LineLabel(file, line);
   waiting.numberText.assign(static_cast<size_t>(std::max(kLineNumberWidth - static_cast<int>(label.size()), 0)), ' ');
   waiting.numberText += label;
   waiting.text.assign(text);
-  waiting.spans.clear();
-  waiting.diagnostics.clear();
   waiting.file = file;
   waiting.fileLine = line;
   waiting.depth = depth;
@@ -154,13 +151,9 @@ void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
     }
   }
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
-  WaitingLine& waiting = NewWaitingLine();
-  waiting.number = ++listed_;
-  waiting.page = run_.state.pageNumber;
+  WaitingLine& waiting = NewWaitingLine(++listed_);
   waiting.numberText.clear();
   waiting.text.assign(path);
-  waiting.spans.clear();
-  waiting.diagnostics.clear();
   waiting.file = number;
   waiting.fileLine = 0;
   waiting.depth = open_.size() - 1;

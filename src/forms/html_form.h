@@ -56,8 +56,8 @@ class HtmlForm : public FormBase {
   };
 
   WaitingLine* Waiting(int32_t number);
-  /// A new waiting line at the end of the ring.
-  WaitingLine& NewWaitingLine();
+  /// A new waiting line numbered `number` at the end of the ring, on the current page.
+  WaitingLine& NewWaitingLine(int32_t number);
   /// FPC and DELPHI: the waiting line of line `line` of file `file`, the one listed last.
   WaitingLine* WaitingOf(int32_t file, int32_t line);
   /// FPC and DELPHI: paints the token, whose lines stand in its file's order.
