@@ -81,16 +81,6 @@ constexpr CharClasses MakeClasses(bool highLetters) {
 constexpr CharClasses kAsciiClasses = MakeClasses(false);
 constexpr CharClasses kHighLetterClasses = MakeClasses(true);
 
-/// The bytes that go on a name begun by a letter, for each dialect.
-constexpr std::array<bool, 256> NameChars(bool highLetters) {
-  std::array<bool, 256> chars{};
-  CharClasses classes = MakeClasses(highLetters);
-  for (size_t c = 0; c < 256; ++c) chars[c] = classes[c] == kLetter || classes[c] == kDigit;
-  return chars;
-}
-constexpr std::array<bool, 256> kAsciiNameChars = NameChars(false);
-constexpr std::array<bool, 256> kHighLetterNameChars = NameChars(true);
-
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
@@ -117,7 +107,6 @@ class Scanner {
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
-        nameChars_(traits_.highBytesAreLetters ? kHighLetterNameChars : kAsciiNameChars),
         pending_(run.state.heldRefs) {
     blocks_.nestedComments = traits_.nestedComments;
   }
@@ -173,7 +162,6 @@ class Scanner {
   IncludeChain chain_;
   const ObjectPascalTraits& traits_;
   const CharClasses& classes_;
-  const std::array<bool, 256>& nameChars_;
   OpenFile* file_ = nullptr;
   bool stopLine_ = false;  // an include file opened: its lines come first
 
