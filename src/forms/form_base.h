@@ -80,6 +80,9 @@ class FormBase : public FormWriter {
     return code_;
   }
   void CodeLine(int32_t file, int32_t line, std::string_view text);
+  /// True when the line last asked about in TokenLineCode stands for itself inside a JSON
+  /// string: every part of it is written as it is.
+  bool CodedLinePlain() const { return plain_; }
 
   Run& run_;
   FormHead head_;
@@ -100,6 +103,7 @@ class FormBase : public FormWriter {
   int32_t codedFile_ = -1;
   int32_t codedLine_ = -1;
   LineCode code_ = LineCode::Ascii;
+  bool plain_ = true;
 };
 
 /// `value` in decimal appended to `out`.

@@ -137,7 +137,10 @@ void JsonForm::OnToken(const Token& token) {
   if (!waiting_.empty()) WriteFinalRefs();
   if (token.kind != TokenKind::Name) return;
   if (token.slot < 0) return TellOverflowOnce();
-  if (!IsIdentifier(token.slot)) return;
+  if (IsIdentifier(token.slot)) OnReference(token);
+}
+
+void JsonForm::OnReference(const Token& token) {
   // The token's line and its file found once for the token.
   const bool include = InInclude();
   const std::string_view line = HeldText(include ? run_.state.includeLine : run_.state.sourceLine);
@@ -153,14 +156,13 @@ void JsonForm::OnToken(const Token& token) {
   std::string_view name(line.data() + (first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
   if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
   // A spelling is written as it stands when it is made of name characters alone, as nearly
-  // every one is; a "$" name may run on over any bytes of its line.
-  std::string escaped;
-  if (!IsNameSpelling(name)) {
-    AppendJson(escaped, name, TokenLineCode(include, line));
-    name = escaped;
-  }
+  // every one is, or when its whole line stands as it is (found once a line, not a test of
+  // each spelling: 653 to 597 M instructions for the JSON of collation_zh_le.inc); a "$" name
+  // may run on over any bytes of its line.
+  const LineCode code = TokenLineCode(include, line);
+  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, code);
   const RefNode& node = run_.table.LastRef(token.slot);
-  int32_t column = ColumnOf(line, first, TokenLineCode(include, line));
+  int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int32_t includeLine = include ? files_.back().lines : 0;
   // A reference that no colon can mark any more is written at once when none waits.
@@ -171,6 +173,12 @@ void JsonForm::OnToken(const Token& token) {
   }
   WaitingRef& ref = waiting_.emplace_back(WaitingRef{&node, token.slot, column, includeFile, includeLine, 0, 0});
   HoldText(ref, dollarAlone ? "$" : "", name);
+}
+
+std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
+  escaped_.clear();
+  AppendJson(escaped_, spelling, code);
+  return escaped_;
 }
 
 bool JsonForm::IsNameSpelling(std::string_view text) {

@@ -54,5 +54,26 @@ TEST(TextCodeTest, JsonTextEscapesQuotesBackslashesAndControls) {
   EXPECT_EQ(out, "\xE2\x82\xAC");
 }
 
+TEST(TextCodeTest, APlainLineIsOneThatJsonWritesAsItStands) {
+  // Every byte at every place of lines up to 40 long: in the steps of many bytes and in
+  // the bytes behind the last step.
+  for (size_t length = 1; length <= 40; ++length) {
+    EXPECT_TRUE(PlainInJson(std::string(length, '~'))) << length;
+    for (size_t place = 0; place < length; ++place) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string line(length, 'a');
+        line[place] = static_cast<char>(byte);
+        bool plain = byte >= ' ' && byte < 127 && byte != '"' && byte != '\\';
+        ASSERT_EQ(PlainInJson(line), plain) << "byte " << byte << " at " << place << " of " << length;
+        if (!plain) continue;
+        std::string out;
+        AppendJson(out, line);
+        ASSERT_EQ(out, line);
+      }
+    }
+  }
+  EXPECT_TRUE(PlainInJson(""));
+}
+
 }  // namespace
 }  // namespace vinta
