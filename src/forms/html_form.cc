@@ -226,6 +226,10 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   t.Pieces({"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
   std::string_view text = line.text;
   CodeOnDemand code(text);
+  // Most lines are plain all through, found so at once: then no part of them is tested
+  // (the HTML of collation_zh_le.inc 674 to 629 M instructions, of the compiler sources
+  // 530 to 479 M).
+  const bool plainLine = LinePlainInHtml(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
     // Paint keeps the spans inside the line and in its order.
@@ -233,13 +237,13 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     std::string_view part(text.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
     done = span.last;
     // The text before a name is mostly a few plain characters: it goes with the name.
-    if (!PlainInHtml(gap)) {
+    if (!plainLine && !PlainInHtml(gap)) {
       AppendHtml(t, gap, code);
       gap = {};
     }
     // A name is mostly plain characters; comments and strings may hold any, and so may the
     // file name that a "$INCLUDE(" directive's name runs on into.
-    bool plain = PlainInHtml(part);
+    bool plain = plainLine || PlainInHtml(part);
     switch (span.style) {
       case Style::Link:
         if (plain) {
@@ -268,10 +272,19 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
         AppendSpanOpen(t, "s");
         break;
     }
+    if (plain) {
+      t.Pieces({part, "</span>"});
+      continue;
+    }
     AppendHtml(t, part, code);
     t.append("</span>");
   }
-  AppendHtml(t, text.substr(static_cast<size_t>(done)), code);
+  std::string_view rest = text.substr(static_cast<size_t>(done));
+  if (plainLine) {
+    t.append(rest);
+  } else {
+    AppendHtml(t, rest, code);
+  }
   t.push_back('\n');
   for (const std::string& diagnostic : line.diagnostics) {
     t.append("<strong class=\"dg\" role=\"note\">");

@@ -19,6 +19,9 @@ LineCode CodeOf(std::string_view text);
 /// but '"' and '\\'.
 bool PlainInJson(std::string_view text);
 
+/// PlainInHtml for a line, many bytes a step.
+bool LinePlainInHtml(std::string_view text);
+
 /// The column, from 1, of the byte at `place` (from 1) of `text`: in code points where
 /// the line is UTF-8, else in bytes.
 int32_t ColumnOf(std::string_view text, int32_t place, LineCode code);
