@@ -205,7 +205,9 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   });
 }
 
-std::string_view JsonForm::LineFields(uint32_t line) {
+// Inlined, as WriteRef is, into the one place that writes nearly every record: a call each
+// per reference took the JSON of collation_zh_le.inc to 597 M instructions, so 575 M.
+[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t line) {
   if (line != fieldsLine_ || fieldsSize_ == 0) {
     fieldsLine_ = line;
     char* p = fields_.data();
@@ -221,7 +223,7 @@ std::string_view JsonForm::LineFields(uint32_t line) {
   return {fields_.data(), fieldsSize_};
 }
 
-void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const RefNode& node, int32_t slot, std::string_view spelling, int32_t column,
                         int32_t includeFile, int32_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the

@@ -17,18 +17,28 @@ class SlotTexts {
   /// The text of `slot`; made by `make(FormText&)`, which appends it, when asked first.
   template <class Make>
   std::string_view Get(int32_t slot, Make&& make) {
-    if (places_.empty()) places_.resize(kTableSlots);
-    Place& place = places_[static_cast<size_t>(slot)];
-    if (place.size == 0) {
-      size_t start = texts_.size();
-      make(texts_);
-      place = Place{static_cast<uint32_t>(start), static_cast<uint32_t>(texts_.size() - start)};
-      texts_.Room(kBlockSlack);
+    if (!places_.empty()) {
+      const Place& place = places_[static_cast<size_t>(slot)];
+      if (place.size != 0) return {texts_.data() + place.start, place.size};
     }
-    return {texts_.data() + place.start, place.size};
+    return Made(slot, make);
   }
 
  private:
+  /// The first use of `slot`, kept out of Get so that Get is inlined where it is called: a
+  /// call of RefOpening per reference took 34 M instructions in the JSON of
+  /// collation_zh_le.inc, and the run 575 M; inlined, 547 M.
+  template <class Make>
+  [[gnu::noinline]] std::string_view Made(int32_t slot, Make& make) {
+    if (places_.empty()) places_.resize(kTableSlots);
+    Place& place = places_[static_cast<size_t>(slot)];
+    size_t start = texts_.size();
+    make(texts_);
+    place = Place{static_cast<uint32_t>(start), static_cast<uint32_t>(texts_.size() - start)};
+    texts_.Room(kBlockSlack);
+    return {texts_.data() + place.start, place.size};
+  }
+
   struct Place {
     uint32_t start = 0;
     uint32_t size = 0;
