@@ -100,6 +100,7 @@ void HtmlForm::OnSourceLine() {
     std::vector<WaitingLine> larger(2 * ring_.size());
     for (size_t i = 0; i < waitingCount_; ++i) larger[i] = std::move(WaitingAt(i));
     ring_ = std::move(larger);
+    ringMask_ = ring_.size() - 1;
     oldest_ = 0;
   }
   WaitingLine& line = WaitingAt(waitingCount_++);
@@ -119,12 +120,14 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
   // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
   // 200 M instructions as pieces, 178 M so.
   std::string_view opening = LinkOpening(slot);
+  // The gap and the name are parts of a LineText, so they go in blocks too: 633 to 610 M
+  // for collation_zh_le.inc.
   char* p = text_.Room(gap.size() + opening.size() + name.size() + kLinkEnd.size() + kBlockSlack);
-  CopyPiece(p, gap.data(), gap.size());
+  CopyBlocks(p, gap.data(), gap.size());
   p += gap.size();
   CopyBlocks(p, opening.data(), opening.size());
   p += opening.size();
-  CopyPiece(p, name.data(), name.size());
+  CopyBlocks(p, name.data(), name.size());
   p += name.size();
   std::memcpy(p, kLinkEnd.data(), kLinkEnd.size());
   text_.Advance(p + kLinkEnd.size());
@@ -135,7 +138,7 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
 inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
-  auto length = static_cast<int32_t>(waiting->text.size());
+  auto length = static_cast<int32_t>(waiting->text.size);
   first = std::max(first, 1);
   last = std::min(last, length);
   // Parts stand in the order of the line; anything else would be a token of another file.
@@ -184,7 +187,7 @@ void HtmlForm::WriteLines(bool all) {
   size_t keep = all ? 0 : 1;
   while (waitingCount_ > keep) {
     WriteLine(WaitingAt(0));
-    oldest_ = (oldest_ + 1) & (ring_.size() - 1);
+    oldest_ = (oldest_ + 1) & ringMask_;
     --waitingCount_;
     WriteOutSometimes();
   }
@@ -224,7 +227,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   // A line's anchor and a reserved word are styled by their elements alone, without a
   // class: there are hundreds of thousands of them in the largest pages.
   t.Pieces({"<a id=\"L", digits, "\" href=\"#L", digits, "\">", shown, "</a> "});
-  std::string_view text = line.text;
+  std::string_view text = line.text.View();
   CodeOnDemand code(text);
   // Most lines are plain all through, found so at once: then no part of them is tested
   // (the HTML of collation_zh_le.inc 674 to 629 M instructions, of the compiler sources
@@ -239,7 +242,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     // The text before a name is mostly a few plain characters: it goes with the name.
     if (!plainLine && !PlainInHtml(gap)) {
       AppendHtml(t, gap, code);
-      gap = {};
+      gap.remove_prefix(gap.size());  // empty, still in the line
     }
     // A name is mostly plain characters; comments and strings may hold any, and so may the
     // file name that a "$INCLUDE(" directive's name runs on into.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,23 @@ class HtmlForm : public FormBase {
     Style style;
     int32_t slot;
   };
+  /// The text of a listed line, with room behind it so that any part of it may be copied
+  /// in blocks (CopyBlocks).
+  struct LineText {
+    std::array<char, kLineCapacity + kBlockSlack> bytes{};
+    size_t size = 0;
+    void assign(std::string_view text) {
+      std::memcpy(bytes.data(), text.data(), text.size());
+      size = text.size();
+    }
+    std::string_view View() const { return {bytes.data(), size}; }
+  };
   /// A listed line not yet written: a comment or a string begun on it may still be open.
   struct WaitingLine {
     int32_t number;
     int32_t page;
     std::string numberText;
-    std::string text;
+    LineText text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
   };
@@ -71,7 +83,10 @@ class HtmlForm : public FormBase {
   size_t oldest_ = 0;
   size_t waitingCount_ = 0;
   // Its size is a power of two, so that a place is found with a mask, not a division.
-  WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & (ring_.size() - 1)]; }
+  // The mask is kept: the ring's size is found by a division by the size of a line (610
+  // to 602 M instructions for collation_zh_le.inc).
+  WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & ringMask_]; }
+  size_t ringMask_ = kFirstRing - 1;
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   std::vector<Diagnostic> diagnostics_;
