@@ -271,7 +271,7 @@ TEST_F(Devices, DiskWithoutFreeInodesIsAWriteError) {
   EXPECT_EQ(err, "Runtime error 101: full/out.lst: No space left on device\r\n");
 }
 
-TEST_F(Devices, LargeListingGivesBackTheRoomReservedAheadOfIt) {
+TEST_F(Devices, LargeFormIsWrittenWholeAndGivesBackTheRoomReservedAheadOfIt) {
   // The temporary file's room is reserved ahead in megabytes; the listing in place holds
   // its text alone, and what was reserved past it is freed.
   std::string body = "program Big;\nbegin\n";
@@ -280,7 +280,9 @@ TEST_F(Devices, LargeListingGivesBackTheRoomReservedAheadOfIt) {
   ASSERT_EQ(Run({"big.pas", "big.jsonl", "-FORMAT:JSON"}), 0);
   std::string text = ReadFile(Path("big.jsonl"));
   ASSERT_GT(text.size(), size_t{8} << 20);
-  EXPECT_EQ(text.substr(text.size() - 2), "}\n");
+  // Written into the room reserved, it is the same text as the form on standard output.
+  ASSERT_EQ(Run({"big.pas", "-", "-FORMAT:JSON"}), 0);
+  EXPECT_TRUE(Out() == text) << "the form on standard output differs, " << Out().size() << " bytes";
   struct stat info;
   ASSERT_EQ(stat(Path("big.jsonl").c_str(), &info), 0);
   EXPECT_EQ(static_cast<size_t>(info.st_size), text.size());
