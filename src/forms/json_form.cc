@@ -99,10 +99,14 @@ void JsonForm::WaitBehindRefs(size_t start) {
   text_.Truncate(start);
 }
 
-void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
+inline void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
   ref.textStart = static_cast<uint32_t>(heldText_.size());
   ref.textSize = static_cast<uint32_t>(first.size() + second.size());
-  heldText_.Pieces({first, second});
+  // With room behind for WriteRef's block of a spelling.
+  char* place = heldText_.Room(first.size() + second.size() + kLineSlack);
+  CopyPiece(place, first.data(), first.size());
+  CopyPiece(place + first.size(), second.data(), second.size());
+  heldText_.Advance(place + ref.textSize);
 }
 
 void JsonForm::ReleaseText() {
@@ -178,7 +182,8 @@ void JsonForm::OnReference(const Token& token) {
 std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
   escaped_.clear();
   AppendJson(escaped_, spelling, code);
-  return escaped_;
+  escaped_.Room(kLineSlack);  // for WriteRef's block of a spelling
+  return escaped_.View();
 }
 
 bool JsonForm::IsNameSpelling(std::string_view text) {
@@ -236,7 +241,15 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
   CopyBlocks(p, opening.data(), opening.size());
   p += opening.size();
-  CopyPiece(p, spelling.data(), spelling.size());
+  // A spelling stands in a held line, in escaped_ or among the texts of waiting records,
+  // each with kLineSlack bytes behind it: a short one is copied in one block of that size
+  // (the JSON of collation_zh_le.inc 547 to 534 M instructions, of the compiler sources,
+  // whose references mostly wait, 332 to 331 M with HoldText inlined).
+  if (spelling.size() <= static_cast<size_t>(kLineSlack)) {
+    std::memcpy(p, spelling.data(), kLineSlack);
+  } else {
+    CopyPiece(p, spelling.data(), spelling.size());
+  }
   p += spelling.size();
   CopyBlocks(p, line.data(), line.size());
   p += line.size();

@@ -78,7 +78,7 @@ class JsonForm : public FormBase {
   // worst-case.pas, whose references wait in its blocks, took 207 M instructions, so 197 M.
   FormText heldText_;
   SlotTexts refOpenings_;
-  std::string escaped_;
+  FormText escaped_;
   // The fields of the line of the last ref record: most lines hold more than one.
   std::array<char, 40 + kBlockSlack> fields_{};
   size_t fieldsSize_ = 0;
