@@ -225,13 +225,20 @@ bool PlainAllThrough(std::string_view text, const std::array<bool, 256>& plain) 
   // 10 M.
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 16 <= text.size(); i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+  auto plainStep = [&text](size_t at) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     // Bytes above 127 are below 32 when compared as signed.
     __m128i bad = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(kDelete))));
     ((bad = _mm_or_si128(bad, _mm_cmpeq_epi8(x, _mm_set1_epi8(Escaped)))), ...);
-    if (_mm_movemask_epi8(bad) != 0) return false;
+    return _mm_movemask_epi8(bad) == 0;
+  };
+  for (; i + 16 <= text.size(); i += 16) {
+    if (!plainStep(i)) return false;
   }
+  // The bytes behind the last step in one more that overlaps it, not one by one: the HTML
+  // of cp936.pas, whose lines are short, 333 to 331 M instructions, of the compiler sources
+  // 464 to 460 M.
+  if (i < text.size() && text.size() >= 16) return plainStep(text.size() - 16);
 #else
   // Each test is true for a word only where one of its bytes is the one sought: below 32,
   // above 126 (the high bit, or 127), or one of those escaped.
