@@ -326,6 +326,50 @@ TEST_F(Faults, FileSizeLimitIsAWriteError) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+struct FormLimitCase {
+  const char* label;
+  const char* option;
+  const char* listing;
+  const char* afterLines;  // where the part of the form written line by line ends
+};
+class FormFileSizeLimit : public Scratch, public testing::WithParamInterface<FormLimitCase> {};
+
+TEST_P(FormFileSizeLimit, StopsWhereTheFormReachesIt) {
+  // A form goes out a megabyte at a time into room reserved ahead of it: the run stops at
+  // the block that passes the limit, and the old file stays.
+  const FormLimitCase& c = GetParam();
+  constexpr int kLines = 60000;
+  std::string body = "program Big;\nbegin\n";
+  for (int i = 0; i < kLines; ++i) body += "  Counter" + std::to_string(i % 700) + " := Counter + 1;\n";
+  WriteFile(Path("big.pas"), body + "end.\n");
+  ASSERT_EQ(Run({"big.pas", "whole", c.option}), 0);
+  const double bytesPerLine = static_cast<double>(ReadFile(Path("whole")).find(c.afterLines)) / kLines;
+  WriteFile(Path(c.listing), kOldListing);
+  Launch launch;
+  launch.input = Input::File;
+  launch.stdinText = "y";
+  constexpr double kLimit = 3 << 20;
+  launch.fileSizeLimit = static_cast<int>(kLimit);
+  EXPECT_EQ(Run({"big.pas", c.listing, c.option}, launch), 101);
+  std::string out = Out();
+  size_t stop = out.find(std::string("\r\nRuntime error 101: ") + c.listing + ": write error\r\n");
+  ASSERT_NE(stop, std::string::npos) << out;
+  EXPECT_EQ(ReadFile(Path(c.listing)), kOldListing);
+  EXPECT_TRUE(TemporaryFiles().empty());
+  // The page counter stops in the block that passes the limit, not in a later one.
+  size_t digits = out.find_last_not_of("0123456789", stop - 1) + 1;
+  ASSERT_LT(digits, stop) << out;
+  int page = std::stoi(out.substr(digits, stop - digits));
+  constexpr double kBlock = 1 << 20;  // what a form gathers before it is written
+  constexpr int kLinesPerPage = 46;   // PAGELGT's default
+  EXPECT_LT(page * kLinesPerPage * bytesPerLine, kLimit + kBlock) << "page " << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FormFileSizeLimit,
+                         testing::Values(FormLimitCase{"Html", "-FORMAT:HTML", "out.html", "<section id=\"index\""},
+                                         FormLimitCase{"Json", "-FORMAT:JSON", "out.jsonl", "{\"type\":\"entry\""}),
+                         [](const testing::TestParamInfo<FormLimitCase>& info) { return info.param.label; });
+
 TEST_F(Faults, LineOfOneMegabyteIsCutAndTheRestSkipped) {
   std::string tail(1 << 20, 'x');
   for (size_t i = 0; i < tail.size(); i += 7) tail[i] = ' ';

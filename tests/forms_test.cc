@@ -423,6 +423,25 @@ TEST_P(ObjectPascalForms, DelphiNamesHoldBytesAbove127AndAnAmpersandNameIsEscape
   EXPECT_EQ(names, std::string(GetParam()) == "DELPHI" ? delphi : fpc);
 }
 
+TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
+  // These dialects cut no line: a line of 3,000 names is painted and indexed whole.
+  std::string line = "begin";
+  for (int i = 0; i < 3000; ++i) line += " x := y;";
+  WriteFile(Path("prog.pas"), "program P;\nvar x, y: Integer;\n" + line + "\nend.\n");
+  std::string html = RunDialect("prog.html", {"-F:H"});
+  EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
+  size_t links = 0;
+  for (size_t at = html.find("<a href=\"#i-y\">y</a>;"); at != std::string::npos; at = html.find("<a href=\"#i-y\">y</a>;", at + 1)) {
+    ++links;
+  }
+  EXPECT_EQ(links, 3000u);
+  std::vector<std::string> ends = OfType(Records(RunDialect("prog.jsonl", {"-F:J"})), "entry");
+  EXPECT_EQ(ends, (std::vector<std::string>{"{\"type\":\"entry\",\"name\":\"integer\",\"refs\":1}",
+                                            "{\"type\":\"entry\",\"name\":\"p\",\"refs\":1}",
+                                            "{\"type\":\"entry\",\"name\":\"x\",\"refs\":3001}",
+                                            "{\"type\":\"entry\",\"name\":\"y\",\"refs\":3001}"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ObjectPascalForms, ::testing::Values("FPC", "DELPHI"));
 
 }  // namespace

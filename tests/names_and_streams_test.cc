@@ -271,6 +271,40 @@ TEST_F(Devices, DiskWithoutFreeInodesIsAWriteError) {
   EXPECT_EQ(err, "Runtime error 101: full/out.lst: No space left on device\r\n");
 }
 
+TEST_F(Devices, LargeFormIsWrittenWholeAndGivesBackTheRoomReservedAheadOfIt) {
+  // The temporary file's room is reserved ahead in megabytes; the listing in place holds
+  // its text alone, and what was reserved past it is freed.
+  std::string body = "program Big;\nbegin\n";
+  for (int i = 0; i < 60000; ++i) body += "  Counter" + std::to_string(i % 700) + " := Counter + 1;\n";
+  WriteFile(Path("big.pas"), body + "end.\n");
+  ASSERT_EQ(Run({"big.pas", "big.jsonl", "-FORMAT:JSON"}), 0);
+  std::string text = ReadFile(Path("big.jsonl"));
+  ASSERT_GT(text.size(), size_t{8} << 20);
+  // Written into the room reserved, it is the same text as the form on standard output.
+  ASSERT_EQ(Run({"big.pas", "-", "-FORMAT:JSON"}), 0);
+  EXPECT_TRUE(Out() == text) << "the form on standard output differs, " << Out().size() << " bytes";
+  struct stat info;
+  ASSERT_EQ(stat(Path("big.jsonl").c_str(), &info), 0);
+  EXPECT_EQ(static_cast<size_t>(info.st_size), text.size());
+  constexpr off_t kBlockUnit = 512;
+  EXPECT_LT(info.st_blocks * kBlockUnit, info.st_size + (off_t{1} << 20));
+}
+
+TEST_F(Devices, DiskWithoutRoomToReserveStillTakesASmallListing) {
+  // 64 KB hold the listing of a small program but not the first room reserved for it.
+  fs::create_directory(Path("small"));
+  if (mount("tmpfs", Path("small").c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "no file system can be mounted here (needs root)";
+  }
+  WriteFile(Path("prog.pas"), kProgram);
+  int code = Run({"prog.pas", "small/out.lst"});
+  std::string listing = ReadFile(Path("small/out.lst"));
+  umount(Path("small").c_str());
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Err(), "");
+  EXPECT_NE(listing.find("PROG.PAS"), std::string::npos) << listing;
+}
+
 TEST_F(Devices, ReadOnlyIncludeFileIsFoundByAnOrdinaryUser) {
   // Installed sources belong to root and are read-only for everybody else.
   WriteFile(Path("prog.pas"), "program P;\n{$I LIMITS.INC}\nbegin\nend.\n");

@@ -114,7 +114,9 @@ std::string_view FormBase::TokenLine() const {
 void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
   codedFile_ = file;
   codedLine_ = line;
-  code_ = CodeOf(text, otherCode_);
+  // A plain line is ASCII: most lines are found so in one pass.
+  plain_ = PlainInJson(text);
+  code_ = plain_ ? LineCode::Ascii : CodeOf(text, otherCode_);
 }
 
 void FormBase::TellOverflowOnce() {

@@ -111,6 +111,9 @@ class FormBase : public FormWriter {
     return code_;
   }
   void CodeLine(int32_t file, int32_t line, std::string_view text);
+  /// True when the line last asked about in TokenLineCode stands for itself inside a JSON
+  /// string: every part of it is written as it is.
+  bool CodedLinePlain() const { return plain_; }
 
   /// FPC and DELPHI: a file open in the chain of includes, and its line listed last.
   struct OpenText {
@@ -154,6 +157,7 @@ class FormBase : public FormWriter {
   int32_t codedFile_ = -1;
   int32_t codedLine_ = -1;
   LineCode code_ = LineCode::Ascii;
+  bool plain_ = true;
 };
 
 template <class Visit>

@@ -104,6 +104,7 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number) {
     std::vector<WaitingLine> larger(2 * ring_.size());
     for (size_t i = 0; i < waitingCount_; ++i) larger[i] = std::move(WaitingAt(i));
     ring_ = std::move(larger);
+    ringMask_ = ring_.size() - 1;
     oldest_ = 0;
   }
   WaitingLine& line = WaitingAt(waitingCount_++);
@@ -146,7 +147,7 @@ void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
   // (5.7 MB) on a line of its own took 53 MB of memory, so 15 MB (its listing 14 MB).
   if (WaitingLine* directive = WaitingOf(fromFile, fromLine)) {
     size_t done = directive->spans.empty() ? 0 : static_cast<size_t>(directive->spans.back().last);
-    if (directive->text.find_first_not_of(' ', done) == std::string::npos) {
+    if (directive->text.View().find_first_not_of(' ', done) == std::string::npos) {
       WriteCompleteLines(open_.size() - 1, fromFile, fromLine + 1);
     }
   }
@@ -230,12 +231,14 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
   // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
   // 200 M instructions as pieces, 178 M so.
   std::string_view opening = LinkOpening(slot);
+  // The gap and the name are parts of a LineText, so they go in blocks too: 633 to 610 M
+  // for collation_zh_le.inc.
   char* p = text_.Room(gap.size() + opening.size() + name.size() + kLinkEnd.size() + kBlockSlack);
-  CopyPiece(p, gap.data(), gap.size());
+  CopyBlocks(p, gap.data(), gap.size());
   p += gap.size();
   CopyBlocks(p, opening.data(), opening.size());
   p += opening.size();
-  CopyPiece(p, name.data(), name.size());
+  CopyBlocks(p, name.data(), name.size());
   p += name.size();
   std::memcpy(p, kLinkEnd.data(), kLinkEnd.size());
   text_.Advance(p + kLinkEnd.size());
@@ -246,7 +249,7 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
 inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
-  auto length = static_cast<int32_t>(waiting->text.size());
+  auto length = static_cast<int32_t>(waiting->text.size);
   first = std::max(first, 1);
   last = std::min(last, length);
   // Parts stand in the order of the line; anything else would be a token of another file.
@@ -297,7 +300,7 @@ void HtmlForm::WriteLines(bool all) {
   size_t keep = all ? 0 : 1;
   while (waitingCount_ > keep) {
     WriteLine(WaitingAt(0));
-    oldest_ = (oldest_ + 1) & (ring_.size() - 1);
+    oldest_ = (oldest_ + 1) & ringMask_;
     --waitingCount_;
     WriteOutSometimes();
   }
@@ -334,8 +337,10 @@ void HtmlForm::OpenPage(int32_t page) {
 
 void HtmlForm::AppendFileLineNumber(const WaitingLine& line) {
   FormText& t = text_;
-  std::string anchor = line.file == 1 ? "L" : "F" + std::to_string(line.file) + "-L";
-  anchor += std::to_string(line.fileLine);
+  // Built piece by piece: g++ 12 takes "F" + std::string for an overlapping copy.
+  std::string anchor;
+  if (line.file != 1) anchor.append("F").append(std::to_string(line.file)).append("-");
+  anchor.append("L").append(std::to_string(line.fileLine));
   if (line.anchored) t.Pieces({"<a id=\"", anchor, "\""});
   if (!line.anchored) t.append("<a");
   t.Pieces({" href=\"#", anchor, "\">", line.numberText, "</a> "});
@@ -347,7 +352,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   if (line.numberText.empty()) {
     // The line naming an included file.
     t.Pieces({kFileNameIndent, "<i>"});
-    AppendHtml(t, line.text, TextCode(line.text));
+    AppendHtml(t, line.text.View(), TextCode(line.text.View()));
     t.append("</i>\n");
     return;
   }
@@ -361,8 +366,12 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   } else {
     AppendFileLineNumber(line);
   }
-  std::string_view text = line.text;
+  std::string_view text = line.text.View();
   CodeOnDemand code(text, OtherCode());
+  // Most lines are plain all through, found so at once: then no part of them is tested
+  // (the HTML of collation_zh_le.inc 674 to 629 M instructions, of the compiler sources
+  // 530 to 479 M).
+  const bool plainLine = LinePlainInHtml(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
     // Paint keeps the spans inside the line and in its order.
@@ -370,13 +379,13 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     std::string_view part(text.data() + (span.first - 1), static_cast<size_t>(span.last - span.first + 1));
     done = span.last;
     // The text before a name is mostly a few plain characters: it goes with the name.
-    if (!PlainInHtml(gap)) {
+    if (!plainLine && !PlainInHtml(gap)) {
       AppendHtml(t, gap, code);
-      gap = {};
+      gap.remove_prefix(gap.size());  // empty, still in the line
     }
     // A name is mostly plain characters; comments and strings may hold any, and so may the
     // file name that a "$INCLUDE(" directive's name runs on into.
-    bool plain = PlainInHtml(part);
+    bool plain = plainLine || PlainInHtml(part);
     switch (span.style) {
       case Style::Link:
         if (plain) {
@@ -405,10 +414,19 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
         AppendSpanOpen(t, "s");
         break;
     }
+    if (plain) {
+      t.Pieces({part, "</span>"});
+      continue;
+    }
     AppendHtml(t, part, code);
     t.append("</span>");
   }
-  AppendHtml(t, text.substr(static_cast<size_t>(done)), code);
+  std::string_view rest = text.substr(static_cast<size_t>(done));
+  if (plainLine) {
+    t.append(rest);
+  } else {
+    AppendHtml(t, rest, code);
+  }
   t.push_back('\n');
   for (const std::string& diagnostic : line.diagnostics) {
     t.append("<strong class=\"dg\" role=\"note\">");

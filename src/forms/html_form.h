@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,19 @@ class HtmlForm : public FormBase {
     Style style;
     int32_t slot;
   };
+  /// The text of a listed line, with room behind it so that any part of it may be copied
+  /// in blocks (CopyBlocks).
+  struct LineText {
+    // Lines of FPC and DELPHI are not cut: the room grows to the longest line met.
+    std::vector<char> bytes = std::vector<char>(kLineCapacity + kBlockSlack);
+    size_t size = 0;
+    void assign(std::string_view text) {
+      if (text.size() + kBlockSlack > bytes.size()) bytes.resize(text.size() + kBlockSlack);
+      std::memcpy(bytes.data(), text.data(), text.size());
+      size = text.size();
+    }
+    std::string_view View() const { return {bytes.data(), size}; }
+  };
   /// A listed line not yet written: a comment or a string begun on it may still be open.
   /// In FPC and DELPHI `number` counts every line listed, include files' among them, and
   /// a line naming an included file has no numberText: its text is the file's path.
@@ -41,7 +55,7 @@ class HtmlForm : public FormBase {
     int32_t number;
     int32_t page;
     std::string numberText;
-    std::string text;
+    LineText text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
     int32_t file = 1;
@@ -97,7 +111,10 @@ class HtmlForm : public FormBase {
   size_t oldest_ = 0;
   size_t waitingCount_ = 0;
   // Its size is a power of two, so that a place is found with a mask, not a division.
-  WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & (ring_.size() - 1)]; }
+  // The mask is kept: the ring's size is found by a division by the size of a line (610
+  // to 602 M instructions for collation_zh_le.inc).
+  WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & ringMask_]; }
+  size_t ringMask_ = kFirstRing - 1;
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   std::vector<Diagnostic> diagnostics_;

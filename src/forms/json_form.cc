@@ -111,10 +111,14 @@ void JsonForm::WaitBehindRefs(size_t start) {
   text_.Truncate(start);
 }
 
-void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
+inline void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
   ref.textStart = static_cast<uint32_t>(heldText_.size());
   ref.textSize = static_cast<uint32_t>(first.size() + second.size());
-  heldText_.Pieces({first, second});
+  // With room behind for WriteRef's block of a spelling.
+  char* place = heldText_.Room(first.size() + second.size() + kLineSlack);
+  CopyPiece(place, first.data(), first.size());
+  CopyPiece(place + first.size(), second.data(), second.size());
+  heldText_.Advance(place + ref.textSize);
 }
 
 void JsonForm::ReleaseText() {
@@ -159,6 +163,10 @@ void JsonForm::OnToken(const Token& token) {
   if (token.slot < 0) return TellOverflowOnce();
   if (!IsIdentifier(token.slot)) return;
   if (objectPascal_) return OnListedName(token);
+  OnReference(token);
+}
+
+void JsonForm::OnReference(const Token& token) {
   // The token's line and its file found once for the token.
   const bool include = InInclude();
   const std::string_view line = HeldText(include ? run_.state.includeLine : run_.state.sourceLine);
@@ -174,14 +182,13 @@ void JsonForm::OnToken(const Token& token) {
   std::string_view name(line.data() + (first - 1), static_cast<size_t>(std::max(last - first + 1, 0)));
   if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
   // A spelling is written as it stands when it is made of name characters alone, as nearly
-  // every one is; a "$" name may run on over any bytes of its line.
-  std::string escaped;
-  if (!IsNameSpelling(name)) {
-    AppendJson(escaped, name, TokenLineCode(include, line));
-    name = escaped;
-  }
+  // every one is, or when its whole line stands as it is (found once a line, not a test of
+  // each spelling: 653 to 597 M instructions for the JSON of collation_zh_le.inc); a "$" name
+  // may run on over any bytes of its line.
+  const LineCode code = TokenLineCode(include, line);
+  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, code);
   const RefNode& node = run_.table.LastRef(token.slot);
-  int32_t column = ColumnOf(line, first, TokenLineCode(include, line));
+  int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int32_t includeLine = include ? files_.back().lines : 0;
   // A reference that no colon can mark any more is written at once when none waits.
@@ -201,16 +208,19 @@ void JsonForm::OnListedName(const Token& token) {
   auto first = static_cast<size_t>(token.first - 1);
   std::string_view name = line.substr(std::min(first, line.size()), static_cast<size_t>(token.last - token.first + 1));
   LineCode code = LineCodeAt(token.file, token.line, line);
-  std::string escaped;
-  if (!IsNameSpelling(name)) {
-    AppendJson(escaped, name, code);
-    name = escaped;
-  }
+  if (!IsNameSpelling(name)) name = Escaped(name, code);
   const FileRef* made = run_.names.Entry(token.slot).next - 1;
   int32_t column = ColumnOf(line, token.first, code);
   WaitingRef ref{nullptr, made, token.slot, column, 0, 0, 0, 0};
   if (waiting_.empty() && !MayChange(ref)) return WriteRef(*made, token.slot, name, column, 0, 0);
   HoldText(waiting_.emplace_back(ref), "", name);
+}
+
+std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
+  escaped_.clear();
+  AppendJson(escaped_, spelling, code);
+  escaped_.Room(kLineSlack);  // for WriteRef's block of a spelling
+  return escaped_.View();
 }
 
 bool JsonForm::IsNameSpelling(std::string_view text) {
@@ -237,7 +247,9 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   });
 }
 
-std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
+// Inlined, as WriteRef is, into the one place that writes nearly every record: a call each
+// per reference took the JSON of collation_zh_le.inc to 597 M instructions, so 575 M.
+[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
   if (line != fieldsLine_ || file != fieldsFile_ || fieldsSize_ == 0) {
     fieldsFile_ = file;
     fieldsLine_ = line;
@@ -256,7 +268,7 @@ std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
   return {fields_.data(), fieldsSize_};
 }
 
-void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spelling, int32_t column,
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spelling, int32_t column,
                         int32_t includeFile, int32_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
@@ -269,7 +281,15 @@ void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spel
   char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
   CopyBlocks(p, opening.data(), opening.size());
   p += opening.size();
-  CopyPiece(p, spelling.data(), spelling.size());
+  // A spelling stands in a held line, in escaped_ or among the texts of waiting records,
+  // each with kLineSlack bytes behind it: a short one is copied in one block of that size
+  // (the JSON of collation_zh_le.inc 547 to 534 M instructions, of the compiler sources,
+  // whose references mostly wait, 332 to 331 M with HoldText inlined).
+  if (spelling.size() <= static_cast<size_t>(kLineSlack)) {
+    std::memcpy(p, spelling.data(), kLineSlack);
+  } else {
+    CopyPiece(p, spelling.data(), spelling.size());
+  }
   p += spelling.size();
   CopyBlocks(p, line.data(), line.size());
   p += line.size();

@@ -39,6 +39,10 @@ class JsonForm : public FormBase {
     uint32_t textSize;
   };
 
+  /// The reference that `token`, an identifier, makes: written, or kept waiting.
+  void OnReference(const Token& token);
+  /// `spelling`, read by `code`, as the inside of a JSON string, in escaped_.
+  std::string_view Escaped(std::string_view spelling, LineCode code);
   /// Writes the records of the waiting references whose marks are final, in order.
   void WriteFinalRefs();
   void WriteRef(const WaitingRef& ref) {
@@ -85,6 +89,7 @@ class JsonForm : public FormBase {
   // worst-case.pas, whose references wait in its blocks, took 207 M instructions, so 197 M.
   FormText heldText_;
   SlotTexts refOpenings_;
+  FormText escaped_;
   // The fields of the line of the last ref record: most lines hold more than one.
   std::array<char, 48 + kBlockSlack> fields_{};
   size_t fieldsSize_ = 0;

@@ -20,18 +20,30 @@ class SlotTexts {
   template <class Make>
   std::string_view Get(int32_t slot, Make&& make) {
     auto index = static_cast<size_t>(slot);
-    if (index >= places_.size()) places_.resize(std::max(static_cast<size_t>(kTableSlots), index + index / 2 + 1));
-    Place& place = places_[index];
-    if (place.size == 0) {
-      size_t start = texts_.size();
-      make(texts_);
-      place = Place{static_cast<uint32_t>(start), static_cast<uint32_t>(texts_.size() - start)};
-      texts_.Room(kBlockSlack);
+    if (index < places_.size()) {
+      const Place& place = places_[index];
+      if (place.size != 0) return {texts_.data() + place.start, place.size};
     }
-    return {texts_.data() + place.start, place.size};
+    return Made(slot, make);
   }
 
  private:
+  /// The first use of `slot`, kept out of Get so that Get is inlined where it is called: a
+  /// call of RefOpening per reference took 34 M instructions in the JSON of
+  /// collation_zh_le.inc, and the run 575 M; inlined, 547 M.
+  template <class Make>
+  [[gnu::noinline]] std::string_view Made(int32_t slot, Make& make) {
+    auto index = static_cast<size_t>(slot);
+    // The NameTable of FPC and DELPHI grows without a limit: room for half as many again.
+    if (index >= places_.size()) places_.resize(std::max(static_cast<size_t>(kTableSlots), index + index / 2 + 1));
+    Place& place = places_[index];
+    size_t start = texts_.size();
+    make(texts_);
+    place = Place{static_cast<uint32_t>(start), static_cast<uint32_t>(texts_.size() - start)};
+    texts_.Room(kBlockSlack);
+    return {texts_.data() + place.start, place.size};
+  }
+
   struct Place {
     uint32_t start = 0;
     uint32_t size = 0;

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vinta {
 
 namespace {
@@ -225,6 +229,57 @@ void AppendHtmlEscaped(Out& out, std::string_view part, LineCode code) {
 }
 
 }  // namespace
+
+namespace {
+
+/// True when every byte of `text` is plain in `plain`: printable ASCII but the bytes
+/// `Escaped`, which are those that `plain` leaves out.
+template <char... Escaped>
+bool PlainAllThrough(std::string_view text, const std::array<bool, 256>& plain) {
+  // Many bytes a step: most lines are plain all through. Eight at a time with word tests
+  // the JSON of collation_zh_le.inc took 26 M instructions for its lines, sixteen with SSE2
+  // 10 M.
+  size_t i = 0;
+#if defined(__SSE2__)
+  auto plainStep = [&text](size_t at) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // Bytes above 127 are below 32 when compared as signed.
+    __m128i bad = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(kDelete))));
+    ((bad = _mm_or_si128(bad, _mm_cmpeq_epi8(x, _mm_set1_epi8(Escaped)))), ...);
+    return _mm_movemask_epi8(bad) == 0;
+  };
+  for (; i + 16 <= text.size(); i += 16) {
+    if (!plainStep(i)) return false;
+  }
+  // The bytes behind the last step in one more that overlaps it, not one by one: the HTML
+  // of cp936.pas, whose lines are short, 333 to 331 M instructions, of the compiler sources
+  // 464 to 460 M.
+  if (i < text.size() && text.size() >= 16) return plainStep(text.size() - 16);
+#else
+  // Each test is true for a word only where one of its bytes is the one sought: below 32,
+  // above 126 (the high bit, or 127), or one of those escaped.
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  auto hasZero = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+  auto hasByte = [&](uint64_t word, unsigned char c) { return hasZero(word ^ (kOnes * c)); };
+  for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    uint64_t bad = ((word - kOnes * ' ') & ~word & kHighBits) | (word & kHighBits) | hasByte(word, kDelete);
+    ((bad |= hasByte(word, static_cast<unsigned char>(Escaped))), ...);
+    if (bad != 0) return false;
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (!plain[static_cast<unsigned char>(text[i])]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlainInJson(std::string_view text) { return PlainAllThrough<'"', '\\'>(text, kJsonPlain); }
+bool LinePlainInHtml(std::string_view text) { return PlainAllThrough<'&', '<', '>', '"'>(text, kHtmlPlain); }
+
 
 template <class Out>
 void AppendHtml(Out& out, std::string_view text, LineCode code) {

@@ -17,6 +17,13 @@ enum class LineCode : uint8_t { Ascii, Utf8, CodePage, Windows1252 };
 /// it holds bytes above 127 and is not valid UTF-8.
 LineCode CodeOf(std::string_view text, LineCode other = LineCode::CodePage);
 
+/// True when every byte of `text` stands for itself inside a JSON string: printable ASCII
+/// but '"' and '\\'.
+bool PlainInJson(std::string_view text);
+
+/// PlainInHtml for a line, many bytes a step.
+bool LinePlainInHtml(std::string_view text);
+
 /// The column, from 1, of the byte at `place` (from 1) of `text`: in code points where
 /// the line is UTF-8, else in bytes.
 int32_t ColumnOf(std::string_view text, int32_t place, LineCode code);

@@ -81,5 +81,40 @@ TEST(TextCodeTest, JsonTextEscapesQuotesBackslashesAndControls) {
   EXPECT_EQ(out, "\xE2\x82\xAC");
 }
 
+struct PlainCase {
+  const char* form;
+  bool (*plainLine)(std::string_view);
+  const char* escaped;  // the printable bytes that the form escapes
+  void (*append)(std::string&, std::string_view);
+};
+
+TEST(TextCodeTest, APlainLineIsOneThatItsFormWritesAsItStands) {
+  const PlainCase cases[] = {
+      {"JSON", PlainInJson, "\"\\", [](std::string& out, std::string_view text) { AppendJson(out, text); }},
+      {"HTML", LinePlainInHtml, "&<>\"", [](std::string& out, std::string_view text) { AppendHtml(out, text); }},
+  };
+  // Every byte at every place of lines up to 40 long: in the steps of many bytes and in
+  // the bytes behind the last step.
+  for (const PlainCase& c : cases) {
+    std::string_view escaped = c.escaped;
+    EXPECT_TRUE(c.plainLine("")) << c.form;
+    for (size_t length = 1; length <= 40; ++length) {
+      EXPECT_TRUE(c.plainLine(std::string(length, '~'))) << c.form << " " << length;
+      for (size_t place = 0; place < length; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string line(length, 'a');
+          line[place] = static_cast<char>(byte);
+          bool plain = byte >= ' ' && byte < 127 && escaped.find(static_cast<char>(byte)) == std::string_view::npos;
+          ASSERT_EQ(c.plainLine(line), plain) << c.form << ": byte " << byte << " at " << place << " of " << length;
+          if (!plain) continue;
+          std::string out;
+          c.append(out, line);
+          ASSERT_EQ(out, line) << c.form;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vinta
