@@ -1,5 +1,9 @@
 #include "report/write_index.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "platform/number_field.h"
 #include "report/index_line.h"
 #include "source/page_header.h"
@@ -8,7 +12,68 @@ namespace vinta {
 
 namespace {
 
-void WriteReferences(Run& run, int32_t slot) {
+/// The room taken in the listing at once: many references of eight bytes at most.
+constexpr int kReferenceRoom = 512;
+
+/// Every line number of the source as a reference shows it, made once by counting up: each
+/// reference then takes its text with one load and is written with one store, into room
+/// taken for many. On the densest sources that took three quarters of the instructions of
+/// the index (whole-process time of collation_zh_le.inc down by ...). Each word holds a
+/// NumberWord's text and, in its highest byte, its length. Sources of more lines are
+/// written a reference at a time.
+class LineTexts {
+ public:
+  static constexpr int32_t kMostLines = 1 << 20;
+
+  explicit LineTexts(int32_t lines) {
+    if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
+    words_.resize(static_cast<size_t>(lines) + 1);
+    NumberWord shown;
+    for (int32_t line = 0; line <= lines; ++line) {
+      ShowNumber(shown, static_cast<uint32_t>(line));
+      words_[static_cast<size_t>(line)] = shown.text | uint64_t{static_cast<uint32_t>(shown.length)} << kLengthShift;
+    }
+  }
+  bool Made() const { return !words_.empty(); }
+
+  /// Writes the reference `ref` at `place`; returns the place behind it. Eight bytes at
+  /// `place` may be written.
+  char* Write(char* place, const RefNode& ref) const {
+    uint64_t word = words_[ref.line];
+    auto length = static_cast<int32_t>(word >> kLengthShift);
+    uint64_t text = (word & kTextBits) | uint64_t{static_cast<unsigned char>(kMarkChars[static_cast<int>(ref.mark)])}
+                                             << (8 * length);
+    std::memcpy(place, &text, 8);
+    return place + length + 1;
+  }
+
+ private:
+  static constexpr int kLengthShift = 56;
+  static constexpr uint64_t kTextBits = (uint64_t{1} << kLengthShift) - 1;
+  std::vector<uint64_t> words_;
+};
+
+void WriteLineTexts(Run& run, int32_t slot, const LineTexts& texts) {
+  TextWriter& listing = *run.listing;
+  const int32_t columns = run.settings.columns;
+  int32_t onLine = 0;
+  char* place = listing.Room(kReferenceRoom);
+  char* last = place + kReferenceRoom - 8;
+  run.table.ForEachReference(slot, [&](const RefNode& ref) {
+    if (onLine == columns || place > last) {
+      listing.Commit(place);
+      WrapReferenceLine(run, onLine, kNameKeyLength);
+      place = listing.Room(kReferenceRoom);
+      last = place + kReferenceRoom - 8;
+    }
+    place = texts.Write(place, ref);
+    ++onLine;
+  });
+  listing.Commit(place);
+}
+
+void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {
+  if (texts.Made()) return WriteLineTexts(run, slot, texts);
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
@@ -20,7 +85,7 @@ void WriteReferences(Run& run, int32_t slot) {
   });
 }
 
-void WriteEntry(Run& run, int32_t slot) {
+void WriteEntry(Run& run, int32_t slot, const LineTexts& texts) {
   RunState& s = run.state;
   TextWriter& listing = *run.listing;
   const SymbolEntry& entry = run.table.Entry(slot);
@@ -34,7 +99,7 @@ void WriteEntry(Run& run, int32_t slot) {
     listing.Blanks(kNameKeyLength);
     ++s.linesOnPage;
   }
-  WriteReferences(run, slot);
+  WriteReferences(run, slot, texts);
   listing.EndLine();
   ++s.linesOnPage;
 }
@@ -79,8 +144,9 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
+  const LineTexts texts(run.state.lineNumber);
   for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
-    WriteEntry(run, e);
+    WriteEntry(run, e, texts);
   }
   if (run.settings.keywordStats) WriteKeywordStatistics(run);
 }
