@@ -294,7 +294,7 @@ Found SymbolTable::NewName(const NameKey& key, SymbolKind kind, const Reference&
   entry.kind = kind;
   Found result{nullptr, slot, BlockWord::None};
   if (kind == SymbolKind::Identifier) {
-    result.held = AddReference(slot, ref);
+    result = IdentifierFound(slot, ref);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);

@@ -49,12 +49,14 @@ struct Reference {
 };
 
 /// What a lookup found: the node of the reference when it may be held, the entry's slot
-/// (-1 for a name dropped from a full table) and, for a reserved word, the part it plays
-/// in the block structure.
+/// (-1 for a name dropped from a full table), for a reserved word the part it plays in the
+/// block structure, and whether a reference was recorded, held or not (none is for a
+/// reserved word or a name dropped).
 struct Found {
   RefNode* held = nullptr;
   int32_t slot = -1;
   BlockWord word = BlockWord::None;
+  bool recorded = false;
 };
 
 struct SymbolEntry {
@@ -111,13 +113,21 @@ class SymbolTable {
     SpelledName& known = spelledNames_[IndexHash(spelled, nullptr) >> (32 - kSpelledNameBits)];
     if (!KeysEqual(known.key, spelled)) return FindSpelledName(known, spelled, text, length, ref);
     // An identifier's reference is recorded without reading its entry.
-    if (known.kind == SymbolKind::Identifier) return Found{AddReference(known.slot, ref), known.slot, BlockWord::None};
+    if (known.kind == SymbolKind::Identifier) return IdentifierFound(known.slot, ref);
     return NameFound(known.slot, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
   /// source line, the NameBuilder being empty; up to twelve bytes behind the name are read.
   Found LookupLongName(const unsigned char* text, int32_t length, const Reference& ref);
+
+  /// Records a reference on `line` with `mark` to the identifier in `slot`, as a lookup of
+  /// its name would.
+  void RecordReference(int32_t slot, uint32_t line, RefMark mark) {
+    RefNode* node = NewRefNode(slot);
+    node->line = line;
+    node->mark = mark;
+  }
 
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
@@ -239,12 +249,12 @@ class SymbolTable {
   int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
-  /// Records `ref` to the entry in `slot`; returns its RefNode when it may be held.
-  RefNode* AddReference(int32_t slot, const Reference& ref) {
+  /// Records `ref` to the identifier in `slot`.
+  Found IdentifierFound(int32_t slot, const Reference& ref) {
     RefNode* node = NewRefNode(slot);
     node->line = ref.line;
     node->mark = ref.mark;
-    return ref.holdable ? node : nullptr;
+    return Found{ref.holdable ? node : nullptr, slot, BlockWord::None, true};
   }
   /// LookupName for a name that the table holds in `slot`.
   Found HeldName(int32_t slot, const Reference& ref);
@@ -252,7 +262,7 @@ class SymbolTable {
   /// reserved word.
   Found NameFound(int32_t slot, const Reference& ref) {
     SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-    if (entry.kind == SymbolKind::Identifier) return Found{AddReference(slot, ref), slot, BlockWord::None};
+    if (entry.kind == SymbolKind::Identifier) return IdentifierFound(slot, ref);
     ++entry.useCount;
     return Found{nullptr, slot, entry.blockWord};
   }
