@@ -20,6 +20,7 @@ namespace {
 // ---- what each byte asks of the loop ---------------------------------------------------
 
 enum CharClass : uint8_t {
+  kEnd,         // 0: behind the held line's closing blank it ends the line, else as kClears
   kQuiet,       // blank, "," and "!": nothing
   kClears,      // any other: empties the PendingQueue outside brackets
   kName,        // a letter, digit or "_" begins a name
@@ -42,6 +43,7 @@ constexpr std::string_view kNameChars = "$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_a
 constexpr CharClasses MakeClasses(bool turbo) {
   CharClasses classes{};
   classes.fill(kClears);
+  classes[0] = kEnd;
   for (char c : kNameChars) classes[static_cast<unsigned char>(c)] = kName;
   for (char c : std::string_view(" ,!")) classes[static_cast<unsigned char>(c)] = kQuiet;
   classes['$'] = kDollar;
@@ -81,7 +83,8 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 /// the lines are the line before, in collation_ja_le.inc half; their instructions went
 /// down by a twentieth and their whole-process times by 3% and 9%.
 struct LineMemo {
-  static constexpr int kMostReferences = 128;
+  // A name and the character behind it take two places of the line at least.
+  static constexpr int kMostReferences = kLineCapacity / 2;
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
   int32_t lastLine = 0;    // the source line whose scan was begun last
@@ -119,6 +122,19 @@ void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = 
 
 // ---- the loop ------------------------------------------------------------------------
 
+/// Leaves the line being read used up at `place`, its last character, and keeps the record
+/// of a line scanned whole.
+template <bool kTell>
+void LeaveHeldLine(Run& run, LineMemo& memo, int32_t place) {
+  RunState& s = run.state;
+  HeldLine& held = s.Reading();
+  held.position = place;
+  s.currentChar = AsciiUpper(held.text[static_cast<size_t>(place)]);
+  if constexpr (!kTell) {
+    if (memo.recording) KeepLine(s, memo);
+  }
+}
+
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
 /// the characters behind it, until that line is used up; with `kTell` the listener is told
 /// of every token. The loop is made twice, so that the listing run tests for no listener.
@@ -145,6 +161,12 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   };
   for (;;) {
     switch (classes[c]) {
+      case kEnd:
+        // The line ends at the 0 behind its blank, not at a test of its length after every
+        // character (2% of the instructions on the densest sources).
+        if (place > held->length) return LeaveHeldLine<kTell>(run, memo, place - 1);
+        ClearIfOutsideBrackets(s);
+        break;
       case kName:
         // The character behind the name is the next one acted on.
         place = ReadNameAt<kTell>(run, memo, line, place);
@@ -218,13 +240,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         // instructions on the densest sources).
         __builtin_unreachable();
     }
-    if (place >= held->length) break;
     c = line[++place];
-  }
-  held->position = place;
-  s.currentChar = AsciiUpper(c);
-  if constexpr (!kTell) {
-    if (memo.recording) KeepLine(s, memo);
   }
 }
 
@@ -283,12 +299,9 @@ bool Replayed(Run& run, LineMemo& memo) {
 
 /// Notes the reference of a name found while the line is recorded; a name that did
 /// anything else ends the record.
-void RecordName(LineMemo& memo, const Found& found, int32_t length) {
-  if (!found.recorded || found.held != nullptr || length > kNameKeyLength || memo.count == LineMemo::kMostReferences) {
-    memo.recording = false;
-    return;
-  }
+void RecordName(LineMemo& memo, const Found& found) {
   memo.slots[static_cast<size_t>(memo.count++)] = found.slot;
+  memo.recording = found.recorded && found.held == nullptr;
 }
 
 /// Keeps the record of the source line scanned whole.
@@ -361,12 +374,18 @@ template <bool kTell>
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
   Reference ref = ReferenceHere(run.state);
-  Found found = length <= kNameKeyLength ? run.table.LookupShortName(line + start, length, ref)
-                                         : run.table.LookupLongName(line + start, length, ref);
+  Found found;
+  if (length <= kNameKeyLength) {
+    found = run.table.LookupShortName(line + start, length, ref);
+  } else {
+    // The heap test of a long name's chunks is not replayed.
+    memo.recording = false;
+    found = run.table.LookupLongName(line + start, length, ref);
+  }
   if constexpr (kTell) {
     Tell(run, TokenKind::Name, start, end - 1, found.slot);
   } else if (memo.recording) {
-    RecordName(memo, found, length);
+    RecordName(memo, found);
   }
   ActOnFound(run, found);
   return end;

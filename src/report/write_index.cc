@@ -41,15 +41,15 @@ class LineTexts {
   char* Write(char* place, const RefNode& ref) const {
     uint64_t word = words_[ref.line];
     auto length = static_cast<int32_t>(word >> kLengthShift);
-    uint64_t text = (word & kTextBits) | uint64_t{static_cast<unsigned char>(kMarkChars[static_cast<int>(ref.mark)])}
-                                             << (8 * length);
-    std::memcpy(place, &text, 8);
+    // The mark is stored over the word's bytes behind the text, the next reference over
+    // the rest.
+    std::memcpy(place, &word, 8);
+    place[length] = kMarkChars[static_cast<int>(ref.mark)];
     return place + length + 1;
   }
 
  private:
   static constexpr int kLengthShift = 56;
-  static constexpr uint64_t kTextBits = (uint64_t{1} << kLengthShift) - 1;
   std::vector<uint64_t> words_;
 };
 
@@ -57,19 +57,22 @@ void WriteLineTexts(Run& run, int32_t slot, const LineTexts& texts) {
   TextWriter& listing = *run.listing;
   const int32_t columns = run.settings.columns;
   int32_t onLine = 0;
-  char* place = listing.Room(kReferenceRoom);
-  char* last = place + kReferenceRoom - 8;
-  run.table.ForEachReference(slot, [&](const RefNode& ref) {
-    if (onLine == columns || place > last) {
-      listing.Commit(place);
+  // The references go in groups that end where a line is full, where the room taken is,
+  // and where a run of them does: a group is written without a test between two.
+  constexpr size_t kGroup = kReferenceRoom / 8;
+  run.table.ForEachReferenceRun(slot, [&](const RefNode* refs, size_t count) {
+    while (count > 0) {
       WrapReferenceLine(run, onLine, kNameKeyLength);
-      place = listing.Room(kReferenceRoom);
-      last = place + kReferenceRoom - 8;
+      size_t group = count < kGroup ? count : kGroup;
+      if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
+      char* place = listing.Room(kReferenceRoom);
+      for (size_t i = 0; i < group; ++i) place = texts.Write(place, refs[i]);
+      listing.Commit(place);
+      onLine += static_cast<int32_t>(group);
+      refs += group;
+      count -= group;
     }
-    place = texts.Write(place, ref);
-    ++onLine;
   });
-  listing.Commit(place);
 }
 
 void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {

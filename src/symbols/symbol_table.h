@@ -132,16 +132,23 @@ class SymbolTable {
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
-  /// Calls `visit` with each reference of the entry in `slot`, first to last.
+  /// Calls `visit` with each run of references of the entry in `slot`, as its first
+  /// reference and how many stand there, first to last.
   template <class Visit>
-  void ForEachReference(int32_t slot, Visit&& visit) const {
+  void ForEachReferenceRun(int32_t slot, Visit&& visit) const {
     const RefRun& run = refRuns_[static_cast<size_t>(slot)];
     size_t size = 0;
     for (const RefNode* start : run.starts) {
       size = NextRunSize(size);
-      const RefNode* end = start == run.starts.back() ? run.next : start + size;
-      for (const RefNode* ref = start; ref != end; ++ref) visit(*ref);
+      visit(start, start == run.starts.back() ? static_cast<size_t>(run.next - start) : size);
     }
+  }
+  /// Calls `visit` with each reference of the entry in `slot`, first to last.
+  template <class Visit>
+  void ForEachReference(int32_t slot, Visit&& visit) const {
+    ForEachReferenceRun(slot, [&visit](const RefNode* first, size_t count) {
+      for (size_t i = 0; i < count; ++i) visit(first[i]);
+    });
   }
 
   /// The first entries of the identifier list and of the keyword list, linked by `link`.
