@@ -20,7 +20,6 @@ namespace {
 // ---- what each byte asks of the loop ---------------------------------------------------
 
 enum CharClass : uint8_t {
-  kEnd,         // 0: behind the held line's closing blank it ends the line, else as kClears
   kQuiet,       // blank, "," and "!": nothing
   kClears,      // any other: empties the PendingQueue outside brackets
   kName,        // a letter, digit or "_" begins a name
@@ -43,7 +42,6 @@ constexpr std::string_view kNameChars = "$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_a
 constexpr CharClasses MakeClasses(bool turbo) {
   CharClasses classes{};
   classes.fill(kClears);
-  classes[0] = kEnd;
   for (char c : kNameChars) classes[static_cast<unsigned char>(c)] = kName;
   for (char c : std::string_view(" ,!")) classes[static_cast<unsigned char>(c)] = kQuiet;
   classes['$'] = kDollar;
@@ -80,14 +78,16 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 /// record references to identifiers, none of them held, and change the bracket depth: a
 /// line of the same text met in the same state does the same, and is replayed from this.
 /// Tables of numbers and records repeat their lines: in collation_zh_le.inc a third of
-/// the lines are the line before, in collation_ja_le.inc half; their instructions went
-/// down by a twentieth and their whole-process times by 3% and 9%.
+/// the lines are the line before, in collation_ja_le.inc half; their whole-process times
+/// went down by 3% and 9%, that of ucadata_le.inc by 4%. The compiler sources, where few
+/// lines repeat, take 1% more instructions and about 1.5% more time.
 struct LineMemo {
   // A name and the character behind it take two places of the line at least.
   static constexpr int kMostReferences = kLineCapacity / 2;
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
   int32_t lastLine = 0;    // the source line whose scan was begun last
+  int32_t lastLength = 0;  // and its length
   int32_t length = 0;
   std::array<unsigned char, kLineCapacity> text{};
   int32_t bracketsBefore = 0;
@@ -122,19 +122,6 @@ void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = 
 
 // ---- the loop ------------------------------------------------------------------------
 
-/// Leaves the line being read used up at `place`, its last character, and keeps the record
-/// of a line scanned whole.
-template <bool kTell>
-void LeaveHeldLine(Run& run, LineMemo& memo, int32_t place) {
-  RunState& s = run.state;
-  HeldLine& held = s.Reading();
-  held.position = place;
-  s.currentChar = AsciiUpper(held.text[static_cast<size_t>(place)]);
-  if constexpr (!kTell) {
-    if (memo.recording) KeepLine(s, memo);
-  }
-}
-
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
 /// the characters behind it, until that line is used up; with `kTell` the listener is told
 /// of every token. The loop is made twice, so that the listing run tests for no listener.
@@ -161,12 +148,6 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   };
   for (;;) {
     switch (classes[c]) {
-      case kEnd:
-        // The line ends at the 0 behind its blank, not at a test of its length after every
-        // character (2% of the instructions on the densest sources).
-        if (place > held->length) return LeaveHeldLine<kTell>(run, memo, place - 1);
-        ClearIfOutsideBrackets(s);
-        break;
       case kName:
         // The character behind the name is the next one acted on.
         place = ReadNameAt<kTell>(run, memo, line, place);
@@ -240,7 +221,13 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         // instructions on the densest sources).
         __builtin_unreachable();
     }
+    if (place >= held->length) break;
     c = line[++place];
+  }
+  held->position = place;
+  s.currentChar = AsciiUpper(c);
+  if constexpr (!kTell) {
+    if (memo.recording) KeepLine(s, memo);
   }
 }
 
@@ -275,8 +262,14 @@ bool Replayed(Run& run, LineMemo& memo) {
   HeldLine& held = s.sourceLine;
   memo.recording = false;
   // A line goes on being scanned after an include file or a comment over lines ends.
-  if (s.includeActive || s.lineNumber == memo.lastLine || s.pendingCount != 0) return false;
+  if (s.includeActive || s.lineNumber == memo.lastLine) return false;
   memo.lastLine = s.lineNumber;
+  // Only a line as long as the line before is replayed or recorded: the lines of a table
+  // are, few other lines are, and the record of every line cost 3% of the instructions of
+  // collation_zh_le.inc.
+  bool asLong = held.length == memo.lastLength;
+  memo.lastLength = held.length;
+  if (!asLong || s.pendingCount != 0) return false;
   if (memo.usable && held.length == memo.length && s.bracketDepth == memo.bracketsBefore &&
       s.beginDepth == memo.beginDepth &&
       std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {

@@ -15,18 +15,21 @@ namespace {
 /// The room taken in the listing at once: many references of eight bytes at most.
 constexpr int kReferenceRoom = 512;
 
-/// Every line number of the source as a reference shows it, made once by counting up: each
-/// reference then takes its text with one load and is written with one store, into room
-/// taken for many. On the densest sources that took three quarters of the instructions of
-/// the index (whole-process time of collation_zh_le.inc down by ...). Each word holds a
-/// NumberWord's text and, in its highest byte, its length. Sources of more lines are
-/// written a reference at a time.
+/// Every line number of the source as a reference shows it, made once by counting up, for
+/// a source with many references to each line: each reference then takes its text with
+/// one load. Each word holds a NumberWord's text and, in its highest byte, its length. On
+/// collation_zh_le.inc that took a quarter of the instructions of the index off and 6% of
+/// the whole-process time; where references are fewer, the table's reading from all over
+/// costs more than it spares (the compiler sources took 5% longer).
 class LineTexts {
  public:
   static constexpr int32_t kMostLines = 1 << 20;
+  /// The references to a line, on the average, from which the table is made.
+  static constexpr int64_t kDenseReferences = 8;
 
-  explicit LineTexts(int32_t lines) {
+  LineTexts(int32_t lines, int64_t references) {
     if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
+    if (references < kDenseReferences * lines) return;
     words_.resize(static_cast<size_t>(lines) + 1);
     NumberWord shown;
     for (int32_t line = 0; line <= lines; ++line) {
@@ -40,11 +43,15 @@ class LineTexts {
   /// `place` may be written.
   char* Write(char* place, const RefNode& ref) const {
     uint64_t word = words_[ref.line];
-    auto length = static_cast<int32_t>(word >> kLengthShift);
-    // The mark is stored over the word's bytes behind the text, the next reference over
-    // the rest.
-    std::memcpy(place, &word, 8);
-    place[length] = kMarkChars[static_cast<int>(ref.mark)];
+    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), ref.mark);
+  }
+
+  /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
+  /// store of eight bytes and one of the mark over those behind the text (the next
+  /// reference goes over the rest); returns the place behind the mark.
+  static char* WriteText(char* place, uint64_t text, int32_t length, RefMark mark) {
+    std::memcpy(place, &text, 8);
+    place[length] = kMarkChars[static_cast<int>(mark)];
     return place + length + 1;
   }
 
@@ -53,12 +60,16 @@ class LineTexts {
   std::vector<uint64_t> words_;
 };
 
-void WriteLineTexts(Run& run, int32_t slot, const LineTexts& texts) {
+/// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
+/// most eight bytes at `place` and returns the place behind them. They go in groups that
+/// end where a line is full, where the room taken in the listing ends, and where a run of
+/// them does: a group is written without a test between two references (a sixth of the
+/// instructions of the index of collation_zh_le.inc).
+template <class Write>
+void WriteInGroups(Run& run, int32_t slot, Write&& write) {
   TextWriter& listing = *run.listing;
   const int32_t columns = run.settings.columns;
   int32_t onLine = 0;
-  // The references go in groups that end where a line is full, where the room taken is,
-  // and where a run of them does: a group is written without a test between two.
   constexpr size_t kGroup = kReferenceRoom / 8;
   run.table.ForEachReferenceRun(slot, [&](const RefNode* refs, size_t count) {
     while (count > 0) {
@@ -66,7 +77,7 @@ void WriteLineTexts(Run& run, int32_t slot, const LineTexts& texts) {
       size_t group = count < kGroup ? count : kGroup;
       if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
       char* place = listing.Room(kReferenceRoom);
-      for (size_t i = 0; i < group; ++i) place = texts.Write(place, refs[i]);
+      for (size_t i = 0; i < group; ++i) place = write(place, refs[i]);
       listing.Commit(place);
       onLine += static_cast<int32_t>(group);
       refs += group;
@@ -76,7 +87,18 @@ void WriteLineTexts(Run& run, int32_t slot, const LineTexts& texts) {
 }
 
 void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {
-  if (texts.Made()) return WriteLineTexts(run, slot, texts);
+  if (run.table.ReferenceCount(slot) == 0) return;
+  if (texts.Made()) {
+    return WriteInGroups(run, slot, [&texts](char* place, const RefNode& ref) { return texts.Write(place, ref); });
+  }
+  // Lines ascend: the last is the highest.
+  if (NumberWord::Fits(run.table.LastRef(slot).line, kNumberFieldWidth)) {
+    NumberWord shown;
+    return WriteInGroups(run, slot, [&shown](char* place, const RefNode& ref) {
+      ShowNumber(shown, ref.line);
+      return LineTexts::WriteText(place, shown.text, shown.length, ref.mark);
+    });
+  }
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
@@ -147,7 +169,11 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
-  const LineTexts texts(run.state.lineNumber);
+  int64_t references = 0;
+  for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
+    references += run.table.ReferenceCount(e);
+  }
+  const LineTexts texts(run.state.lineNumber, references);
   for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
     WriteEntry(run, e, texts);
   }

@@ -72,6 +72,32 @@ TEST(WriteIndexTest, ColumnsReferencesFillALine) {
                                "    1*\r\n");
 }
 
+TEST(WriteIndexTest, SourcesWithFewAndWithManyReferencesToALineAgree) {
+  // From eight references to a line on the average every line number is written from a
+  // table made once; below, each is counted up or written afresh. Both give this.
+  for (int perLine : {1, 7, 8, 20}) {
+    for (int32_t columns : {15, 4, 0}) {
+      std::string source;
+      std::string refs;
+      int onLine = 0;
+      for (int line = 1; line <= 120; ++line) {
+        source += Repeat("x ", perLine) + "\n";
+        for (int i = 0; i < perLine; ++i) {
+          if (onLine == columns) {
+            refs += "\r\n" + kBlanks12;
+            onLine = 0;
+          }
+          std::string number = std::to_string(line);
+          refs += std::string(5 - number.size(), ' ') + number + "*";
+          ++onLine;
+        }
+      }
+      Indexed ix(source, columns, 0);
+      EXPECT_EQ(ix.text, ix.Header(1) + "x           " + refs + "\r\n") << perLine << " a line, " << columns;
+    }
+  }
+}
+
 TEST(WriteIndexTest, LongNamesStandOnTheirOwnLine) {
   Indexed ix("abcdefghijklm\nabcdefghijklmnopqrstuvwx\nzbcdefghijklmnopqrstuvwxy\n"
              "ZBCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n");

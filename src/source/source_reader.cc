@@ -69,8 +69,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
     run.console().Write(warning);
     run.console().WriteLine(warningName);
   }
-  // A 0 behind the closing blank ends every run of blanks that the scanner steps over, and
-  // the line.
+  // A 0 behind the closing blank ends every run of blanks that the scanner steps over.
   held[length + 1] = 0;
   line.length = length;
   line.position = 1;
