@@ -97,10 +97,15 @@ struct LineMemo {
   std::array<int32_t, kMostReferences> slots{};
 };
 
+/// How a line is scanned: for the listing alone, for the listing with the record of a
+/// replay kept, or with the listener told of every token. The loop is made for each, so
+/// that a line neither recorded nor told is scanned without a test for either.
+enum class Pass { Plain, Recorded, Told };
+
 // The steps of the loop, in the order of this file.
 bool Replayed(Run& run, LineMemo& memo);
 void KeepLine(RunState& s, LineMemo& memo);
-template <bool kTell>
+template <Pass kPass>
 int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start);
 struct DollarName {
   bool directive;  // it was the $INCLUDE directive, read to its end
@@ -123,10 +128,11 @@ void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = 
 // ---- the loop ------------------------------------------------------------------------
 
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
-/// the characters behind it, until that line is used up; with `kTell` the listener is told
-/// of every token. The loop is made twice, so that the listing run tests for no listener.
-template <bool kTell>
+/// the characters behind it, until that line is used up, in the pass `kPass`.
+template <Pass kPass>
 void ScanHeldLine(Run& run, LineMemo& memo) {
+  constexpr bool kTell = kPass == Pass::Told;
+  constexpr bool kRecord = kPass == Pass::Recorded;
   RunState& s = run.state;
   const CharClasses& classes = IsTurbo(run) ? kTurboClasses : kOtherClasses;
   HeldLine* held = &s.Reading();
@@ -136,7 +142,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   // Puts the place and character back for the calls that read on, and takes up the line
   // being read where they stop.
   auto readOn = [&](auto call) {
-    memo.recording = false;
+    if constexpr (kRecord) memo.recording = false;
     held->position = place;
     s.currentChar = c;
     auto result = call();
@@ -150,7 +156,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
     switch (classes[c]) {
       case kName:
         // The character behind the name is the next one acted on.
-        place = ReadNameAt<kTell>(run, memo, line, place);
+        place = ReadNameAt<kPass>(run, memo, line, place);
         c = line[place];
         continue;
       case kQuiet:
@@ -183,7 +189,9 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         if constexpr (kTell) Tell(run, TokenKind::Colon, place, place);
         break;
       case kSemicolon:
-        if (s.beginDepth > 0 && s.bracketDepth != 0) memo.recording = false;
+        if constexpr (kRecord) {
+          if (s.beginDepth > 0 && s.bracketDepth != 0) memo.recording = false;
+        }
         ActOnSemicolon(run);
         if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
         break;
@@ -191,7 +199,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
         // read as any name is: the name is the same.
         if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
-          place = ReadNameAt<kTell>(run, memo, line, place);
+          place = ReadNameAt<kPass>(run, memo, line, place);
           c = line[place];
           continue;
         }
@@ -226,7 +234,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   }
   held->position = place;
   s.currentChar = AsciiUpper(c);
-  if constexpr (!kTell) {
+  if constexpr (kRecord) {
     if (memo.recording) KeepLine(s, memo);
   }
 }
@@ -241,9 +249,13 @@ void ScanSource(Run& run) {
   while (!s.sourceLine.UsedUp() || !run.sourceFile->AtEnd()) {
     FetchLine(run);
     if (run.tokenListener != nullptr) {
-      ScanHeldLine<true>(run, memo);
-    } else if (!Replayed(run, memo)) {
-      ScanHeldLine<false>(run, memo);
+      ScanHeldLine<Pass::Told>(run, memo);
+    } else if (Replayed(run, memo)) {
+      continue;
+    } else if (memo.recording) {
+      ScanHeldLine<Pass::Recorded>(run, memo);
+    } else {
+      ScanHeldLine<Pass::Plain>(run, memo);
     }
   }
 }
@@ -362,7 +374,7 @@ void HoldReference(Run& run, RefNode* ref) {
 /// Records the name without "$" that begins at `line[start]`; returns the place behind it.
 // Inlined into the scanner's loop: the call's saving and restoring of registers would be
 // a tenth of the work on a name.
-template <bool kTell>
+template <Pass kPass>
 [[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start) {
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
@@ -372,13 +384,13 @@ template <bool kTell>
     found = run.table.LookupShortName(line + start, length, ref);
   } else {
     // The heap test of a long name's chunks is not replayed.
-    memo.recording = false;
+    if constexpr (kPass == Pass::Recorded) memo.recording = false;
     found = run.table.LookupLongName(line + start, length, ref);
   }
-  if constexpr (kTell) {
+  if constexpr (kPass == Pass::Told) {
     Tell(run, TokenKind::Name, start, end - 1, found.slot);
-  } else if (memo.recording) {
-    RecordName(memo, found);
+  } else if constexpr (kPass == Pass::Recorded) {
+    if (memo.recording) RecordName(memo, found);
   }
   ActOnFound(run, found);
   return end;
