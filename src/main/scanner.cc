@@ -333,8 +333,8 @@ constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
 /// The place of the first character behind the name that begins at `line[start]`. Every
 /// held line ends with a blank, so a name always ends in the line it begins in.
 int32_t NameEnd(const unsigned char* line, int32_t start) {
-  int32_t end = start;
   // Two characters a step: half the steps, and the last is told by the pair's first.
+  int32_t end = start;
   // Both are tested, without a branch between them.
   auto isName = [line](int32_t place) { return static_cast<int>(kIdentifierChars[line[place]]); };
   while (isName(end) & isName(end + 1)) end += 2;
