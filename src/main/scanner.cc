@@ -79,11 +79,13 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 /// line of the same text met in the same state does the same, and is replayed from this.
 /// Tables of numbers and records repeat their lines: in collation_zh_le.inc a third of
 /// the lines are the line before, in collation_ja_le.inc half; their whole-process times
-/// went down by 3% and 9%, that of ucadata_le.inc by 4%. The compiler sources, where few
-/// lines repeat, take 1% more instructions and about 1.5% more time.
+/// went down by 3% and 12%, those of ucadata_le.inc by 4% and of cp936.pas by 10%. On the
+/// compiler sources, where few lines repeat, the test of each line costs 0.2% of the
+/// instructions.
 struct LineMemo {
   // A name and the character behind it take two places of the line at least.
   static constexpr int kMostReferences = kLineCapacity / 2;
+  static constexpr int32_t kShortestLine = 32;
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
   int32_t lastLine = 0;    // the source line whose scan was begun last
@@ -276,10 +278,11 @@ bool Replayed(Run& run, LineMemo& memo) {
   // A line goes on being scanned after an include file or a comment over lines ends.
   if (s.includeActive || s.lineNumber == memo.lastLine) return false;
   memo.lastLine = s.lineNumber;
-  // Only a line as long as the line before is replayed or recorded: the lines of a table
-  // are, few other lines are, and the record of every line cost 3% of the instructions of
-  // collation_zh_le.inc.
-  bool asLong = held.length == memo.lastLength;
+  // Only a line as long as the line before, and not short, is replayed or recorded: the
+  // lines of a table are, few other lines are. The record of every line cost 3% of the
+  // instructions of collation_zh_le.inc; recording short lines, the blank ones and those
+  // of "end;" among them, cost the compiler sources 2% of their time.
+  bool asLong = held.length == memo.lastLength && held.length >= LineMemo::kShortestLine;
   memo.lastLength = held.length;
   if (!asLong || s.pendingCount != 0) return false;
   if (memo.usable && held.length == memo.length && s.bracketDepth == memo.bracketsBefore &&

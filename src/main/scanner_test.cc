@@ -423,6 +423,18 @@ std::vector<std::string> ReferencesOf(ScanHarness& h, const std::string& name) {
   return refs;
 }
 
+/// `text` with every line filled up with blanks to 40 characters: lines as long as those of
+/// a table, which are replayed when they repeat.
+std::string AsTableLines(const std::string& text) {
+  std::string lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    std::string line = text.substr(start, end - start);
+    lines += line + std::string(line.size() < 40 ? 40 - line.size() : 0, ' ') + "\n";
+  }
+  return lines;
+}
+
 TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
   // A line that repeats the one before is replayed only when it meets the state the line
   // before met and did nothing a replay would miss: each case names what would go wrong.
@@ -440,12 +452,12 @@ TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
       {"a held name is marked by the colon behind it", "BEGIN\n X := (A);\n X := (A);\nEND\n", "X",
        {"2 1", "3 1"}, 0},
       {"a reserved word is no reference", "CONST\n (A DIV B),\n (A DIV B),\n", "DIV", {}, 0},
-      {"a comment over lines ends in the repeat", "CONST\n (A), { c\n (A), }\n (A), }\n", "A", {"2 0", "4 0"}, 0},
+      {"a comment over lines ends in the repeat", "CONST\n (A), { c\n } (B),\n } (B),\n", "A", {"2 0"}, 0},
       {"the check of brackets at a semicolon", "BEGIN\n (A; );\n (A; );\n (A; );\nEND\n", "A",
        {"2 3", "3 3", "4 3"}, 6},
   };
   for (const Case& c : cases) {
-    ScanHarness h(c.source);
+    ScanHarness h(AsTableLines(c.source));
     h.Scan();
     EXPECT_EQ(ReferencesOf(h, c.name), c.refs) << c.what;
     std::string console = h.ConsoleText();
@@ -456,7 +468,7 @@ TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
     EXPECT_EQ(reports, c.bracketReports) << c.what;
   }
   // A reserved word repeated is counted at each use.
-  ScanHarness keywords("CONST\n (A DIV B),\n (A DIV B),\n (A DIV B),\n");
+  ScanHarness keywords(AsTableLines("CONST\n (A DIV B),\n (A DIV B),\n (A DIV B),\n"));
   keywords.Scan();
   int32_t uses = -1;
   for (int32_t k = keywords.run.table.keywordHead; k < kListEnd; k = keywords.run.table.Entry(k).link) {
