@@ -15,21 +15,18 @@ namespace {
 /// The room taken in the listing at once: many references of eight bytes at most.
 constexpr int kReferenceRoom = 512;
 
-/// Every line number of the source as a reference shows it, made once by counting up, for
-/// a source with many references to each line: each reference then takes its text with
-/// one load. Each word holds a NumberWord's text and, in its highest byte, its length. On
-/// collation_zh_le.inc that took a quarter of the instructions of the index off and 6% of
-/// the whole-process time; where references are fewer, the table's reading from all over
-/// costs more than it spares (the compiler sources took 5% longer).
+/// Every line number of the source as a reference shows it, made once by counting up:
+/// each reference then takes its text with one load. Each word holds a NumberWord's text
+/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
+/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
+/// A table of more lines no longer stands in the caches, and its reading from all over
+/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
 class LineTexts {
  public:
-  static constexpr int32_t kMostLines = 1 << 20;
-  /// The references to a line, on the average, from which the table is made.
-  static constexpr int64_t kDenseReferences = 8;
+  static constexpr int32_t kMostLines = 1 << 17;
 
-  LineTexts(int32_t lines, int64_t references) {
+  explicit LineTexts(int32_t lines) {
     if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
-    if (references < kDenseReferences * lines) return;
     words_.resize(static_cast<size_t>(lines) + 1);
     NumberWord shown;
     for (int32_t line = 0; line <= lines; ++line) {
@@ -169,11 +166,7 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
-  int64_t references = 0;
-  for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
-    references += run.table.ReferenceCount(e);
-  }
-  const LineTexts texts(run.state.lineNumber, references);
+  const LineTexts texts(run.state.lineNumber);
   for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
     WriteEntry(run, e, texts);
   }

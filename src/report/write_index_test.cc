@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "report/sort_identifiers.h"
 #include "testing/test_machine.h"
@@ -72,28 +73,40 @@ TEST(WriteIndexTest, ColumnsReferencesFillALine) {
                                "    1*\r\n");
 }
 
-TEST(WriteIndexTest, SourcesWithFewAndWithManyReferencesToALineAgree) {
-  // From eight references to a line on the average every line number is written from a
-  // table made once; below, each is counted up or written afresh. Both give this.
-  for (int perLine : {1, 7, 8, 20}) {
+/// The references of `name` on `lines`, each `times` times, declared, as the index writes
+/// them in `columns`.
+std::string DeclaredOn(const std::vector<int>& lines, int times, int32_t columns) {
+  std::string refs;
+  int onLine = 0;
+  for (int line : lines) {
+    for (int i = 0; i < times; ++i) {
+      if (onLine == columns) {
+        refs += "\r\n" + kBlanks12;
+        onLine = 0;
+      }
+      std::string number = std::to_string(line);
+      refs += std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number + "*";
+      ++onLine;
+    }
+  }
+  return refs + "\r\n";
+}
+
+TEST(WriteIndexTest, SourcesOfFewAndOfManyLinesAgree) {
+  // The line numbers of a source of up to 2^17 lines are written from a table made once;
+  // those of a longer one are counted up or written afresh. Both give this, on lines of
+  // up to six digits.
+  for (int lines : {120, 140000}) {
     for (int32_t columns : {15, 4, 0}) {
       std::string source;
-      std::string refs;
-      int onLine = 0;
-      for (int line = 1; line <= 120; ++line) {
-        source += Repeat("x ", perLine) + "\n";
-        for (int i = 0; i < perLine; ++i) {
-          if (onLine == columns) {
-            refs += "\r\n" + kBlanks12;
-            onLine = 0;
-          }
-          std::string number = std::to_string(line);
-          refs += std::string(5 - number.size(), ' ') + number + "*";
-          ++onLine;
-        }
+      std::vector<int> named;
+      for (int line = 1; line <= lines; ++line) {
+        bool withName = line <= 30 || line % 997 == 0 || line > lines - 30;
+        source += withName ? Repeat("x ", 3) + "\n" : "\n";
+        if (withName) named.push_back(line);
       }
       Indexed ix(source, columns, 0);
-      EXPECT_EQ(ix.text, ix.Header(1) + "x           " + refs + "\r\n") << perLine << " a line, " << columns;
+      EXPECT_EQ(ix.text, ix.Header(1) + "x           " + DeclaredOn(named, 3, columns)) << lines << " lines, " << columns;
     }
   }
 }
