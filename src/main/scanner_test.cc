@@ -412,6 +412,71 @@ TEST(ScannerTest, UnmatchedClosingBracketHoldsNothingUntilTheCheck) {
             kCounter + "??? error in bracket structure, detected at line:      2\r\n");
 }
 
+/// The lines of the references to `name`, and their marks, as "line mark" pairs.
+std::vector<std::string> ReferencesOf(ScanHarness& h, const std::string& name) {
+  std::vector<std::string> refs;
+  int32_t slot = h.FindSlot(Key(name));
+  if (slot < 0) return refs;
+  h.run.table.ForEachReference(slot, [&refs](const RefNode& ref) {
+    refs.push_back(std::to_string(ref.line) + " " + std::to_string(static_cast<int>(ref.mark)));
+  });
+  return refs;
+}
+
+/// `text` with every line filled up with blanks to 40 characters: lines as long as those of
+/// a table, which are replayed when they repeat.
+std::string AsTableLines(const std::string& text) {
+  std::string lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    std::string line = text.substr(start, end - start);
+    lines += line + std::string(line.size() < 40 ? 40 - line.size() : 0, ' ') + "\n";
+  }
+  return lines;
+}
+
+TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
+  // A line that repeats the one before is replayed only when it meets the state the line
+  // before met and did nothing a replay would miss: each case names what would go wrong.
+  struct Case {
+    const char* what;
+    const char* source;
+    const char* name;
+    std::vector<std::string> refs;
+    size_t bracketReports;
+  };
+  const Case cases[] = {
+      {"each repeat on its own line", "CONST\n (A, B),\n (A, B),\n (A, B),\n", "B", {"2 0", "3 0", "4 0"}, 0},
+      {"the bracket depth grows from line to line", "BEGIN\n (A,\n (A,\n (A,\n )));\nEND\n", "A",
+       {"2 3", "3 3", "4 3"}, 0},
+      {"a held name is marked by the colon behind it", "BEGIN\n X := (A);\n X := (A);\nEND\n", "X",
+       {"2 1", "3 1"}, 0},
+      {"a reserved word is no reference", "CONST\n (A DIV B),\n (A DIV B),\n", "DIV", {}, 0},
+      {"a comment over lines ends in the repeat", "CONST\n (A), { c\n } (B),\n } (B),\n", "A", {"2 0"}, 0},
+      {"the check of brackets at a semicolon", "BEGIN\n (A; );\n (A; );\n (A; );\nEND\n", "A",
+       {"2 3", "3 3", "4 3"}, 6},
+  };
+  for (const Case& c : cases) {
+    ScanHarness h(AsTableLines(c.source));
+    h.Scan();
+    EXPECT_EQ(ReferencesOf(h, c.name), c.refs) << c.what;
+    std::string console = h.ConsoleText();
+    size_t reports = 0;
+    for (size_t at = console.find(kBracketMessage); at != std::string::npos; at = console.find(kBracketMessage, at + 1)) {
+      ++reports;
+    }
+    EXPECT_EQ(reports, c.bracketReports) << c.what;
+  }
+  // A reserved word repeated is counted at each use.
+  ScanHarness keywords(AsTableLines("CONST\n (A DIV B),\n (A DIV B),\n (A DIV B),\n"));
+  keywords.Scan();
+  int32_t uses = -1;
+  for (int32_t k = keywords.run.table.keywordHead; k < kListEnd; k = keywords.run.table.Entry(k).link) {
+    if (std::string(keywords.run.table.Entry(k).key.data(), kNameKeyLength) == Key("DIV")) uses = keywords.run.table.Entry(k).useCount;
+  }
+  EXPECT_EQ(uses, 3);
+}
+
 TEST(ScannerTest, BracketsCountUpAndDownUnmatched) {
   ScanHarness h("f(a[1) ] (* ( *) '(' \"[\"\n");
   h.Scan();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,49 @@ TEST(NumberFieldTest, CountingUpAThousandTimesAgreesAtEachStep) {
   NumberField field;
   for (int64_t number = 99500; number < 100500; ++number) {
     ASSERT_EQ(std::string(ShowNumber(field, number)), Written(number, 5)) << number;
+  }
+}
+
+/// The text of `word` as the index writes it: its `length` low bytes.
+std::string WordText(const NumberWord& word) {
+  char bytes[8];
+  std::memcpy(bytes, &word.text, 8);
+  return std::string(bytes, static_cast<size_t>(word.length));
+}
+
+TEST(NumberWordTest, ShowsWhatWriteRightWritesForEverySequence) {
+  if (!NumberWord::kUsable) GTEST_SKIP() << "the word form is for little-endian machines";
+  // Counted up across carries and every count of digits, repeats, steps back and jumps, the
+  // highest number that fits.
+  const std::vector<std::vector<uint32_t>> sequences = {
+      {0, 1, 2, 9, 10, 11, 19, 20, 99, 100, 101, 109, 110},
+      {99998, 99999, 100000, 100001, 100001, 5, 6, 6},
+      {999, 1000, 9999, 10000, 123456, 999999, 1000000, 1000001, 9999998, 9999999, 0},
+      {7, 3, 4000000, 4000001, 50, 51},
+  };
+  for (int32_t width : {1, 5, 7}) {
+    for (const auto& sequence : sequences) {
+      NumberWord word;
+      word.width = width;
+      for (uint32_t number : sequence) {
+        ASSERT_TRUE(NumberWord::Fits(number, width));
+        ShowNumber(word, number);
+        EXPECT_EQ(WordText(word), Written(number, width)) << number << " in " << width;
+        EXPECT_EQ(word.text >> (8 * word.length), 0U) << number << " in " << width;
+      }
+    }
+  }
+  EXPECT_FALSE(NumberWord::Fits(NumberWord::kLimit, 5));
+  EXPECT_FALSE(NumberWord::Fits(-1, 5));
+  EXPECT_FALSE(NumberWord::Fits(1, NumberWord::kWidestField + 1));
+}
+
+TEST(NumberWordTest, CountingUpAgreesAtEachStep) {
+  if (!NumberWord::kUsable) GTEST_SKIP() << "the word form is for little-endian machines";
+  NumberWord word;
+  for (uint32_t number = 99500; number < 100500; ++number) {
+    ShowNumber(word, number);
+    ASSERT_EQ(WordText(word), Written(number, 5)) << number;
   }
 }
 

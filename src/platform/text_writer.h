@@ -63,6 +63,14 @@ class TextWriter {
     place[1] = '\n';
     used_ += static_cast<int>(size);
   }
+  /// Room for `count` bytes, at most kBufferSize, to be written at the place returned and
+  /// handed back to Commit: a run of writes without a test of the room each.
+  char* Room(int count) {
+    if (count > kBufferSize - used_) Drain();
+    return buffer_.get() + used_;
+  }
+  /// Takes what was written from Room's place up to `end`.
+  void Commit(const char* end) { used_ = static_cast<int>(end - buffer_.get()); }
   void Blanks(int count);
   /// `value` in decimal, right-aligned in `width`; a wider number widens the field.
   void WriteRight(int64_t value, int width);

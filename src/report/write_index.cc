@@ -1,5 +1,9 @@
 #include "report/write_index.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "platform/number_field.h"
 #include "report/index_line.h"
 #include "source/page_header.h"
@@ -8,7 +12,90 @@ namespace vinta {
 
 namespace {
 
-void WriteReferences(Run& run, int32_t slot) {
+/// The room taken in the listing at once: many references of eight bytes at most.
+constexpr int kReferenceRoom = 512;
+
+/// Every line number of the source as a reference shows it, made once by counting up:
+/// each reference then takes its text with one load. Each word holds a NumberWord's text
+/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
+/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
+/// A table of more lines no longer stands in the caches, and its reading from all over
+/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
+class LineTexts {
+ public:
+  static constexpr int32_t kMostLines = 1 << 17;
+
+  explicit LineTexts(int32_t lines) {
+    if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
+    words_.resize(static_cast<size_t>(lines) + 1);
+    NumberWord shown;
+    for (int32_t line = 0; line <= lines; ++line) {
+      ShowNumber(shown, static_cast<uint32_t>(line));
+      words_[static_cast<size_t>(line)] = shown.text | uint64_t{static_cast<uint32_t>(shown.length)} << kLengthShift;
+    }
+  }
+  bool Made() const { return !words_.empty(); }
+
+  /// Writes the reference `ref` at `place`; returns the place behind it. Eight bytes at
+  /// `place` may be written.
+  char* Write(char* place, const RefNode& ref) const {
+    uint64_t word = words_[ref.line];
+    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), ref.mark);
+  }
+
+  /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
+  /// store of eight bytes and one of the mark over those behind the text (the next
+  /// reference goes over the rest); returns the place behind the mark.
+  static char* WriteText(char* place, uint64_t text, int32_t length, RefMark mark) {
+    std::memcpy(place, &text, 8);
+    place[length] = kMarkChars[static_cast<int>(mark)];
+    return place + length + 1;
+  }
+
+ private:
+  static constexpr int kLengthShift = 56;
+  std::vector<uint64_t> words_;
+};
+
+/// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
+/// most eight bytes at `place` and returns the place behind them. They go in groups that
+/// end where a line is full, where the room taken in the listing ends, and where a run of
+/// them does: a group is written without a test between two references (a sixth of the
+/// instructions of the index of collation_zh_le.inc).
+template <class Write>
+void WriteInGroups(Run& run, int32_t slot, Write&& write) {
+  TextWriter& listing = *run.listing;
+  const int32_t columns = run.settings.columns;
+  int32_t onLine = 0;
+  constexpr size_t kGroup = kReferenceRoom / 8;
+  run.table.ForEachReferenceRun(slot, [&](const RefNode* refs, size_t count) {
+    while (count > 0) {
+      WrapReferenceLine(run, onLine, kNameKeyLength);
+      size_t group = count < kGroup ? count : kGroup;
+      if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
+      char* place = listing.Room(kReferenceRoom);
+      for (size_t i = 0; i < group; ++i) place = write(place, refs[i]);
+      listing.Commit(place);
+      onLine += static_cast<int32_t>(group);
+      refs += group;
+      count -= group;
+    }
+  });
+}
+
+void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {
+  if (run.table.ReferenceCount(slot) == 0) return;
+  if (texts.Made()) {
+    return WriteInGroups(run, slot, [&texts](char* place, const RefNode& ref) { return texts.Write(place, ref); });
+  }
+  // Lines ascend: the last is the highest.
+  if (NumberWord::Fits(run.table.LastRef(slot).line, kNumberFieldWidth)) {
+    NumberWord shown;
+    return WriteInGroups(run, slot, [&shown](char* place, const RefNode& ref) {
+      ShowNumber(shown, ref.line);
+      return LineTexts::WriteText(place, shown.text, shown.length, ref.mark);
+    });
+  }
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
@@ -20,7 +107,7 @@ void WriteReferences(Run& run, int32_t slot) {
   });
 }
 
-void WriteEntry(Run& run, int32_t slot) {
+void WriteEntry(Run& run, int32_t slot, const LineTexts& texts) {
   RunState& s = run.state;
   TextWriter& listing = *run.listing;
   const SymbolEntry& entry = run.table.Entry(slot);
@@ -34,7 +121,7 @@ void WriteEntry(Run& run, int32_t slot) {
     listing.Blanks(kNameKeyLength);
     ++s.linesOnPage;
   }
-  WriteReferences(run, slot);
+  WriteReferences(run, slot, texts);
   listing.EndLine();
   ++s.linesOnPage;
 }
@@ -79,8 +166,9 @@ void WriteNameText(TextWriter& listing, const NameKey& text) {
 
 void WriteIndex(Run& run) {
   run.state.linesOnPage = run.settings.pageLength;
+  const LineTexts texts(run.state.lineNumber);
   for (int32_t e = run.table.identifierHead; e < kListEnd; e = run.table.Entry(e).link) {
-    WriteEntry(run, e);
+    WriteEntry(run, e, texts);
   }
   if (run.settings.keywordStats) WriteKeywordStatistics(run);
 }

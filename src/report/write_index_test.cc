@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "report/sort_identifiers.h"
 #include "testing/test_machine.h"
@@ -70,6 +71,44 @@ TEST(WriteIndexTest, ColumnsReferencesFillALine) {
   EXPECT_EQ(defaults.text, defaults.Header(1) + "x           " + Repeat("    1*", 15) + "\r\n" +
                                kBlanks12 + Repeat("    1*", 15) + "\r\n" + kBlanks12 +
                                "    1*\r\n");
+}
+
+/// The references of `name` on `lines`, each `times` times, declared, as the index writes
+/// them in `columns`.
+std::string DeclaredOn(const std::vector<int>& lines, int times, int32_t columns) {
+  std::string refs;
+  int onLine = 0;
+  for (int line : lines) {
+    for (int i = 0; i < times; ++i) {
+      if (onLine == columns) {
+        refs += "\r\n" + kBlanks12;
+        onLine = 0;
+      }
+      std::string number = std::to_string(line);
+      refs += std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number + "*";
+      ++onLine;
+    }
+  }
+  return refs + "\r\n";
+}
+
+TEST(WriteIndexTest, SourcesOfFewAndOfManyLinesAgree) {
+  // The line numbers of a source of up to 2^17 lines are written from a table made once;
+  // those of a longer one are counted up or written afresh. Both give this, on lines of
+  // up to six digits.
+  for (int lines : {120, 140000}) {
+    for (int32_t columns : {15, 4, 0}) {
+      std::string source;
+      std::vector<int> named;
+      for (int line = 1; line <= lines; ++line) {
+        bool withName = line <= 30 || line % 997 == 0 || line > lines - 30;
+        source += withName ? Repeat("x ", 3) + "\n" : "\n";
+        if (withName) named.push_back(line);
+      }
+      Indexed ix(source, columns, 0);
+      EXPECT_EQ(ix.text, ix.Header(1) + "x           " + DeclaredOn(named, 3, columns)) << lines << " lines, " << columns;
+    }
+  }
 }
 
 TEST(WriteIndexTest, LongNamesStandOnTheirOwnLine) {

@@ -13,7 +13,7 @@ namespace vinta {
 
 /// The field of a line number, as for the source lines of every dialect, and of a
 /// reference in the index.
-inline constexpr int kLineNumberWidth = 5;
+inline constexpr int kLineNumberWidth = kNumberFieldWidth;
 
 /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
 std::string FileLineText(int32_t file, int32_t line);

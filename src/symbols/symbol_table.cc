@@ -34,7 +34,7 @@ void SymbolTable::CreateSymbolTable() {
     entries_.reset(new SymbolEntry[kTableSlots]);
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
-    spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1});
+    spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1, SymbolKind::Identifier});
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
@@ -215,7 +215,7 @@ Found SymbolTable::FindSpelledName(SpelledName& place, const NameKey& spelled, c
   }
   // Only a name without chunks is found by its spelling: a longer one shares its key.
   if (found.slot >= 0 && entries_[static_cast<size_t>(found.slot)].chunks == nullptr) {
-    place = SpelledName{spelled, static_cast<int16_t>(found.slot)};
+    place = SpelledName{spelled, static_cast<int16_t>(found.slot), entries_[static_cast<size_t>(found.slot)].kind};
   }
   return found;
 }
@@ -255,6 +255,15 @@ Found SymbolTable::LookupLongName(const unsigned char* text, int32_t length, con
   return {};
 }
 
+uint32_t SymbolTable::ReferenceCount(int32_t slot) const {
+  const RefRun& run = refRuns_[static_cast<size_t>(slot)];
+  if (run.starts.empty()) return 0;
+  size_t count = 0;
+  size_t size = 0;
+  for (size_t i = 0; i + 1 < run.starts.size(); ++i) count += size = NextRunSize(size);
+  return static_cast<uint32_t>(count + static_cast<size_t>(run.next - run.starts.back()));
+}
+
 int32_t SymbolTable::FreeProbe(int32_t home) {
   int32_t k = filledProbes_[static_cast<size_t>(home)];
   while (k < kProbeLength && !IsBlankKey(entries_[static_cast<size_t>(ProbeSlot(home, k))].key)) ++k;
@@ -285,7 +294,7 @@ Found SymbolTable::NewName(const NameKey& key, SymbolKind kind, const Reference&
   entry.kind = kind;
   Found result{nullptr, slot, BlockWord::None};
   if (kind == SymbolKind::Identifier) {
-    result.held = AddReference(slot, ref);
+    result = IdentifierFound(slot, ref);
   } else {
     entry.useCount = 0;
     entry.blockWord = BlockWordOf(key);

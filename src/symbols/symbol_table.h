@@ -49,12 +49,14 @@ struct Reference {
 };
 
 /// What a lookup found: the node of the reference when it may be held, the entry's slot
-/// (-1 for a name dropped from a full table) and, for a reserved word, the part it plays
-/// in the block structure.
+/// (-1 for a name dropped from a full table), for a reserved word the part it plays in the
+/// block structure, and whether a reference was recorded, held or not (none is for a
+/// reserved word or a name dropped).
 struct Found {
   RefNode* held = nullptr;
   int32_t slot = -1;
   BlockWord word = BlockWord::None;
+  bool recorded = false;
 };
 
 struct SymbolEntry {
@@ -109,29 +111,44 @@ class SymbolTable {
     // others by the full lookup.
     NameKey spelled = SpelledKey(text, length);
     SpelledName& known = spelledNames_[IndexHash(spelled, nullptr) >> (32 - kSpelledNameBits)];
-    if (KeysEqual(known.key, spelled)) return NameFound(known.slot, ref);
-    return FindSpelledName(known, spelled, text, length, ref);
+    if (!KeysEqual(known.key, spelled)) return FindSpelledName(known, spelled, text, length, ref);
+    // An identifier's reference is recorded without reading its entry.
+    if (known.kind == SymbolKind::Identifier) return IdentifierFound(known.slot, ref);
+    return NameFound(known.slot, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
   /// source line, the NameBuilder being empty; up to twelve bytes behind the name are read.
   Found LookupLongName(const unsigned char* text, int32_t length, const Reference& ref);
 
+  /// Records a reference on `line` with `mark` to the identifier in `slot`, as a lookup of
+  /// its name would.
+  void RecordReference(int32_t slot, uint32_t line, RefMark mark) {
+    RefNode* node = NewRefNode(slot);
+    node->line = line;
+    node->mark = mark;
+  }
+
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
-  /// Calls `visit` with each reference of the entry in `slot`, first to last.
+  /// Calls `visit` with each run of references of the entry in `slot`, as its first
+  /// reference and how many stand there, first to last.
   template <class Visit>
-  void ForEachReference(int32_t slot, Visit&& visit) const {
+  void ForEachReferenceRun(int32_t slot, Visit&& visit) const {
     const RefRun& run = refRuns_[static_cast<size_t>(slot)];
-    size_t left = run.count;
     size_t size = 0;
     for (const RefNode* start : run.starts) {
       size = NextRunSize(size);
-      size_t count = std::min(size, left);
-      for (size_t i = 0; i < count; ++i) visit(start[i]);
-      left -= count;
+      visit(start, start == run.starts.back() ? static_cast<size_t>(run.next - start) : size);
     }
+  }
+  /// Calls `visit` with each reference of the entry in `slot`, first to last.
+  template <class Visit>
+  void ForEachReference(int32_t slot, Visit&& visit) const {
+    ForEachReferenceRun(slot, [&visit](const RefNode* first, size_t count) {
+      for (size_t i = 0; i < count; ++i) visit(first[i]);
+    });
   }
 
   /// The first entries of the identifier list and of the keyword list, linked by `link`.
@@ -139,7 +156,7 @@ class SymbolTable {
   int32_t keywordHead = kListEnd;
 
   /// How many references the entry in `slot` holds.
-  uint32_t ReferenceCount(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].count; }
+  uint32_t ReferenceCount(int32_t slot) const;
 
   /// The first and the last reference to the identifier in `slot`.
   const RefNode& FirstRef(int32_t slot) const { return *refRuns_[static_cast<size_t>(slot)].starts.front(); }
@@ -160,11 +177,15 @@ class SymbolTable {
   // Names by their spelling, small letters as they stand and numbers before they are
   // right-aligned: 2^12 places, above twice the slots. A name is found there with one hash
   // and one comparison of keys; on the densest sources that took a fifth of the
-  // instructions of a name off. A place takes 16 bytes, so that it is found by a shift.
+  // instructions of a name off. A place takes 16 bytes, so that it is found by a shift. It
+  // holds the entry's kind as well, which spares the reading of the entry for a reference
+  // (with the count of references below, 2% of the instructions of collation_zh_le.inc and
+  // 3% of its whole-process time).
   static constexpr int kSpelledNameBits = 12;
   struct alignas(16) SpelledName {
     NameKey key;  // no name's key holds a NUL
     int16_t slot;
+    SymbolKind kind;
   };
 
   /// Places for names recently dropped.
@@ -192,7 +213,8 @@ class SymbolTable {
     RefNode* next = nullptr;
     RefNode* end = nullptr;
     size_t size = 0;
-    uint32_t count = 0;
+    // How many references the runs hold is not counted as they are made, but told by where
+    // the last run has come to.
     std::vector<RefNode*> starts;
   };
 
@@ -205,7 +227,6 @@ class SymbolTable {
     RefRun& run = refRuns_[static_cast<size_t>(slot)];
     if (run.next == run.end) NewRefRun(run);
     heap_->Take(kRefNodeBytes);
-    ++run.count;
     return run.next++;
   }
   void NewRefRun(RefRun& run);
@@ -236,12 +257,12 @@ class SymbolTable {
   int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
-  /// Records `ref` to the entry in `slot`; returns its RefNode when it may be held.
-  RefNode* AddReference(int32_t slot, const Reference& ref) {
+  /// Records `ref` to the identifier in `slot`.
+  Found IdentifierFound(int32_t slot, const Reference& ref) {
     RefNode* node = NewRefNode(slot);
     node->line = ref.line;
     node->mark = ref.mark;
-    return ref.holdable ? node : nullptr;
+    return Found{ref.holdable ? node : nullptr, slot, BlockWord::None, true};
   }
   /// LookupName for a name that the table holds in `slot`.
   Found HeldName(int32_t slot, const Reference& ref);
@@ -249,7 +270,7 @@ class SymbolTable {
   /// reserved word.
   Found NameFound(int32_t slot, const Reference& ref) {
     SymbolEntry& entry = entries_[static_cast<size_t>(slot)];
-    if (entry.kind == SymbolKind::Identifier) return Found{AddReference(slot, ref), slot, BlockWord::None};
+    if (entry.kind == SymbolKind::Identifier) return IdentifierFound(slot, ref);
     ++entry.useCount;
     return Found{nullptr, slot, entry.blockWord};
   }
