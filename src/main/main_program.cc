@@ -31,8 +31,10 @@ void ResetRunState(Run& run) {
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
   s.heldRefs.clear();
+  // The NameTable of FPC and DELPHI is emptied as their words are loaded, so that the
+  // other dialects do not touch its 320 KB of slots: an empty source 1.38 to 1.11 ms,
+  // unicodedata.inc 2.15 to 1.87 ms (whole-process medians of 300 runs).
   run.table.CreateSymbolTable();
-  run.names.Clear();
   s.filePaths.clear();
   run.settings.pageLength = kDefaultPageLength;
   run.settings.columns = kDefaultColumns;

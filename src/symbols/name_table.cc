@@ -33,6 +33,7 @@ void NameTable::Clear() {
 }
 
 void NameTable::LoadKeywords(std::span<const std::string_view> words) {
+  Clear();
   for (std::string_view word : words) keywords_.push_back(Enter(word, HashOf(word), HeadOf(word), SymbolKind::Keyword));
 }
 

@@ -49,7 +49,8 @@ class NameTable {
 
   /// Empties the table.
   void Clear();
-  /// Enters the dialect's reserved words, in the order the statistics show them.
+  /// Empties the table and enters the dialect's reserved words, in the order the
+  /// statistics show them.
   void LoadKeywords(std::span<const std::string_view> words);
   /// The entry of the name of `length` bytes at `text`, its letters a to z taken as A to Z,
   /// entered as an identifier when it is new. Eight bytes behind the name must be readable.
