@@ -66,6 +66,10 @@ class FormBase : public FormWriter {
     if (objectPascal_) return run_.names.ForEachReference(slot, visit);
     run_.table.ForEachReference(slot, [&visit](const RefNode& ref) { visit(FileRef{ref.line, 1, ref.mark}); });
   }
+  /// The number of references of the identifier in `slot`, as the index counts them.
+  int64_t RefCount(int32_t slot) const {
+    return objectPascal_ ? run_.names.Entry(slot).refCount : run_.table.ReferenceCount(slot);
+  }
   /// Calls `visit(name, count)` for each reserved word used, in the order of its table.
   template <class Visit>
   void ForEachKeyword(Visit&& visit) const;

@@ -129,7 +129,7 @@ void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
   auto index = static_cast<size_t>(file);
   if (index >= anchoredLines_.size()) anchoredLines_.resize(index + 1);
   WaitingLine& waiting = NewWaitingLine(listed_);
-  std::string label = LineLabel(file, line);
+  std::string label = FileLineText(file, line);
   waiting.numberText.assign(static_cast<size_t>(std::max(kLineNumberWidth - static_cast<int>(label.size()), 0)), ' ');
   waiting.numberText += label;
   waiting.text.assign(text);
@@ -161,11 +161,6 @@ void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
   waiting.anchored = false;
 }
 
-std::string HtmlForm::LineLabel(int32_t file, int32_t line) {
-  std::string label = file == 1 ? std::string() : std::to_string(file) + ":";
-  return label + std::to_string(line);
-}
-
 HtmlForm::WaitingLine* HtmlForm::WaitingOf(int32_t file, int32_t line) {
   for (size_t i = waitingCount_; i-- > 0;) {
     WaitingLine& waiting = WaitingAt(i);
@@ -180,10 +175,7 @@ void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int32_t line) {
     const WaitingLine& front = WaitingAt(0);
     bool complete = front.depth > depth || (front.depth == depth && (front.file != file || front.fileLine < line));
     if (!complete) return;
-    WriteLine(front);
-    oldest_ = (oldest_ + 1) & (ring_.size() - 1);
-    --waitingCount_;
-    WriteOutSometimes();
+    WriteOldest();
   }
 }
 
@@ -298,12 +290,14 @@ void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int32_t line, std::str
 
 void HtmlForm::WriteLines(bool all) {
   size_t keep = all ? 0 : 1;
-  while (waitingCount_ > keep) {
-    WriteLine(WaitingAt(0));
-    oldest_ = (oldest_ + 1) & ringMask_;
-    --waitingCount_;
-    WriteOutSometimes();
-  }
+  while (waitingCount_ > keep) WriteOldest();
+}
+
+void HtmlForm::WriteOldest() {
+  WriteLine(WaitingAt(0));
+  oldest_ = (oldest_ + 1) & ringMask_;
+  --waitingCount_;
+  WriteOutSometimes();
 }
 
 void HtmlForm::AppendLineLink(int32_t line, int32_t file) {
@@ -571,7 +565,7 @@ void HtmlForm::WriteSummary() {
     t.append("</code></td><td class=\"num\">");
     if (file.fromLine > 0) {
       AppendLineLink(file.fromLine, file.fromFile);
-      t.append(LineLabel(file.fromFile, file.fromLine));
+      t.append(FileLineText(file.fromFile, file.fromLine));
       t.append("</a>");
     }
     t.append("</td><td class=\"num\">");
@@ -588,7 +582,7 @@ void HtmlForm::WriteSummary() {
     bool listed = diagnostic.line >= 1 && diagnostic.line <= lines;
     if (listed) AppendLineLink(diagnostic.line, diagnostic.file);
     t.append("Line ");
-    t.append(LineLabel(diagnostic.file, diagnostic.line));
+    t.append(FileLineText(diagnostic.file, diagnostic.line));
     if (listed) t.append("</a>");
     t.append(": <samp>");
     AppendHtml(t, diagnostic.text, TextCode(diagnostic.text));

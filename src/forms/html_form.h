@@ -84,6 +84,8 @@ class HtmlForm : public FormBase {
   void Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot = -1);
   /// Writes the waiting lines, all or all but the last.
   void WriteLines(bool all);
+  /// Writes the oldest waiting line and lets it go.
+  void WriteOldest();
   /// Closes the page block open, if any, and opens that of `page` with its header.
   void OpenPage(int32_t page);
   void WriteLine(const WaitingLine& line);
@@ -98,7 +100,6 @@ class HtmlForm : public FormBase {
   void WriteSummary();
   void AppendLineLink(int32_t line, int32_t file = 1);
   /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
-  static std::string LineLabel(int32_t file, int32_t line);
 
   /// `<a href="#i-NAME">` for the identifier in `slot`.
   std::string_view LinkOpening(int32_t slot);

@@ -342,12 +342,10 @@ void JsonForm::End() {
   }
   int32_t entries = 0;
   ForEachEntry([&](int32_t e) {
-    int64_t count = 0;
-    ForEachRef(e, [&count](const FileRef&) { ++count; });
     t.append("{\"type\":\"entry\",\"name\":\"");
     t.append(EntryName(e));
     t.append("\",\"refs\":");
-    AppendNumber(t, count);
+    AppendNumber(t, RefCount(e));
     t.append("}\n");
     ++entries;
     WriteOutSometimes();
