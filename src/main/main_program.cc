@@ -56,11 +56,15 @@ void EndOfRun(Run& run) {
     WriteNameIndex(run);
   } else {
     SortIdentifiers(run.table);
-    if (run.form == nullptr) WriteIndex(run);
+    // A form's run counts the index's pages as the listing would have them; the index of
+    // FPC and DELPHI was written, to nowhere, and stepped the page counter itself.
+    if (run.form == nullptr) {
+      WriteIndex(run);
+    } else {
+      StepIndexPages(run);
+    }
   }
   if (run.form != nullptr) {
-    // The index of FPC and DELPHI was written, to nowhere, and stepped the page counter.
-    if (!IsObjectPascal(run.settings.dialect)) StepIndexPages(run);
     run.form->End();
     run.tokenListener = nullptr;
     run.form.reset();

@@ -123,14 +123,12 @@ class Scanner {
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
   size_t CharCodeEnd(size_t start) const;
-  /// Most tokens meet no structure word before them and no TYPE: they only become the
-  /// token behind the next one.
+  /// Every token but a name becomes the token behind the next one; most meet no
+  /// structure word before them and no TYPE, and do no more.
   void ActOnToken(Tok tok, NameRole role = NameRole::None) {
     StructureLookahead& ahead = blocks_.lookahead;
-    if (ahead.pending == Pending::None && !ahead.typeHelper) {
-      if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
-      return;
-    }
+    if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
+    if (ahead.pending == Pending::None && !ahead.typeHelper) return;
     DecideStructure(tok, role);
   }
   void DecideStructure(Tok tok, NameRole role);
@@ -190,7 +188,6 @@ void Scanner::ScanAll() {
       chain_.Close();
       continue;
     }
-    file_ = &chain_.Top();
     ScanLine();
   }
 }
@@ -482,7 +479,6 @@ void Scanner::DecideStructure(Tok tok, NameRole role) {
     ahead.typeHelper = false;
     if (role == NameRole::Helper) blocks_.Open(Block::Structure);
   }
-  if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
   bool skipped = role == NameRole::ClassModifier || tok == Tok::String;
   switch (ahead.pending) {
     case Pending::None:

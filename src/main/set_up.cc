@@ -194,12 +194,8 @@ void SetUpRun(Run& run) {
   if (dialect == -1) FatalError(run, kDialectNotUnique);
   if (dialect == 0) FatalError(run, kDialectNotValid);
   settings.dialect = static_cast<Dialect>(dialect);
-  if (IsObjectPascal(settings.dialect)) {
-    run.names.LoadKeywords(KeywordTable(settings.dialect));
-    settings.searchPath = SearchPath(options[kOptSearch].value);
-  } else {
-    LoadKeywords(settings.dialect, run.table);
-  }
+  LoadDialectKeywords(settings.dialect, run.table, run.names);
+  if (IsObjectPascal(settings.dialect)) settings.searchPath = SearchPath(options[kOptSearch].value);
   int form = WordListIndex(options[kOptFormat].value, kDialectWordWidth, kFormatWords, sys.tables);
   if (form == -1) FatalError(run, kDialectNotUnique);
   if (form == 0) FatalError(run, kDialectNotValid);

@@ -94,4 +94,12 @@ void LoadKeywords(Dialect dialect, SymbolTable& table) {
   table.identifierHead = kListEnd;
 }
 
+void LoadDialectKeywords(Dialect dialect, SymbolTable& table, NameTable& names) {
+  if (IsObjectPascal(dialect)) {
+    names.LoadKeywords(KeywordTable(dialect));
+  } else {
+    LoadKeywords(dialect, table);
+  }
+}
+
 }  // namespace vinta

@@ -57,11 +57,7 @@ struct ScanHarness {
     run.state.linesOnPage = pageLength;
     run.settings.title = "TEST.PAS";
     run.settings.dialect = dialect;
-    if (IsObjectPascal(dialect)) {
-      run.names.LoadKeywords(KeywordTable(dialect));
-    } else {
-      LoadKeywords(dialect, run.table);
-    }
+    LoadDialectKeywords(dialect, run.table, run.names);
     run.state.inputPath = "TEST.PAS";
     run.state.sourcePath = "TEST.PAS";
     run.sourceFile = std::make_unique<LineReader>(std::make_unique<StringSource>(source), "TEST.PAS");
