@@ -298,7 +298,7 @@ bool Replayed(Run& run, LineMemo& memo) {
     return true;
   }
   memo.usable = false;
-  memo.recording = run.form == nullptr;
+  memo.recording = true;
   memo.count = 0;
   memo.bracketsBefore = s.bracketDepth;
   memo.beginDepth = s.beginDepth;
