@@ -65,6 +65,14 @@ constexpr CharClasses MakeClasses(bool turbo) {
 constexpr CharClasses kTurboClasses = MakeClasses(true);
 constexpr CharClasses kOtherClasses = MakeClasses(false);
 
+constexpr std::array<bool, 256> CharSet(std::string_view members) {
+  std::array<bool, 256> set{};
+  for (char c : members) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
+
 // TURBO writes comments in braces and "(*", with "{$I name}" and "(*$I name *)"; the other
 // dialects in "(*", "<*" and "--".
 bool IsTurbo(const Run& run) { return run.settings.dialect == Dialect::Turbo; }
@@ -82,21 +90,45 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 /// went down by 3% and 12%, those of ucadata_le.inc by 4% and of cp936.pas by 10%. On the
 /// compiler sources, where few lines repeat, the test of each line costs 0.2% of the
 /// instructions.
+///
+/// A line that differs from it only in its numbers, each as long as before, is of the same
+/// shape and does the same with other numbers: its numbers are looked up, its other names
+/// recorded from their slots. A number begins with a digit or a "$" and cannot be a
+/// reserved word, so no other number changes what the line does. Half the lines of
+/// collation_zh_le.inc and ucadata_le.inc are of the shape of the line before; their
+/// instructions went down by 16% and 18%, those of collation_ko_le.inc by 20%.
 struct LineMemo {
   // A name and the character behind it take two places of the line at least.
   static constexpr int kMostReferences = kLineCapacity / 2;
   static constexpr int32_t kShortestLine = 32;
+  // The comparison of a line with `text` goes a word at a time.
+  static constexpr int32_t kWord = 8;
+  /// The part of a number that may change in a line of the same shape: behind its "$", or
+  /// from its first digit.
+  struct Number {
+    int32_t name;   // its place among the names of the line
+    int32_t first;  // in `text`
+    int32_t end;
+    bool dollar;
+  };
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
   int32_t lastLine = 0;    // the source line whose scan was begun last
   int32_t lastLength = 0;  // and its length
   int32_t length = 0;
-  std::array<unsigned char, kLineCapacity> text{};
+  std::array<unsigned char, kLineCapacity + kWord> text{};
   int32_t bracketsBefore = 0;
   int32_t bracketsAfter = 0;
   int32_t beginDepth = 0;
   int32_t count = 0;
   std::array<int32_t, kMostReferences> slots{};
+  std::array<int32_t, kMostReferences> starts{};  // in the held line
+  std::array<int32_t, kMostReferences> lengths{};
+  int32_t numberCount = 0;
+  std::array<Number, kMostReferences> numbers{};
+  // Of `text`, the bytes that a line of the same shape keeps: all but the changing parts
+  // of its numbers, none behind its end.
+  std::array<unsigned char, kLineCapacity + kWord> kept{};
 };
 
 /// How a line is scanned: for the listing alone, for the listing with the record of a
@@ -106,6 +138,9 @@ enum class Pass { Plain, Recorded, Told };
 
 // The steps of the loop, in the order of this file.
 bool Replayed(Run& run, LineMemo& memo);
+bool SameShape(const HeldLine& held, const LineMemo& memo);
+void ReplayShape(Run& run, LineMemo& memo);
+void EndReplay(RunState& s, const LineMemo& memo);
 void KeepLine(RunState& s, LineMemo& memo);
 template <Pass kPass>
 int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start);
@@ -285,16 +320,19 @@ bool Replayed(Run& run, LineMemo& memo) {
   bool asLong = held.length == memo.lastLength && held.length >= LineMemo::kShortestLine;
   memo.lastLength = held.length;
   if (!asLong || s.pendingCount != 0) return false;
-  if (memo.usable && held.length == memo.length && s.bracketDepth == memo.bracketsBefore &&
-      s.beginDepth == memo.beginDepth &&
-      std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {
+  bool sameState = memo.usable && held.length == memo.length && s.bracketDepth == memo.bracketsBefore &&
+                   s.beginDepth == memo.beginDepth;
+  if (sameState && std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {
     RefMark mark = ReferenceHere(s).mark;
     for (int32_t i = 0; i < memo.count; ++i) {
       run.table.RecordReference(memo.slots[static_cast<size_t>(i)], static_cast<uint32_t>(s.lineNumber), mark);
     }
-    s.bracketDepth = memo.bracketsAfter;
-    held.position = held.length;
-    s.currentChar = AsciiUpper(held.text[static_cast<size_t>(held.length)]);
+    EndReplay(s, memo);
+    return true;
+  }
+  if (sameState && memo.numberCount != 0 && SameShape(held, memo)) {
+    ReplayShape(run, memo);
+    EndReplay(s, memo);
     return true;
   }
   memo.usable = false;
@@ -305,11 +343,97 @@ bool Replayed(Run& run, LineMemo& memo) {
   return false;
 }
 
+/// True when the source line differs from the line of `memo` in the changing parts of its
+/// numbers alone, each still the same kind of number.
+bool SameShape(const HeldLine& held, const LineMemo& memo) {
+  const unsigned char* now = held.text.data() + 1;
+  const unsigned char* was = memo.text.data();
+  // The bytes that must stay, a word at a time: a call of memcmp for each stretch between
+  // two numbers cost more than the rest of the test.
+  for (int32_t k = 0; k < held.length; k += LineMemo::kWord) {
+    uint64_t a, b, kept;
+    std::memcpy(&a, now + k, LineMemo::kWord);
+    std::memcpy(&b, was + k, LineMemo::kWord);
+    std::memcpy(&kept, memo.kept.data() + k, LineMemo::kWord);
+    if (((a ^ b) & kept) != 0) return false;
+  }
+  for (int32_t n = 0; n < memo.numberCount; ++n) {
+    const LineMemo::Number& number = memo.numbers[static_cast<size_t>(n)];
+    // Behind a "$" an I would be the $INCLUDE directive; without one a letter first would
+    // be a name, perhaps a reserved word.
+    unsigned char lead = now[number.first];
+    bool sameKind = number.dollar ? lead != 'I' && lead != 'i' : lead >= '0' && lead <= '9';
+    if (!sameKind) return false;
+    for (int32_t k = number.first; k < number.end; ++k) {
+      if (!kIdentifierChars[now[k]]) return false;
+    }
+  }
+  return true;
+}
+
+/// Records the references of a line of the shape of `memo`'s, in the order its scan
+/// would: its numbers looked up, its other names from their slots. The line becomes the
+/// memo's.
+void ReplayShape(Run& run, LineMemo& memo) {
+  RunState& s = run.state;
+  const HeldLine& held = s.sourceLine;
+  // No name of the line was held, so none is now.
+  Reference ref = ReferenceHere(s);
+  bool allRecorded = true;
+  int32_t next = 0;
+  for (int32_t i = 0; i < memo.count; ++i) {
+    auto at = static_cast<size_t>(i);
+    if (next < memo.numberCount && memo.numbers[static_cast<size_t>(next)].name == i) {
+      ++next;
+      Found found = run.table.LookupShortName(held.text.data() + memo.starts[at], memo.lengths[at], ref);
+      allRecorded = allRecorded && found.recorded;
+      memo.slots[at] = found.slot;
+    } else {
+      run.table.RecordReference(memo.slots[at], ref.line, ref.mark);
+    }
+  }
+  // A number dropped from the full table has no slot to replay.
+  memo.usable = allRecorded;
+  std::memcpy(memo.text.data(), held.text.data() + 1, static_cast<size_t>(held.length));
+}
+
+/// Leaves the source line replayed as its scan would: read to its end.
+void EndReplay(RunState& s, const LineMemo& memo) {
+  HeldLine& held = s.sourceLine;
+  s.bracketDepth = memo.bracketsAfter;
+  held.position = held.length;
+  s.currentChar = AsciiUpper(held.text[static_cast<size_t>(held.length)]);
+}
+
 /// Notes the reference of a name found while the line is recorded; a name that did
 /// anything else ends the record.
-void RecordName(LineMemo& memo, const Found& found) {
-  memo.slots[static_cast<size_t>(memo.count++)] = found.slot;
+void RecordName(LineMemo& memo, const Found& found, int32_t start, int32_t length) {
+  auto at = static_cast<size_t>(memo.count++);
+  memo.slots[at] = found.slot;
+  memo.starts[at] = start;
+  memo.lengths[at] = length;
   memo.recording = found.recorded && found.held == nullptr;
+}
+
+/// Notes the numbers among the names of the line recorded, in their order.
+void NoteNumbers(const HeldLine& held, LineMemo& memo) {
+  memo.numberCount = 0;
+  auto length = static_cast<size_t>(held.length);
+  std::memset(memo.kept.data(), 0xFF, length);
+  std::memset(memo.kept.data() + length, 0, memo.kept.size() - length);
+  for (int32_t i = 0; i < memo.count; ++i) {
+    auto at = static_cast<size_t>(i);
+    // In `text` a place of the held line is one less.
+    int32_t first = memo.starts[at] - 1;
+    unsigned char lead = held.text[static_cast<size_t>(memo.starts[at])];
+    bool dollar = lead == '$';
+    if (!dollar && (lead < '0' || lead > '9')) continue;
+    if (dollar) ++first;
+    int32_t end = memo.starts[at] - 1 + memo.lengths[at];
+    if (first >= end) continue;
+    memo.numbers[static_cast<size_t>(memo.numberCount++)] = LineMemo::Number{i, first, end, dollar};
+    std::memset(memo.kept.data() + first, 0, static_cast<size_t>(end - first));
+  }
 }
 
 /// Keeps the record of the source line scanned whole.
@@ -321,17 +445,10 @@ void KeepLine(RunState& s, LineMemo& memo) {
   memo.length = held.length;
   std::memcpy(memo.text.data(), held.text.data() + 1, static_cast<size_t>(held.length));
   memo.bracketsAfter = s.bracketDepth;
+  NoteNumbers(held, memo);
 }
 
 // ---- names --------------------------------------------------------------------------
-
-constexpr std::array<bool, 256> CharSet(std::string_view members) {
-  std::array<bool, 256> set{};
-  for (char c : members) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-
-constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
 
 /// The place of the first character behind the name that begins at `line[start]`. Every
 /// held line ends with a blank, so a name always ends in the line it begins in.
@@ -393,7 +510,7 @@ template <Pass kPass>
   if constexpr (kPass == Pass::Told) {
     Tell(run, TokenKind::Name, start, end - 1, found.slot);
   } else if constexpr (kPass == Pass::Recorded) {
-    if (memo.recording) RecordName(memo, found);
+    if (memo.recording) RecordName(memo, found, start, length);
   }
   ActOnFound(run, found);
   return end;

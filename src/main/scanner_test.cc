@@ -477,6 +477,63 @@ TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
   EXPECT_EQ(uses, 3);
 }
 
+/// Every identifier's references as "NAME line mark ...", and each reserved word's count
+/// of uses, one entry a line.
+std::string TableOf(ScanHarness& h) {
+  std::string table;
+  const SymbolTable& t = h.run.table;
+  for (int32_t e = t.identifierHead; e < kListEnd; e = t.Entry(e).link) {
+    table += std::string(t.Entry(e).key.data(), kNameKeyLength);
+    t.ForEachReference(e, [&table](const RefNode& ref) {
+      table += " " + std::to_string(ref.line) + ":" + std::to_string(static_cast<int>(ref.mark));
+    });
+    table += "\n";
+  }
+  for (int32_t k = t.keywordHead; k < kListEnd; k = t.Entry(k).link) {
+    table += std::string(t.Entry(k).key.data(), kNameKeyLength) + " " + std::to_string(t.Entry(k).useCount) + "\n";
+  }
+  return table;
+}
+
+TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
+  // Lines that differ from the line before in their numbers alone are replayed with the
+  // numbers looked up. A comment behind each line ends every record, so the same source
+  // with one is scanned line by line: table and Console must be the same. Each case names
+  // what a replay could get wrong.
+  std::string manyNumbers = "CONST\n";
+  // Each line twice: a line the same as the one before is replayed from its slots.
+  for (int i = 10000; i < 12100; ++i) manyNumbers += " (A, " + std::to_string(i / 2) + "),\n";
+  struct Case {
+    const char* what;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"numbers that change from line to line", "CONST\n (A, $00, 1),\n (A, $A1, 2),\n (A, $FF, 3),\n (A, $FF, 3),\n"},
+      {"a number that becomes a reserved word", "CONST\n (A, 10),\n (A, DO),\n (A, 12),\n"},
+      {"a number that becomes a name", "CONST\n (A, 10),\n (A, XY),\n (A, 12),\n"},
+      {"a $ number that becomes the $INCLUDE directive", "CONST\n (A, $0000000 X.INC),\n (A, $INCLUDE X.INC),\n"},
+      {"a number that takes a character no name has", "CONST\n (A, 10),\n (A, 1.),\n (A, 1'),\n (A, 12),\n"},
+      {"numbers inside brackets in a block", "BEGIN\n X := (A, 10,\n A, 20,\n A, 30);\nEND\n"},
+      {"numbers beyond what the table holds", manyNumbers},
+  };
+  for (const Case& c : cases) {
+    std::string table = AsTableLines(c.source);
+    std::string commented;
+    for (size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
+      commented += table.substr(start, end - start) + "{}\n";
+    }
+    ScanHarness replayed(table);
+    replayed.Scan();
+    ScanHarness scanned(commented);
+    scanned.Scan();
+    EXPECT_EQ(TableOf(replayed), TableOf(scanned)) << c.what;
+    EXPECT_EQ(replayed.ConsoleText(), scanned.ConsoleText()) << c.what;
+    EXPECT_EQ(replayed.run.table.FirstOverflowLine(), scanned.run.table.FirstOverflowLine()) << c.what;
+    // A reference recorded for nothing would show in the heap.
+    EXPECT_EQ(replayed.run.sys.heap.TotalFree(), scanned.run.sys.heap.TotalFree()) << c.what;
+  }
+}
+
 TEST(ScannerTest, BracketsCountUpAndDownUnmatched) {
   ScanHarness h("f(a[1) ] (* ( *) '(' \"[\"\n");
   h.Scan();

@@ -209,6 +209,7 @@ class SymbolTable {
   static constexpr size_t NextRunSize(size_t size) {
     return size == 0 ? kFirstRefRun : std::min(2 * size, kLongestRefRun);
   }
+  static constexpr size_t kRefPrefetch = 64 / sizeof(RefNode);
   struct RefRun {
     RefNode* next = nullptr;
     RefNode* end = nullptr;
@@ -227,6 +228,10 @@ class SymbolTable {
     RefRun& run = refRuns_[static_cast<size_t>(slot)];
     if (run.next == run.end) NewRefRun(run);
     heap_->Take(kRefNodeBytes);
+    // The node a run's next cache line begins with is asked for ahead: most references
+    // are the first store into their line, which would otherwise wait for it (the densest
+    // sources 5% faster, the compiler sources 2.5%).
+    __builtin_prefetch(run.next + kRefPrefetch, 1);
     return run.next++;
   }
   void NewRefRun(RefRun& run);
