@@ -377,8 +377,8 @@ bool SameShape(const HeldLine& held, const LineMemo& memo) {
 void ReplayShape(Run& run, LineMemo& memo) {
   RunState& s = run.state;
   const HeldLine& held = s.sourceLine;
-  // No name of the line was held, so none is now.
-  Reference ref = ReferenceHere(s);
+  // What a lookup found is not held: no name of the line was when it was recorded.
+  const Reference ref = ReferenceHere(s);
   bool allRecorded = true;
   int32_t next = 0;
   for (int32_t i = 0; i < memo.count; ++i) {
