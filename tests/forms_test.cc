@@ -37,6 +37,16 @@ const char kProgram[] =
     "end.\n";
 const char kInclude[] = "  p := q;\n  r: s;\n";
 
+/// Every in-page link of `html` has its target, and its index counts the entries and the
+/// references of `records`, the JSON of the same run.
+void ExpectLinkedAndCountedAsJson(const std::string& html, const std::vector<std::string>& records,
+                                  const char* what) {
+  EXPECT_EQ(BrokenLinks(html), std::vector<std::string>()) << what;
+  PageIndexCounts counts = HtmlIndexCounts(html);
+  EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << what;
+  EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << what;
+}
+
 class Forms : public Scratch {
  protected:
   void SetUp() override {
@@ -139,11 +149,7 @@ TEST_F(Forms, KeywordRecordsAndStatisticsOnlyWithKeywordsOn) {
 TEST_F(Forms, HtmlLinksAllHaveTargetsAndItsIndexCountsWhatTheJsonCounts) {
   for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:3", "-PAGELGT:0"}) {
     std::string html = RunForm("prog.html", {"-FORMAT:HTML", pageLength});
-    std::vector<std::string> records = Records(RunForm("prog.jsonl", {"-FORMAT:JSON", pageLength}));
-    EXPECT_EQ(BrokenLinks(html), std::vector<std::string>()) << pageLength;
-    PageIndexCounts counts = HtmlIndexCounts(html);
-    EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << pageLength;
-    EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << pageLength;
+    ExpectLinkedAndCountedAsJson(html, Records(RunForm("prog.jsonl", {"-FORMAT:JSON", pageLength})), pageLength);
     EXPECT_EQ(Occurrences(html, "<a id=\"L"), 12u) << pageLength;
   }
 }
@@ -349,11 +355,7 @@ TEST_P(ObjectPascalForms, JsonRecordsGiveEachFileAndLine) {
 TEST_P(ObjectPascalForms, HtmlLinesOfEveryFileHaveAnchorsThatTheIndexLinksTo) {
   for (const char* pageLength : {"-PAGELGT:46", "-PAGELGT:3", "-PAGELGT:0"}) {
     std::string html = RunDialect("prog.html", {"-F:H", pageLength});
-    std::vector<std::string> records = Records(RunDialect("prog.jsonl", {"-F:J", pageLength}));
-    EXPECT_EQ(BrokenLinks(html), std::vector<std::string>()) << pageLength;
-    PageIndexCounts counts = HtmlIndexCounts(html);
-    EXPECT_EQ(counts.entries, OfType(records, "entry").size()) << pageLength;
-    EXPECT_EQ(counts.refs, OfType(records, "ref").size()) << pageLength;
+    ExpectLinkedAndCountedAsJson(html, Records(RunDialect("prog.jsonl", {"-F:J", pageLength})), pageLength);
     // Ten source lines and the four lines of the include files, each anchored once.
     EXPECT_EQ(Occurrences(html, "<a id=\"L"), 10u) << pageLength;
     EXPECT_EQ(Occurrences(html, "<a id=\"F"), 4u) << pageLength;

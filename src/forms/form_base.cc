@@ -67,14 +67,14 @@ const std::string& FormBase::EntryName(int32_t slot) {
   if (!name.empty()) return name;
   if (objectPascal_) {
     std::string lower = run_.names.Key(slot);
-    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    for (char& c : lower) c = AsciiLower(c);
     // A name holds no character that JSON escapes: only bytes above 127 change, to UTF-8.
     AppendJson(name, lower, TextCode(lower));
     return name;
   }
   const SymbolEntry& entry = run_.table.Entry(slot);
   auto take = [&name](const NameKey& text) {
-    for (char c : text) name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    for (char c : text) name.push_back(AsciiLower(c));
   };
   take(entry.key);
   for (const NameChunk* chunk = entry.chunks; chunk != nullptr; chunk = chunk->next) take(chunk->text);

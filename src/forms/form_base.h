@@ -77,6 +77,9 @@ class FormBase : public FormWriter {
   int32_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
   /// How `text`, not a line of a file, is read: as the lines of the dialect are.
   LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
+  /// `text`, not a line of a file, escaped for the page or for a record.
+  void AppendHtmlText(FormText& t, std::string_view text) const { AppendHtml(t, text, TextCode(text)); }
+  void AppendJsonText(FormText& t, std::string_view text) const { AppendJson(t, text, TextCode(text)); }
   /// The code of a line of the dialect that is not UTF-8.
   LineCode OtherCode() const { return otherCode_; }
   /// True while the tokens told stand in the include file: it is open and a line of it was

@@ -36,8 +36,6 @@ constexpr std::string_view kLinkEnd = "</a>";
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
 /// Index entries in one block that the browser lays out as one.
 constexpr int32_t kEntriesPerBlock = 64;
-/// What stands before the path on the line naming an included file, as in the listing.
-constexpr std::string_view kFileNameIndent = "      ";
 /// A token's last place when it runs to the end of its line.
 constexpr int32_t kLineEnd = INT32_MAX;
 
@@ -61,14 +59,14 @@ void HtmlForm::Begin() {
   t.append(" ");
   t.append(versionText);
   t.append("\">\n<title>");
-  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
+  AppendHtmlText(t, run_.settings.title);
   t.append(" \xE2\x80\x93 ");
   t.append(kToolName);
   t.append("</title>\n<style>");
   t.append(HtmlStyle(run_.settings.pageLength));
   t.append("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
   t.append("<header>\n<h1>");
-  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
+  AppendHtmlText(t, run_.settings.title);
   t.append("</h1>\n<p>Listed <time datetime=\"");
   t.append(date);
   t.append("T");
@@ -87,7 +85,7 @@ void HtmlForm::Begin() {
   if (run_.settings.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
   t.append(" \xC2\xB7 <a href=\"#summary\">Summary</a></p>\n</header>\n<main>\n");
   t.append("<h2 id=\"listing\">Listing of ");
-  AppendHtml(t, head_.sourcePath, TextCode(head_.sourcePath));
+  AppendHtmlText(t, head_.sourcePath);
   t.append("</h2>\n");
 }
 
@@ -319,7 +317,7 @@ void HtmlForm::OpenPage(int32_t page) {
   t.append("\">\n<h3 class=\"ph\" id=\"P");
   AppendNumber(t, page);
   t.append("\"><span>");
-  AppendHtml(t, run_.settings.title, TextCode(run_.settings.title));
+  AppendHtmlText(t, run_.settings.title);
   t.append("</span><span>");
   t.append(Trimmed(run_.state.dateText));
   t.append(" ");
@@ -346,7 +344,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   if (line.numberText.empty()) {
     // The line naming an included file.
     t.Pieces({kFileNameIndent, "<i>"});
-    AppendHtml(t, line.text.View(), TextCode(line.text.View()));
+    AppendHtmlText(t, line.text.View());
     t.append("</i>\n");
     return;
   }
@@ -486,7 +484,7 @@ void HtmlForm::WriteFileTable() {
     t.append("<tr><td class=\"num\">");
     AppendNumber(t, static_cast<int64_t>(i + 1));
     t.append("</td><td><code>");
-    AppendHtml(t, files_[i].path, TextCode(files_[i].path));
+    AppendHtmlText(t, files_[i].path);
     t.append("</code></td></tr>\n");
   }
   t.append("</tbody>\n</table>\n");
@@ -561,7 +559,7 @@ void HtmlForm::WriteSummary() {
     t.append("<tr><td class=\"num\">");
     AppendNumber(t, static_cast<int64_t>(i + 1));
     t.append("</td><td><code>");
-    AppendHtml(t, file.path, TextCode(file.path));
+    AppendHtmlText(t, file.path);
     t.append("</code></td><td class=\"num\">");
     if (file.fromLine > 0) {
       AppendLineLink(file.fromLine, file.fromFile);
@@ -585,7 +583,7 @@ void HtmlForm::WriteSummary() {
     t.append(FileLineText(diagnostic.file, diagnostic.line));
     if (listed) t.append("</a>");
     t.append(": <samp>");
-    AppendHtml(t, diagnostic.text, TextCode(diagnostic.text));
+    AppendHtmlText(t, diagnostic.text);
     t.append("</samp></li>\n");
   }
   if (!diagnostics_.empty()) t.append("</ul>\n");

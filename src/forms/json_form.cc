@@ -62,7 +62,7 @@ void JsonForm::Begin() {
   t.append("\",\"dialect\":\"");
   AppendJson(t, head_.dialect);
   t.append("\",\"title\":\"");
-  AppendJson(t, run_.settings.title, TextCode(run_.settings.title));
+  AppendJsonText(t, run_.settings.title);
   t.append("\",\"date\":\"");
   t.append(Trimmed(run_.state.dateText));
   t.append("\",\"time\":\"");
@@ -76,7 +76,7 @@ void JsonForm::WriteFileRecord(int64_t number, const FormFile& file) {
   t.append("{\"type\":\"file\",\"file\":");
   AppendNumber(t, number);
   t.append(",\"path\":\"");
-  AppendJson(t, file.path, TextCode(file.path));
+  AppendJsonText(t, file.path);
   t.push_back('"');
   if (file.fromLine > 0) {
     t.append(",\"from_file\":");
@@ -319,7 +319,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std
   AppendNumber(t, line);
   if (InInclude()) AppendIncludePlace(static_cast<int32_t>(files_.size()), files_.back().lines);
   t.append(",\"text\":\"");
-  AppendJson(t, text, TextCode(text));
+  AppendJsonText(t, text);
   t.append("\"}\n");
   ++diagnosticCount_;
   WaitBehindRefs(start);

@@ -123,14 +123,7 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
   // Every form shows as TURBO's braces do.
   const IncludeTexts& texts = TextsOf(IncludeForm::Brace);
   if (!run.sys.tester.CanRead(candidate.found) || IsOpen(candidate.found)) {
-    console.Write(texts.failBefore);
-    console.Write(name);
-    console.WriteLine(texts.failAfter);
-    if (run.form != nullptr) {
-      std::string text = std::string(texts.failBefore) + name + std::string(texts.failAfter);
-      run.form->OnDiagnostic(DiagnosticKind::Include, Top().number, Top().lineNumber, text);
-    }
-    return;
+    return ReportIncludeFailure(run, texts, name, Top().number, Top().lineNumber);
   }
   console.EndLine();
   console.Write(texts.openBefore);

@@ -415,21 +415,21 @@ void RecordName(LineMemo& memo, const Found& found, int32_t start, int32_t lengt
   memo.recording = found.recorded && found.held == nullptr;
 }
 
-/// Notes the numbers among the names of the line recorded, in their order.
-void NoteNumbers(const HeldLine& held, LineMemo& memo) {
+/// Notes the numbers among the names of the line kept in `memo`, in their order.
+void NoteNumbers(LineMemo& memo) {
   memo.numberCount = 0;
-  auto length = static_cast<size_t>(held.length);
+  auto length = static_cast<size_t>(memo.length);
   std::memset(memo.kept.data(), 0xFF, length);
   std::memset(memo.kept.data() + length, 0, memo.kept.size() - length);
   for (int32_t i = 0; i < memo.count; ++i) {
     auto at = static_cast<size_t>(i);
     // In `text` a place of the held line is one less.
     int32_t first = memo.starts[at] - 1;
-    unsigned char lead = held.text[static_cast<size_t>(memo.starts[at])];
+    int32_t end = first + memo.lengths[at];
+    unsigned char lead = memo.text[static_cast<size_t>(first)];
     bool dollar = lead == '$';
     if (!dollar && (lead < '0' || lead > '9')) continue;
     if (dollar) ++first;
-    int32_t end = memo.starts[at] - 1 + memo.lengths[at];
     if (first >= end) continue;
     memo.numbers[static_cast<size_t>(memo.numberCount++)] = LineMemo::Number{i, first, end, dollar};
     std::memset(memo.kept.data() + first, 0, static_cast<size_t>(end - first));
@@ -445,7 +445,7 @@ void KeepLine(RunState& s, LineMemo& memo) {
   memo.length = held.length;
   std::memcpy(memo.text.data(), held.text.data() + 1, static_cast<size_t>(held.length));
   memo.bracketsAfter = s.bracketDepth;
-  NoteNumbers(held, memo);
+  NoteNumbers(memo);
 }
 
 // ---- names --------------------------------------------------------------------------
@@ -722,21 +722,19 @@ IncludeFile FindIncludeFile(Run& run) {
 
 }  // namespace
 
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line) {
+  std::string text = std::string(texts.failBefore);
+  text.append(name).append(texts.failAfter);
+  run.console().WriteLine(text);
+  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
+}
+
 void StartInclude(Run& run, IncludeForm form) {
   RunState& s = run.state;
   Console& console = run.console();
   const IncludeTexts& texts = TextsOf(form);
   IncludeFile include = FindIncludeFile(run);
-  if (!run.sys.tester.CanRead(include.file)) {
-    console.Write(texts.failBefore);
-    console.Write(s.includeName);
-    console.WriteLine(texts.failAfter);
-    if (run.form != nullptr) {
-      std::string text = std::string(texts.failBefore) + s.includeName + std::string(texts.failAfter);
-      run.form->OnDiagnostic(DiagnosticKind::Include, s.lineNumber, text);
-    }
-    return;
-  }
+  if (!run.sys.tester.CanRead(include.file)) return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber);
   console.EndLine();
   console.Write(texts.openBefore);
   console.Write(s.includeName);

@@ -60,7 +60,7 @@ void WriteEntry(Run& run, int32_t index) {
   TextWriter& listing = *run.listing;
   const std::string& key = run.names.Key(index);
   MakeRoomForEntry(run);
-  for (char c : key) listing.Put(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  for (char c : key) listing.Put(AsciiLower(c));
   if (key.size() > kNameWidth) {
     EndIndexLine(run);
     listing.Blanks(static_cast<int>(kNameWidth));

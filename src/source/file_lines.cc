@@ -6,8 +6,6 @@ namespace vinta {
 
 namespace {
 
-constexpr std::string_view kFileNameIndent = "      ";
-
 /// Opens a new page when the page is full, and counts the line about to be written.
 void CountListedLine(Run& run) {
   RunState& s = run.state;

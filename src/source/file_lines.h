@@ -15,6 +15,9 @@ namespace vinta {
 /// reference in the index.
 inline constexpr int kLineNumberWidth = kNumberFieldWidth;
 
+/// What stands before the path on the line naming an included file.
+inline constexpr std::string_view kFileNameIndent = "      ";
+
 /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
 std::string FileLineText(int32_t file, int32_t line);
 /// Writes `text` right-aligned in the field of a line number; a longer text widens it.

@@ -54,6 +54,9 @@ inline constexpr std::array<unsigned char, 256> kAsciiUpper = [] {
   return table;
 }();
 inline unsigned char AsciiUpper(unsigned char c) { return kAsciiUpper[c]; }
+/// Letters A to Z as a to z, every other byte unchanged: how the index and the forms show
+/// a name.
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 /// For each name length, the bytes of a key that the name fills.
 inline constexpr auto kKeyFillMasks = [] {
