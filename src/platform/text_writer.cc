@@ -17,17 +17,34 @@ TextWriter::TextWriter(OutputChannel& channel, std::string name)
 
 TextWriter::~TextWriter() = default;
 
+void TextWriter::WriteOut(int count) {
+  if (!channel_->Write(buffer_.get(), static_cast<size_t>(count))) {
+    RaiseFileFault(kWriteError, name_, "write error");
+  }
+  written_ += count;
+}
+
 void TextWriter::Drain() {
   if (used_ == 0) return;
   int count = used_;
   used_ = 0;
-  if (!channel_->Write(buffer_.get(), static_cast<size_t>(count))) {
-    RaiseFileFault(kWriteError, name_, "write error");
-  }
+  WriteOut(count);
+}
+
+void TextWriter::MakeRoom(int count) {
+  auto blockEnd = static_cast<int>(kBlockSize - written_ % kBlockSize);
+  int carried = used_ - blockEnd;
+  if (carried < 0 || count > kBufferSize - carried) return Drain();
+  used_ = 0;
+  WriteOut(blockEnd);
+  std::memmove(buffer_.get(), buffer_.get() + blockEnd, static_cast<size_t>(carried));
+  used_ = carried;
 }
 
 void TextWriter::WriteThrough(std::string_view text) {
+  Drain();
   if (!channel_->Write(text.data(), text.size())) RaiseFileFault(kWriteError, name_, "write error");
+  written_ += static_cast<int64_t>(text.size());
 }
 
 void TextWriter::WriteLineInPieces(std::string_view head, char separator, std::string_view rest) {
@@ -87,7 +104,7 @@ void TextWriter::WriteRight(int64_t value, int width) {
     Blanks(pad);
     pad = 0;
   }
-  if (used_ + pad + length > kBufferSize) Drain();
+  if (used_ + pad + length > kBufferSize) MakeRoom(pad + length);
   std::memset(buffer_.get() + used_, ' ', static_cast<size_t>(pad));
   used_ += pad;
   while (length > 0) buffer_[used_++] = digits[--length];
