@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/block_check.h"
+#include "run/token_listener.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -509,6 +510,7 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
   };
   const Case cases[] = {
       {"numbers that change from line to line", "CONST\n (A, $00, 1),\n (A, $A1, 2),\n (A, $FF, 3),\n (A, $FF, 3),\n"},
+      {"$ numbers of two digits and longer", "CONST\n (A, $100),\n (A, $123),\n (B, $11),\n (B, $12),\n (B, $bE),\n"},
       {"a number that becomes a reserved word", "CONST\n (A, 10),\n (A, DO),\n (A, 12),\n"},
       {"a number that becomes a name", "CONST\n (A, 10),\n (A, XY),\n (A, 12),\n"},
       {"a $ number that becomes the $INCLUDE directive", "CONST\n (A, $0000000 X.INC),\n (A, $INCLUDE X.INC),\n"},
@@ -531,6 +533,50 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
     EXPECT_EQ(replayed.run.table.FirstOverflowLine(), scanned.run.table.FirstOverflowLine()) << c.what;
     // A reference recorded for nothing would show in the heap.
     EXPECT_EQ(replayed.run.sys.heap.TotalFree(), scanned.run.sys.heap.TotalFree()) << c.what;
+  }
+}
+
+/// Hears every token and does nothing with it: a run told of its tokens scans each name
+/// by itself.
+class DeafListener : public TokenListener {
+ public:
+  void OnToken(const Token&) override {}
+};
+
+TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
+  // Numbers with blanks and commas between them are read as a list, and short ones are
+  // found by their digits; a run told of its tokens reads them one by one. Each case names
+  // what the list or the digits could get wrong.
+  std::string beyondTheTable = "CONST\n";
+  for (int i = 0; i < 2100; ++i) beyondTheTable += " " + std::to_string(i) + "," + std::to_string(i % 7) + ",\n";
+  std::string queueFull = "BEGIN\n";
+  for (int i = 0; i < 40; ++i) queueFull += " 1, 2, 3, 4, 5, 6, 7, 8\n";
+  queueFull += " : X;\nEND\n";
+  struct Case {
+    const char* what;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"the same digits, told apart by their length", "CONST\n 7,07,007,0007, 7,  07 ,007,,0007\n"},
+      {"a $ number in either case, and ones not short", "CONST\n $be,$BE,$Be, $0G, $1, $123, $12, $FFFF, $FF\n"},
+      {"numbers with letters, and long numbers", "CONST\n 1E5,1e5, 315, 12A, 137, 0_1, 1234567890123, 123456789012\n"},
+      {"numbers marked by a colon behind the list", "BEGIN\n CASE X OF 1, 2, 3: Y := 4;\n 10,20 : ;\n 5:6, 7:=8;\nEND\n"},
+      {"numbers before other characters", "CONST\n 1;2(3)4[5]6:7'8'9{x}10.5,11\n"},
+      {"numbers inside brackets in a block", "BEGIN\n X := F(1, 2,\n 3, 4) : 5;\nEND\n"},
+      {"more numbers than the PendingQueue holds", queueFull},
+      {"numbers beyond what the table holds", beyondTheTable},
+  };
+  for (const Case& c : cases) {
+    ScanHarness listed(c.source);
+    listed.Scan();
+    ScanHarness told(c.source);
+    DeafListener deaf;
+    told.run.tokenListener = &deaf;
+    told.Scan();
+    EXPECT_EQ(TableOf(listed), TableOf(told)) << c.what;
+    EXPECT_EQ(listed.ConsoleText(), told.ConsoleText()) << c.what;
+    EXPECT_EQ(listed.run.table.FirstOverflowLine(), told.run.table.FirstOverflowLine()) << c.what;
+    EXPECT_EQ(listed.run.sys.heap.TotalFree(), told.run.sys.heap.TotalFree()) << c.what;
   }
 }
 

@@ -35,6 +35,7 @@ void SymbolTable::CreateSymbolTable() {
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
     spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1, SymbolKind::Identifier});
+    numberSlots_.assign(static_cast<size_t>(kShortNumbers), -1);
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
@@ -217,6 +218,13 @@ Found SymbolTable::FindSpelledName(SpelledName& place, const NameKey& spelled, c
   if (found.slot >= 0 && entries_[static_cast<size_t>(found.slot)].chunks == nullptr) {
     place = SpelledName{spelled, static_cast<int16_t>(found.slot), entries_[static_cast<size_t>(found.slot)].kind};
   }
+  return found;
+}
+
+Found SymbolTable::FindNumber(int32_t place, const unsigned char* text, int32_t length, const Reference& ref) {
+  Found found = LookupShortName(text, length, ref);
+  // A number entered or found is an identifier's entry for good; one dropped is not kept.
+  if (place >= 0 && found.recorded) numberSlots_[static_cast<size_t>(place)] = static_cast<int16_t>(found.slot);
   return found;
 }
 
