@@ -538,21 +538,30 @@ template <Pass kPass>
                                                   const unsigned char* line, int32_t start) {
   // Numbers, blanks and commas change nothing that a reference is recorded with.
   const Reference ref = ReferenceHere(run.state);
+  int32_t end;
   for (;;) {
-    int32_t end = NameEnd(line, start);
+    end = NameEnd(line, start);
     int32_t length = end - start;
     if (length > kNameKeyLength) return ReadNameAt<kPass>(run, memo, line, start);
     Found found = run.table.LookupNumber(line + start, length, ref);
     if constexpr (kPass == Pass::Recorded) {
       if (memo.recording) RecordName(memo, found, start, length);
     }
-    ActOnFound(run, found);
-    // A run of blanks and commas ends at the latest at the 0 behind the line.
-    int32_t next = end;
-    while (classes[line[next]] == kQuiet) ++next;
-    if (classes[line[next]] != kDigit) return end;
+    // A number is no reserved word; one that may not be held only clears the
+    // PendingQueue, which is done once, behind the list.
+    if (ref.holdable) ActOnFound(run, found);
+    // One comma is what stands between the numbers of most lists; a run of blanks and
+    // commas ends at the latest at the 0 behind the line.
+    int32_t next = end + 1;
+    if (line[end] != ',' || classes[line[next]] != kDigit) {
+      next = end;
+      while (classes[line[next]] == kQuiet) ++next;
+      if (classes[line[next]] != kDigit) break;
+    }
     start = next;
   }
+  if (!ref.holdable) ClearIfOutsideBrackets(run.state);
+  return end;
 }
 
 constexpr NameKey kIncludeKey = {'$', 'I', 'N', 'C', 'L', 'U', 'D', 'E', ' ', ' ', ' ', ' '};
