@@ -22,8 +22,7 @@ namespace {
 enum CharClass : uint8_t {
   kQuiet,       // blank, "," and "!": nothing
   kClears,      // any other: empties the PendingQueue outside brackets
-  kName,        // a letter or "_" begins a name
-  kDigit,       // a digit begins a name, a number, and perhaps a list of numbers
+  kName,        // a letter, digit or "_" begins a name
   kDollar,      // "$" begins a name that may be the $INCLUDE directive
   kOpenRound,   // "(" opens a bracket, or a comment before "*"
   kOpenSquare,  // "["
@@ -44,7 +43,6 @@ constexpr CharClasses MakeClasses(bool turbo) {
   CharClasses classes{};
   classes.fill(kClears);
   for (char c : kNameChars) classes[static_cast<unsigned char>(c)] = kName;
-  for (char c = '0'; c <= '9'; ++c) classes[static_cast<unsigned char>(c)] = kDigit;
   for (char c : std::string_view(" ,!")) classes[static_cast<unsigned char>(c)] = kQuiet;
   classes['$'] = kDollar;
   classes['('] = kOpenRound;
@@ -75,6 +73,15 @@ constexpr std::array<bool, 256> CharSet(std::string_view members) {
 
 constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
 
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+/// Whether the digits at `line[start]` are followed by a comma, as in a list of numbers;
+/// a number alone is read as any name is.
+bool BeginsList(const unsigned char* line, int32_t start) {
+  while (IsDigit(line[start])) ++start;
+  return line[start] == ',';
+}
+
 // TURBO writes comments in braces and "(*", with "{$I name}" and "(*$I name *)"; the other
 // dialects in "(*", "<*" and "--".
 bool IsTurbo(const Run& run) { return run.settings.dialect == Dialect::Turbo; }
@@ -103,6 +110,11 @@ struct LineMemo {
   // A name and the character behind it take two places of the line at least.
   static constexpr int kMostReferences = kLineCapacity / 2;
   static constexpr int32_t kShortestLine = 32;
+  // After this many lines in a row that did not repeat the shape of the line before, a
+  // line is recorded only when its number is a multiple of kRestLines: lists of numbers of
+  // changing lengths seldom repeat one, and their record was 7% of their instructions.
+  static constexpr int32_t kMissesBeforeRest = 4;
+  static constexpr int32_t kRestLines = 8;
   // The comparison of a line with `text` goes a word at a time.
   static constexpr int32_t kWord = 8;
   /// The part of a number that may change in a line of the same shape: behind its "$", or
@@ -117,6 +129,7 @@ struct LineMemo {
   bool usable = false;     // what follows stands for the line `text`
   int32_t lastLine = 0;    // the source line whose scan was begun last
   int32_t lastLength = 0;  // and its length
+  int32_t misses = 0;      // lines in a row recorded for nothing
   int32_t length = 0;
   std::array<unsigned char, kLineCapacity + kWord> text{};
   int32_t bracketsBefore = 0;
@@ -147,7 +160,7 @@ void KeepLine(RunState& s, LineMemo& memo);
 template <Pass kPass>
 int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start);
 template <Pass kPass>
-int32_t ReadNumbers(Run& run, LineMemo& memo, const CharClasses& classes, const unsigned char* line, int32_t start);
+int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start);
 struct DollarName {
   bool directive;  // it was the $INCLUDE directive, read to its end
   int32_t slot;
@@ -182,7 +195,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   unsigned char c = s.currentChar;
   // Puts the place and character back for the calls that read on, and takes up the line
   // being read where they stop.
-  auto readOn = [&](auto call) {
+  auto readOn = [&](auto call) [[gnu::always_inline]] {
     if constexpr (kRecord) memo.recording = false;
     held->position = place;
     s.currentChar = c;
@@ -197,14 +210,10 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
     switch (classes[c]) {
       case kName:
         // The character behind the name is the next one acted on.
-        place = ReadNameAt<kPass>(run, memo, line, place);
-        c = line[place];
-        continue;
-      case kDigit:
-        if constexpr (kTell) {
-          place = ReadNameAt<kPass>(run, memo, line, place);
+        if (!kTell && c <= '9' && BeginsList(line, place)) {
+          place = ReadNumbers<kPass>(run, memo, place);
         } else {
-          place = ReadNumbers<kPass>(run, memo, classes, line, place);
+          place = ReadNameAt<kPass>(run, memo, line, place);
         }
         c = line[place];
         continue;
@@ -340,15 +349,19 @@ bool Replayed(Run& run, LineMemo& memo) {
       run.table.RecordReference(memo.slots[static_cast<size_t>(i)], static_cast<uint32_t>(s.lineNumber), mark);
     }
     EndReplay(s, memo);
+    memo.misses = 0;
     return true;
   }
   if (sameState && memo.numberCount != 0 && SameShape(held, memo)) {
     ReplayShape(run, memo);
     EndReplay(s, memo);
+    memo.misses = 0;
     return true;
   }
+  if (memo.usable) ++memo.misses;
   memo.usable = false;
-  memo.recording = true;
+  memo.recording = memo.misses < LineMemo::kMissesBeforeRest || s.lineNumber % LineMemo::kRestLines == 0;
+  if (!memo.recording) return false;
   memo.count = 0;
   memo.bracketsBefore = s.bracketDepth;
   memo.beginDepth = s.beginDepth;
@@ -531,11 +544,15 @@ template <Pass kPass>
 /// Records the names that begin with a digit at `line[start]` and behind it, as ReadNameAt
 /// would one by one, as long as only blanks and commas stand between them; returns the
 /// place behind the last. Tables are lists of numbers: read so, without the loop's turn
-/// for each blank, comma and number, and with short numbers found by their digits, a line
-/// of numbers takes 14% fewer instructions and collation_zh_le.inc 8% less time.
+/// for each blank, comma and number, with short numbers found by their digits and lines
+/// of them seldom recorded, the lines of numbers of collation_zh_le.inc take 23% fewer
+/// instructions and the file 10% less time. Kept out of the loop: inlined there, it took
+/// the loop's registers, and the compiler sources 6% more instructions.
 template <Pass kPass>
-[[gnu::always_inline]] inline int32_t ReadNumbers(Run& run, LineMemo& memo, const CharClasses& classes,
-                                                  const unsigned char* line, int32_t start) {
+[[gnu::noinline]] int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start) {
+  const unsigned char* line = run.state.Reading().text.data();
+  // Blanks, commas and digits are of the same classes in every dialect.
+  const CharClasses& classes = kTurboClasses;
   // Numbers, blanks and commas change nothing that a reference is recorded with.
   const Reference ref = ReferenceHere(run.state);
   int32_t end;
@@ -553,10 +570,10 @@ template <Pass kPass>
     // One comma is what stands between the numbers of most lists; a run of blanks and
     // commas ends at the latest at the 0 behind the line.
     int32_t next = end + 1;
-    if (line[end] != ',' || classes[line[next]] != kDigit) {
+    if (line[end] != ',' || !IsDigit(line[next])) {
       next = end;
       while (classes[line[next]] == kQuiet) ++next;
-      if (classes[line[next]] != kDigit) break;
+      if (!IsDigit(line[next])) break;
     }
     start = next;
   }
