@@ -501,6 +501,10 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
   // numbers looked up. A comment behind each line ends every record, so the same source
   // with one is scanned line by line: table and Console must be the same. Each case names
   // what a replay could get wrong.
+  // Lines that do not repeat the shape of the line before are recorded only now and then.
+  std::string changingShapes = "CONST\n";
+  for (int i = 0; i < 40; ++i) changingShapes += i % 2 != 0 ? " (A, 1, 22),\n" : " (A, 333, 4),\n";
+  for (int i = 0; i < 40; ++i) changingShapes += " (A, " + std::to_string(10 + i) + ", 5),\n";
   std::string manyNumbers = "CONST\n";
   // Each line twice: a line the same as the one before is replayed from its slots.
   for (int i = 10000; i < 12100; ++i) manyNumbers += " (A, " + std::to_string(i / 2) + "),\n";
@@ -517,6 +521,7 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
       {"a number that takes a character no name has", "CONST\n (A, 10),\n (A, 1.),\n (A, 1'),\n (A, 12),\n"},
       {"numbers inside brackets in a block", "BEGIN\n X := (A, 10,\n A, 20,\n A, 30);\nEND\n"},
       {"numbers beyond what the table holds", manyNumbers},
+      {"lines of changing shapes, then of one", changingShapes},
   };
   for (const Case& c : cases) {
     std::string table = AsTableLines(c.source);
