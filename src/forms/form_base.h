@@ -64,7 +64,7 @@ class FormBase : public FormWriter {
   template <class Visit>
   void ForEachRef(int32_t slot, Visit&& visit) const {
     if (objectPascal_) return run_.names.ForEachReference(slot, visit);
-    run_.table.ForEachReference(slot, [&visit](const RefNode& ref) { visit(FileRef{ref.line, 1, ref.mark}); });
+    run_.table.ForEachReference(slot, [&visit](const Ref& ref) { visit(FileRef{ref.line, 1, ref.mark}); });
   }
   /// The number of references of the identifier in `slot`, as the index counts them.
   int64_t RefCount(int32_t slot) const {

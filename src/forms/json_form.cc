@@ -187,7 +187,7 @@ void JsonForm::OnReference(const Token& token) {
   // may run on over any bytes of its line.
   const LineCode code = TokenLineCode(include, line);
   if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, code);
-  const RefNode& node = run_.table.LastRef(token.slot);
+  const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int32_t includeLine = include ? files_.back().lines : 0;
@@ -195,7 +195,8 @@ void JsonForm::OnReference(const Token& token) {
   const RunState& s = run_.state;
   bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
   if (waiting_.empty() && !holdable && !dollarAlone) {
-    return WriteRef(FileRef{node.line, 1, node.mark}, token.slot, name, column, includeFile, includeLine);
+    Ref made = run_.table.RefOf(node);
+    return WriteRef(FileRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine);
   }
   WaitingRef& ref =
       waiting_.emplace_back(WaitingRef{&node, nullptr, token.slot, column, includeFile, includeLine, 0, 0});

@@ -48,8 +48,8 @@ class JsonForm : public FormBase {
   void WriteRef(const WaitingRef& ref) {
     std::string_view text(heldText_.data() + ref.textStart, ref.textSize);
     if (ref.node != nullptr) {
-      return WriteRef(FileRef{ref.node->line, 1, ref.node->mark}, ref.slot, text, ref.column, ref.includeFile,
-                      ref.includeLine);
+      Ref made = run_.table.RefOf(*ref.node);
+      return WriteRef(FileRef{made.line, 1, made.mark}, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
     }
     if (ref.fileRef != nullptr) return WriteRef(*ref.fileRef, ref.slot, text, ref.column, 0, 0);
     text_.append(text);

@@ -622,7 +622,7 @@ void ClearIfOutsideBrackets(RunState& s) {
 void ActOnColon(RunState& s, unsigned char next) {
   if (s.bracketDepth != 0) return;
   RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
-  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->mark = mark;
+  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->SetMark(mark);
   s.pendingCount = 0;
 }
 

@@ -24,7 +24,7 @@ std::vector<RefMark> MarksOf(ScanHarness& h, const std::string& name) {
   std::vector<RefMark> marks;
   int32_t slot = h.FindSlot(Key(name));
   if (slot < 0) return marks;
-  h.run.table.ForEachReference(slot, [&marks](const RefNode& ref) { marks.push_back(ref.mark); });
+  h.run.table.ForEachReference(slot, [&marks](const Ref& ref) { marks.push_back(ref.mark); });
   return marks;
 }
 
@@ -418,7 +418,7 @@ std::vector<std::string> ReferencesOf(ScanHarness& h, const std::string& name) {
   std::vector<std::string> refs;
   int32_t slot = h.FindSlot(Key(name));
   if (slot < 0) return refs;
-  h.run.table.ForEachReference(slot, [&refs](const RefNode& ref) {
+  h.run.table.ForEachReference(slot, [&refs](const Ref& ref) {
     refs.push_back(std::to_string(ref.line) + " " + std::to_string(static_cast<int>(ref.mark)));
   });
   return refs;
@@ -485,7 +485,7 @@ std::string TableOf(ScanHarness& h) {
   const SymbolTable& t = h.run.table;
   for (int32_t e = t.identifierHead; e < kListEnd; e = t.Entry(e).link) {
     table += std::string(t.Entry(e).key.data(), kNameKeyLength);
-    t.ForEachReference(e, [&table](const RefNode& ref) {
+    t.ForEachReference(e, [&table](const Ref& ref) {
       table += " " + std::to_string(ref.line) + ":" + std::to_string(static_cast<int>(ref.mark));
     });
     table += "\n";

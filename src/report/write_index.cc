@@ -39,10 +39,10 @@ class LineTexts {
   bool Made() const { return !words_.empty(); }
 
   /// Writes the reference `ref` at `place`; returns the place behind it. Eight bytes at
-  /// `place` may be written.
+  /// `place` may be written. No line of the table is wide.
   char* Write(char* place, const RefNode& ref) const {
-    uint64_t word = words_[ref.line];
-    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), ref.mark);
+    uint64_t word = words_[ref.Line()];
+    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), ref.Mark());
   }
 
   /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
@@ -95,18 +95,18 @@ void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {
   if (texts.Made()) {
     return WriteInGroups(run, slot, [&texts](char* place, const RefNode& ref) { return texts.Write(place, ref); });
   }
-  // Lines ascend: the last is the highest.
+  // Lines ascend: the last is the highest, and when it Fits no line is wide.
   if (NumberWord::Fits(run.table.LastRef(slot).line, kNumberFieldWidth)) {
     NumberWord shown;
     return WriteInGroups(run, slot, [&shown](char* place, const RefNode& ref) {
-      ShowNumber(shown, ref.line);
-      return LineTexts::WriteText(place, shown.text, shown.length, ref.mark);
+      ShowNumber(shown, ref.Line());
+      return LineTexts::WriteText(place, shown.text, shown.length, ref.Mark());
     });
   }
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  run.table.ForEachReference(slot, [&](const RefNode& ref) {
+  run.table.ForEachReference(slot, [&](const Ref& ref) {
     WrapReferenceLine(run, onLine, kNameKeyLength);
     ShowNumber(shown, ref.line);
     listing.Write(shown, kMarkChars[static_cast<int>(ref.mark)]);

@@ -55,6 +55,20 @@ TEST(WriteIndexTest, ReferencesWithTheirMarks) {
                              "write       " + "    7 \r\n");
 }
 
+TEST(WriteIndexTest, LinesTooWideForANodeShowWhole) {
+  ScanHarness h("begin\nx := 1;\ny := x;\nend\n");
+  // The source's first line is numbered one below the widest a node holds.
+  h.run.state.lineNumber = static_cast<int32_t>(RefNode::kWideLine) - 2;
+  h.Scan();
+  size_t listed = h.listingText.text.size();
+  SortIdentifiers(h.run.table);
+  WriteIndex(h.run);
+  h.run.listing->Drain();
+  std::string index = h.listingText.text.substr(listed);
+  EXPECT_NE(index.find("x           1073741823=1073741824 \r\n"), std::string::npos) << index;
+  EXPECT_NE(index.find("y           1073741824=\r\n"), std::string::npos) << index;
+}
+
 TEST(WriteIndexTest, LabelMarkAndLowerCaseNames) {
   Indexed ix("label L_1;\nbegin\nL_1: X$Y := 1\nend\n");
   EXPECT_EQ(ix.text, ix.Header(1) + "           1    3 \r\n" + "l_1         " + "    1*    3:\r\n" +

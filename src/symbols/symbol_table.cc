@@ -39,6 +39,7 @@ void SymbolTable::CreateSymbolTable() {
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
+    wideLines_.clear();
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
@@ -262,6 +263,16 @@ Found SymbolTable::LookupLongName(const unsigned char* text, int32_t length, con
   NoteOverflow(ref.line);
   return {};
 }
+
+void SymbolTable::HoldWideLine(const RefNode* node, uint32_t line) {
+  try {
+    wideLines_[node] = line;
+  } catch (const std::bad_alloc&) {
+    HeapFailure();
+  }
+}
+
+uint32_t SymbolTable::WideLine(const RefNode& node) const { return wideLines_.at(&node); }
 
 uint32_t SymbolTable::ReferenceCount(int32_t slot) const {
   const RefRun& run = refRuns_[static_cast<size_t>(slot)];

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -135,17 +136,14 @@ class SymbolTable {
 
   /// Records a reference on `line` with `mark` to the identifier in `slot`, as a lookup of
   /// its name would.
-  void RecordReference(int32_t slot, uint32_t line, RefMark mark) {
-    RefNode* node = NewRefNode(slot);
-    node->line = line;
-    node->mark = mark;
-  }
+  void RecordReference(int32_t slot, uint32_t line, RefMark mark) { SetRef(NewRefNode(slot), line, mark); }
 
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
 
   /// Calls `visit` with each run of references of the entry in `slot`, as its first
-  /// reference and how many stand there, first to last.
+  /// reference and how many stand there, first to last. A node tells its own line only
+  /// below RefNode::kWideLine.
   template <class Visit>
   void ForEachReferenceRun(int32_t slot, Visit&& visit) const {
     const RefRun& run = refRuns_[static_cast<size_t>(slot)];
@@ -158,9 +156,15 @@ class SymbolTable {
   /// Calls `visit` with each reference of the entry in `slot`, first to last.
   template <class Visit>
   void ForEachReference(int32_t slot, Visit&& visit) const {
-    ForEachReferenceRun(slot, [&visit](const RefNode* first, size_t count) {
-      for (size_t i = 0; i < count; ++i) visit(first[i]);
+    ForEachReferenceRun(slot, [this, &visit](const RefNode* first, size_t count) {
+      for (size_t i = 0; i < count; ++i) visit(RefOf(first[i]));
     });
+  }
+  /// The reference that `node`, one of this table's, stands for.
+  Ref RefOf(const RefNode& node) const {
+    uint32_t line = node.Line();
+    if (line == RefNode::kWideLine) [[unlikely]] line = WideLine(node);
+    return Ref{line, node.Mark()};
   }
 
   /// The first entries of the identifier list and of the keyword list, linked by `link`.
@@ -170,9 +174,10 @@ class SymbolTable {
   /// How many references the entry in `slot` holds.
   uint32_t ReferenceCount(int32_t slot) const;
 
-  /// The first and the last reference to the identifier in `slot`.
-  const RefNode& FirstRef(int32_t slot) const { return *refRuns_[static_cast<size_t>(slot)].starts.front(); }
-  const RefNode& LastRef(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].next[-1]; }
+  /// The first and the last reference to the identifier in `slot`, and the node of the last.
+  Ref FirstRef(int32_t slot) const { return RefOf(*refRuns_[static_cast<size_t>(slot)].starts.front()); }
+  Ref LastRef(int32_t slot) const { return RefOf(LastNode(slot)); }
+  const RefNode& LastNode(int32_t slot) const { return refRuns_[static_cast<size_t>(slot)].next[-1]; }
 
   /// The name being assembled.
   const NameBuilder& Builder() const { return builder_; }
@@ -316,11 +321,20 @@ class SymbolTable {
   int32_t FreeProbe(int32_t home);
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
+  /// Gives `node` its line and mark; a line that the node cannot hold is held apart.
+  void SetRef(RefNode* node, uint32_t line, RefMark mark) {
+    if (line >= RefNode::kWideLine) [[unlikely]] {
+      node->Set(RefNode::kWideLine, mark);
+      return HoldWideLine(node, line);
+    }
+    node->Set(line, mark);
+  }
+  void HoldWideLine(const RefNode* node, uint32_t line);
+  uint32_t WideLine(const RefNode& node) const;
   /// Records `ref` to the identifier in `slot`.
   Found IdentifierFound(int32_t slot, const Reference& ref) {
     RefNode* node = NewRefNode(slot);
-    node->line = ref.line;
-    node->mark = ref.mark;
+    SetRef(node, ref.line, ref.mark);
     return Found{ref.holdable ? node : nullptr, slot, BlockWord::None, true};
   }
   /// LookupName for a name that the table holds in `slot`.
@@ -359,6 +373,8 @@ class SymbolTable {
   std::vector<int16_t> numberSlots_;
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
+  // The lines of the nodes that hold RefNode::kWideLine.
+  std::unordered_map<const RefNode*, uint32_t> wideLines_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<RefRun> refRuns_;
   // The first blocks are small, for the many small sources; then huge pages.

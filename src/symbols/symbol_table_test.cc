@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/exit.h"
@@ -59,7 +60,7 @@ struct TableTest {
   }
   std::vector<RefMark> Marks(int32_t slot) {
     std::vector<RefMark> marks;
-    table.ForEachReference(slot, [&marks](const RefNode& ref) { marks.push_back(ref.mark); });
+    table.ForEachReference(slot, [&marks](const Ref& ref) { marks.push_back(ref.mark); });
     return marks;
   }
   std::string ConsoleText() {
@@ -91,13 +92,38 @@ TEST_F(SymbolTableTest, BlankKeyEntersNothing) {
   EXPECT_TRUE(BuilderEmpty());
 }
 
+TEST_F(SymbolTableTest, LinesTooWideForANodeAreHeldApartWithTheirMarks) {
+  state.beginDepth = 1;
+  const std::vector<uint32_t> lines = {RefNode::kWideLine - 1, RefNode::kWideLine, RefNode::kWideLine + 1, 0x7FFFFFFF};
+  std::vector<RefNode*> held;
+  for (uint32_t line : lines) {
+    state.lineNumber = static_cast<int32_t>(line);
+    held.push_back(Enter("X"));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  // A colon marks a held node; the line the table holds for it stays.
+  held[1]->SetMark(RefMark::Assigned);
+  held[3]->SetMark(RefMark::Labelled);
+  int32_t x = SlotOf("X           ");
+  table.RecordReference(x, 0xFFFFFFFF, RefMark::Declared);
+  std::vector<std::pair<uint32_t, RefMark>> refs;
+  table.ForEachReference(x, [&refs](const Ref& ref) { refs.emplace_back(ref.line, ref.mark); });
+  EXPECT_EQ(refs, (std::vector<std::pair<uint32_t, RefMark>>{{lines[0], RefMark::Used},
+                                                             {lines[1], RefMark::Assigned},
+                                                             {lines[2], RefMark::Used},
+                                                             {lines[3], RefMark::Labelled},
+                                                             {0xFFFFFFFF, RefMark::Declared}}));
+  EXPECT_EQ(table.FirstRef(x).line, lines[0]);
+  EXPECT_EQ(table.LastRef(x).line, 0xFFFFFFFF);
+}
+
 TEST_F(SymbolTableTest, MarksFollowTheBlockAndBracketDepths) {
   EXPECT_EQ(Enter("X"), nullptr);  // new, outside BEGIN..END
   state.lineNumber = 5;
   state.beginDepth = 1;
   RefNode* held = Enter("X");
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->line, 5u);
+  EXPECT_EQ(held->Line(), 5u);
   state.bracketDepth = 1;
   EXPECT_EQ(Enter("X"), nullptr);
   state.bracketDepth = -1;
@@ -105,7 +131,7 @@ TEST_F(SymbolTableTest, MarksFollowTheBlockAndBracketDepths) {
   state.bracketDepth = 0;
   RefNode* fresh = Enter("Y");  // a new entry inside BEGIN..END is held too
   ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(fresh->mark, RefMark::Used);
+  EXPECT_EQ(fresh->Mark(), RefMark::Used);
 
   int32_t x = SlotOf("X           ");
   ASSERT_GE(x, 0);
@@ -270,7 +296,7 @@ TEST_F(SymbolTableTest, ShortNamesOfAFullSequenceStayDroppedAndHeldOnesAreFound)
   EXPECT_EQ(SlotOf("ADROPPED    "), -1);
   RefNode* held = look("A0500");
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->line, 42u);
+  EXPECT_EQ(held->Line(), 42u);
   EXPECT_EQ(Marks(SlotOf("A0500       ")), (std::vector<RefMark>{RefMark::Used, RefMark::Used}));
 }
 
@@ -283,11 +309,11 @@ TEST_F(SymbolTableTest, ReferencesAreWalkedInOrderAcrossRunsAndBlocks) {
     if (line % 3 == 0) Enter("Y");
   }
   std::vector<uint32_t> lines;
-  table.ForEachReference(SlotOf("X           "), [&lines](const RefNode& ref) { lines.push_back(ref.line); });
+  table.ForEachReference(SlotOf("X           "), [&lines](const Ref& ref) { lines.push_back(ref.line); });
   ASSERT_EQ(lines.size(), kLines);
   for (uint32_t line = 0; line < kLines; ++line) ASSERT_EQ(lines[line], line);
   size_t ys = 0;
-  table.ForEachReference(SlotOf("Y           "), [&ys](const RefNode& ref) { EXPECT_EQ(ref.line, 3 * ys++); });
+  table.ForEachReference(SlotOf("Y           "), [&ys](const Ref& ref) { EXPECT_EQ(ref.line, 3 * ys++); });
   EXPECT_EQ(ys, (kLines + 2) / 3);
 }
 

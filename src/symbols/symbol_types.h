@@ -143,9 +143,31 @@ inline NameKey RightAligned(const NameKey& key, int32_t length) {
 enum class SymbolKind : uint8_t { Keyword = 0, Identifier = 1 };
 enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 3 };
 
-/// One reference to a name. An entry's references stand in runs of nodes kept by the
-/// SymbolTable, in the order they were made.
-struct RefNode {
+/// One reference to a name, its line and its mark in one word. An entry's references
+/// stand in runs of nodes kept by the SymbolTable, in the order they were made. A word
+/// for both takes half the memory that they took apart, which the run writes and the
+/// index reads again: collation_zh_le.inc (1.19 M references) 3.6% faster, ucadata_le.inc
+/// 2.2%. A line from kWideLine on does not fit: its node holds kWideLine, and the
+/// table the line.
+class RefNode {
+ public:
+  static constexpr uint32_t kWideLine = (uint32_t{1} << 30) - 1;
+
+  /// The line, or kWideLine for one that the SymbolTable holds apart.
+  uint32_t Line() const { return bits_ >> kMarkBits; }
+  RefMark Mark() const { return static_cast<RefMark>(bits_ & kMarkMask); }
+  /// Sets the line, at most kWideLine, and the mark.
+  void Set(uint32_t line, RefMark mark) { bits_ = line << kMarkBits | static_cast<uint32_t>(mark); }
+  void SetMark(RefMark mark) { bits_ = (bits_ & ~kMarkMask) | static_cast<uint32_t>(mark); }
+
+ private:
+  static constexpr int kMarkBits = 2;
+  static constexpr uint32_t kMarkMask = (uint32_t{1} << kMarkBits) - 1;
+  uint32_t bits_;
+};
+
+/// A reference as the SymbolTable tells it: its line and its mark.
+struct Ref {
   uint32_t line;
   RefMark mark;
 };

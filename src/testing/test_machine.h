@@ -87,8 +87,8 @@ struct ScanHarness {
     return -1;
   }
   /// The first and the last reference to the identifier whose key is `key`, which is held.
-  const RefNode& FirstRef(const std::string& key) { return run.table.FirstRef(FindSlot(key)); }
-  const RefNode& LastRef(const std::string& key) { return run.table.LastRef(FindSlot(key)); }
+  Ref FirstRef(const std::string& key) { return run.table.FirstRef(FindSlot(key)); }
+  Ref LastRef(const std::string& key) { return run.table.LastRef(FindSlot(key)); }
   /// The entry of the identifier list whose 12-character key is `key`, or nullptr.
   const SymbolEntry* Find(const std::string& key) {
     int32_t slot = FindSlot(key);
