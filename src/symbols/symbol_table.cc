@@ -35,7 +35,7 @@ void SymbolTable::CreateSymbolTable() {
     filledProbes_.assign(kTableModulus, 0);
     nameIndex_.assign(kNameIndexSize, IndexPlace{-1, 0});
     spelledNames_.assign(size_t{1} << kSpelledNameBits, SpelledName{NameKey{}, -1, SymbolKind::Identifier});
-    numberSlots_.assign(static_cast<size_t>(kShortNumbers), -1);
+    shortNumbers_.assign(size_t{1} << kShortNumberBits, ShortNumber{});
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
@@ -222,10 +222,11 @@ Found SymbolTable::FindSpelledName(SpelledName& place, const NameKey& spelled, c
   return found;
 }
 
-Found SymbolTable::FindNumber(int32_t place, const unsigned char* text, int32_t length, const Reference& ref) {
+Found SymbolTable::FindNumber(ShortNumber* place, uint32_t spelling, const unsigned char* text, int32_t length,
+                              const Reference& ref) {
   Found found = LookupShortName(text, length, ref);
   // A number entered or found is an identifier's entry for good; one dropped is not kept.
-  if (place >= 0 && found.recorded) numberSlots_[static_cast<size_t>(place)] = static_cast<int16_t>(found.slot);
+  if (place != nullptr && found.recorded) *place = ShortNumber{spelling, found.slot};
   return found;
 }
 

@@ -120,14 +120,15 @@ class SymbolTable {
   }
 
   /// LookupShortName for a number, a name that begins with a digit or "$": one of up to
-  /// three digits, or a "$" and two hexadecimal digits, is found by its digits, without a
-  /// hash.
+  /// four characters is found by its spelling in one word, without the key's masks.
   Found LookupNumber(const unsigned char* text, int32_t length, const Reference& ref) {
-    int32_t place = ShortNumberPlace(text, length);
-    if (place >= 0 && numberSlots_[static_cast<size_t>(place)] >= 0) {
-      return IdentifierFound(numberSlots_[static_cast<size_t>(place)], ref);
-    }
-    return FindNumber(place, text, length, ref);
+    if (length > kShortNumberLength) return FindNumber(nullptr, 0, text, length, ref);
+    uint32_t spelling;
+    std::memcpy(&spelling, text, sizeof spelling);
+    spelling &= kShortNumberMasks[static_cast<size_t>(length)];
+    ShortNumber& known = shortNumbers_[spelling * kShortNumberHash >> (32 - kShortNumberBits)];
+    if (known.spelling == spelling) return IdentifierFound(known.slot, ref);
+    return FindNumber(&known, spelling, text, length, ref);
   }
 
   /// LookupName for an Identifier of `length` characters, more than 12, at `text` in a
@@ -205,47 +206,23 @@ class SymbolTable {
     SymbolKind kind;
   };
 
-  // Numbers of up to three digits by their digits ("7", "07" and "007" are three names),
-  // then those of a "$" and two hexadecimal digits, whose letters are one name in either
-  // case.
-  static constexpr int32_t kShortNumberDigits = 3;
-  static constexpr int32_t kShortNumbersOfLength = 1000;
-  static constexpr int32_t kFirstHexNumber = kShortNumberDigits * kShortNumbersOfLength;
-  static constexpr int32_t kShortNumbers = kFirstHexNumber + 256;
-  static constexpr int32_t kHexNumberLength = 3;
-  static constexpr std::array<int8_t, 256> kHexDigits = [] {
-    std::array<int8_t, 256> digits{};
-    digits.fill(-1);
-    for (int d = 0; d < 10; ++d) digits[static_cast<size_t>('0' + d)] = static_cast<int8_t>(d);
-    for (int d = 0; d < 6; ++d) {
-      digits[static_cast<size_t>('A' + d)] = static_cast<int8_t>(10 + d);
-      digits[static_cast<size_t>('a' + d)] = static_cast<int8_t>(10 + d);
-    }
-    return digits;
-  }();
-  /// The place among the short numbers of the name of `length` characters at `text`, four
-  /// bytes of which are read; -1 when it is not one.
-  static int32_t ShortNumberPlace(const unsigned char* text, int32_t length) {
-    if (text[0] == '$') {
-      int32_t high = kHexDigits[text[1]], low = kHexDigits[text[2]];
-      if (length != kHexNumberLength || high < 0 || low < 0) return -1;
-      return kFirstHexNumber + 16 * high + low;
-    }
-    if (length > kShortNumberDigits) return -1;
-    uint32_t word;
-    std::memcpy(&word, text, 4);
-    // The digits go to the high bytes, last digit highest, and "0"s fill the low ones;
-    // of the characters of a name only a digit has the high half 3.
-    int shift = 8 * (4 - length);
-    uint32_t digits = word << shift | (0x30303030U & ((uint32_t{1} << shift) - 1));
-    if ((digits & 0xF0F0F0F0U) != 0x30303030U) return -1;
-    digits -= 0x30303030U;
-    auto value = static_cast<int32_t>(100 * (digits >> 8 & 0xFF) + 10 * (digits >> 16 & 0xFF) + (digits >> 24));
-    return (length - 1) * kShortNumbersOfLength + value;
-  }
+  // Numbers of up to four characters by their spelling, 2^11 places: the numbers of a
+  // table are a few hundred. No name holds a NUL, so an empty place holds 0; a place holds
+  // an identifier's entry, for good.
+  static constexpr int32_t kShortNumberLength = 4;
+  static constexpr int kShortNumberBits = 11;
+  static constexpr uint32_t kShortNumberHash = 0x9E3779B1U;
+  static constexpr std::array<uint32_t, kShortNumberLength + 1> kShortNumberMasks = {0, 0xFF, 0xFFFF, 0xFFFFFF,
+                                                                                     0xFFFFFFFF};
+  struct ShortNumber {
+    uint32_t spelling = 0;
+    int32_t slot = -1;
+  };
 
-  /// LookupNumber for a number not found at `place` (-1 for none) among the short numbers.
-  Found FindNumber(int32_t place, const unsigned char* text, int32_t length, const Reference& ref);
+  /// LookupNumber for a number not found by its spelling, which `place` (when there is
+  /// one) is to remember.
+  Found FindNumber(ShortNumber* place, uint32_t spelling, const unsigned char* text, int32_t length,
+                   const Reference& ref);
 
   /// Places for names recently dropped.
   static constexpr size_t kDroppedNames = 1024;
@@ -370,7 +347,7 @@ class SymbolTable {
   };
   std::vector<IndexPlace> nameIndex_;
   std::vector<SpelledName> spelledNames_;
-  std::vector<int16_t> numberSlots_;
+  std::vector<ShortNumber> shortNumbers_;
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
   // The lines of the nodes that hold RefNode::kWideLine.
