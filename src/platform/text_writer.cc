@@ -54,7 +54,7 @@ void TextWriter::WriteLineInPieces(std::string_view head, char separator, std::s
   EndLine();
 }
 
-void TextWriter::Blanks(int count) {
+void TextWriter::LongBlanks(int count) {
   if (count > 0 && count <= kBufferSize - used_) {
     std::memset(buffer_.get() + used_, ' ', static_cast<size_t>(count));
     used_ += count;

@@ -78,7 +78,16 @@ class TextWriter {
   }
   /// Takes what was written from Room's place up to `end`.
   void Commit(const char* end) { used_ = static_cast<int>(end - buffer_.get()); }
-  void Blanks(int count);
+  void Blanks(int count) {
+    // A few blanks, as before the references of an index line, with one store of sixteen:
+    // memset's call for them was 2% of the instructions of collation_zh_le.inc.
+    if (count >= 0 && count <= kShortBlanks && used_ <= kBufferSize - kShortBlanks) {
+      std::memcpy(buffer_.get() + used_, kBlankRow, kShortBlanks);
+      used_ += count;
+      return;
+    }
+    LongBlanks(count);
+  }
   /// `value` in decimal, right-aligned in `width`; a wider number widens the field.
   void WriteRight(int64_t value, int width);
   void EndLine() {
@@ -92,6 +101,9 @@ class TextWriter {
  private:
   /// Numbers below 10^8 in fields up to this wide are written straight into the buffer.
   static constexpr int kNarrowField = 8;
+  static constexpr int kShortBlanks = 16;
+  static constexpr char kBlankRow[kShortBlanks + 1] = "                ";
+  void LongBlanks(int count);
   /// Makes room for `count` bytes, at most kBufferSize: writes out the text up to the end
   /// of the block it stands in when that leaves the room, else all of it.
   void MakeRoom(int count);
