@@ -14,8 +14,8 @@ namespace {
 
 /// The room taken in the listing at once: many references of eight bytes at most.
 constexpr int kReferenceRoom = 512;
-/// How many nodes ahead of the one written the index asks for (512 bytes).
-constexpr size_t kRefsAhead = 64;
+/// How many nodes ahead of the one written the index asks for: 512 bytes.
+constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
 
 /// Every line number of the source as a reference shows it, made once by counting up:
 /// each reference then takes its text with one load. Each word holds a NumberWord's text
