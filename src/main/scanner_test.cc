@@ -478,6 +478,12 @@ TEST(ScannerTest, ALineLikeTheOneBeforeRecordsWhatItsOwnScanWould) {
   EXPECT_EQ(uses, 3);
 }
 
+/// A source, and what it is there to catch.
+struct NamedSource {
+  const char* what;
+  std::string source;
+};
+
 /// Every identifier's references as "NAME line mark ...", and each reserved word's count
 /// of uses, one entry a line.
 std::string TableOf(ScanHarness& h) {
@@ -508,11 +514,7 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
   std::string manyNumbers = "CONST\n";
   // Each line twice: a line the same as the one before is replayed from its slots.
   for (int i = 10000; i < 12100; ++i) manyNumbers += " (A, " + std::to_string(i / 2) + "),\n";
-  struct Case {
-    const char* what;
-    std::string source;
-  };
-  const Case cases[] = {
+  const NamedSource cases[] = {
       {"numbers that change from line to line", "CONST\n (A, $00, 1),\n (A, $A1, 2),\n (A, $FF, 3),\n (A, $FF, 3),\n"},
       {"$ numbers of two digits and longer", "CONST\n (A, $100),\n (A, $123),\n (B, $11),\n (B, $12),\n (B, $bE),\n"},
       {"a number that becomes a reserved word", "CONST\n (A, 10),\n (A, DO),\n (A, 12),\n"},
@@ -523,7 +525,7 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
       {"numbers beyond what the table holds", manyNumbers},
       {"lines of changing shapes, then of one", changingShapes},
   };
-  for (const Case& c : cases) {
+  for (const NamedSource& c : cases) {
     std::string table = AsTableLines(c.source);
     std::string commented;
     for (size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -557,11 +559,7 @@ TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
   std::string queueFull = "BEGIN\n";
   for (int i = 0; i < 40; ++i) queueFull += " 1, 2, 3, 4, 5, 6, 7, 8\n";
   queueFull += " : X;\nEND\n";
-  struct Case {
-    const char* what;
-    std::string source;
-  };
-  const Case cases[] = {
+  const NamedSource cases[] = {
       {"the same digits, told apart by their length", "CONST\n 7,07,007,0007, 7,  07 ,007,,0007\n"},
       {"a $ number in either case, and ones not short", "CONST\n $be,$BE,$Be, $0G, $1, $123, $12, $FFFF, $FF\n"},
       {"numbers with letters, and long numbers", "CONST\n 1E5,1e5, 315, 12A, 137, 0_1, 1234567890123, 123456789012\n"},
@@ -571,7 +569,7 @@ TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
       {"more numbers than the PendingQueue holds", queueFull},
       {"numbers beyond what the table holds", beyondTheTable},
   };
-  for (const Case& c : cases) {
+  for (const NamedSource& c : cases) {
     ScanHarness listed(c.source);
     listed.Scan();
     ScanHarness told(c.source);
