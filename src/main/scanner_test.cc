@@ -556,6 +556,8 @@ TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
   // what the list or the digits could get wrong.
   std::string beyondTheTable = "CONST\n";
   for (int i = 0; i < 2100; ++i) beyondTheTable += " " + std::to_string(i) + "," + std::to_string(i % 7) + ",\n";
+  // Numbers dropped from the full table, met again.
+  for (int i = 0; i < 3; ++i) beyondTheTable += " 2098,2099,2098,\n";
   std::string queueFull = "BEGIN\n";
   for (int i = 0; i < 40; ++i) queueFull += " 1, 2, 3, 4, 5, 6, 7, 8\n";
   queueFull += " : X;\nEND\n";
