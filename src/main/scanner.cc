@@ -195,7 +195,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   unsigned char c = s.currentChar;
   // Puts the place and character back for the calls that read on, and takes up the line
   // being read where they stop.
-  auto readOn = [&](auto call) [[gnu::always_inline]] {
+  auto readOn = [&](auto call) {
     if constexpr (kRecord) memo.recording = false;
     held->position = place;
     s.currentChar = c;
@@ -209,7 +209,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   for (;;) {
     switch (classes[c]) {
       case kName:
-        // The character behind the name is the next one acted on.
+        // The character behind the name is the next one acted on. Of the characters
+        // that begin a name only the digits come before "A".
         if (!kTell && c <= '9' && BeginsList(line, place)) {
           place = ReadNumbers<kPass>(run, memo, place);
         } else {
@@ -544,7 +545,7 @@ template <Pass kPass>
 /// Records the names that begin with a digit at `line[start]` and behind it, as ReadNameAt
 /// would one by one, as long as only blanks and commas stand between them; returns the
 /// place behind the last. Tables are lists of numbers: read so, without the loop's turn
-/// for each blank, comma and number, with short numbers found by their digits and lines
+/// for each blank, comma and number, with short numbers found without a hash and lines
 /// of them seldom recorded, the lines of numbers of collation_zh_le.inc take 23% fewer
 /// instructions and the file 10% less time. Kept out of the loop: inlined there, it took
 /// the loop's registers, and the compiler sources 6% more instructions.
