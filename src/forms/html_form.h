@@ -99,7 +99,6 @@ class HtmlForm : public FormBase {
   void WriteKeywords();
   void WriteSummary();
   void AppendLineLink(int32_t line, int32_t file = 1);
-  /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
 
   /// `<a href="#i-NAME">` for the identifier in `slot`.
   std::string_view LinkOpening(int32_t slot);

@@ -155,7 +155,7 @@ enum class Pass { Plain, Recorded, Told };
 bool Replayed(Run& run, LineMemo& memo);
 bool SameShape(const HeldLine& held, const LineMemo& memo);
 void ReplayShape(Run& run, LineMemo& memo);
-void EndReplay(RunState& s, const LineMemo& memo);
+void EndReplay(RunState& s, LineMemo& memo);
 void KeepLine(RunState& s, LineMemo& memo);
 template <Pass kPass>
 int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start);
@@ -350,13 +350,11 @@ bool Replayed(Run& run, LineMemo& memo) {
       run.table.RecordReference(memo.slots[static_cast<size_t>(i)], static_cast<uint32_t>(s.lineNumber), mark);
     }
     EndReplay(s, memo);
-    memo.misses = 0;
     return true;
   }
   if (sameState && memo.numberCount != 0 && SameShape(held, memo)) {
     ReplayShape(run, memo);
     EndReplay(s, memo);
-    memo.misses = 0;
     return true;
   }
   if (memo.usable) ++memo.misses;
@@ -388,7 +386,7 @@ bool SameShape(const HeldLine& held, const LineMemo& memo) {
     // Behind a "$" an I would be the $INCLUDE directive; without one a letter first would
     // be a name, perhaps a reserved word.
     unsigned char lead = now[number.first];
-    bool sameKind = number.dollar ? lead != 'I' && lead != 'i' : lead >= '0' && lead <= '9';
+    bool sameKind = number.dollar ? lead != 'I' && lead != 'i' : IsDigit(lead);
     if (!sameKind) return false;
     for (int32_t k = number.first; k < number.end; ++k) {
       if (!kIdentifierChars[now[k]]) return false;
@@ -423,8 +421,10 @@ void ReplayShape(Run& run, LineMemo& memo) {
   std::memcpy(memo.text.data(), held.text.data() + 1, static_cast<size_t>(held.length));
 }
 
-/// Leaves the source line replayed as its scan would: read to its end.
-void EndReplay(RunState& s, const LineMemo& memo) {
+/// Leaves the source line replayed as its scan would: read to its end. The lines in a row
+/// recorded for nothing start again from none.
+void EndReplay(RunState& s, LineMemo& memo) {
+  memo.misses = 0;
   HeldLine& held = s.sourceLine;
   s.bracketDepth = memo.bracketsAfter;
   held.position = held.length;
@@ -454,7 +454,7 @@ void NoteNumbers(LineMemo& memo) {
     int32_t end = first + memo.lengths[at];
     unsigned char lead = memo.text[static_cast<size_t>(first)];
     bool dollar = lead == '$';
-    if (!dollar && (lead < '0' || lead > '9')) continue;
+    if (!dollar && !IsDigit(lead)) continue;
     if (dollar) ++first;
     if (first >= end) continue;
     memo.numbers[static_cast<size_t>(memo.numberCount++)] = LineMemo::Number{i, first, end, dollar};

@@ -502,6 +502,16 @@ std::string TableOf(ScanHarness& h) {
   return table;
 }
 
+/// Two scans of one source, one by a way that spares work, did the same: the same table,
+/// Console, first overflow line and heap left.
+void ExpectTheSameRun(ScanHarness& spared, ScanHarness& whole, const char* what) {
+  EXPECT_EQ(TableOf(spared), TableOf(whole)) << what;
+  EXPECT_EQ(spared.ConsoleText(), whole.ConsoleText()) << what;
+  EXPECT_EQ(spared.run.table.FirstOverflowLine(), whole.run.table.FirstOverflowLine()) << what;
+  // A reference recorded for nothing would show in the heap.
+  EXPECT_EQ(spared.run.sys.heap.TotalFree(), whole.run.sys.heap.TotalFree()) << what;
+}
+
 TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
   // Lines that differ from the line before in their numbers alone are replayed with the
   // numbers looked up. A comment behind each line ends every record, so the same source
@@ -535,11 +545,7 @@ TEST(ScannerTest, ALineOfTheShapeOfTheOneBeforeRecordsWhatItsOwnScanWould) {
     replayed.Scan();
     ScanHarness scanned(commented);
     scanned.Scan();
-    EXPECT_EQ(TableOf(replayed), TableOf(scanned)) << c.what;
-    EXPECT_EQ(replayed.ConsoleText(), scanned.ConsoleText()) << c.what;
-    EXPECT_EQ(replayed.run.table.FirstOverflowLine(), scanned.run.table.FirstOverflowLine()) << c.what;
-    // A reference recorded for nothing would show in the heap.
-    EXPECT_EQ(replayed.run.sys.heap.TotalFree(), scanned.run.sys.heap.TotalFree()) << c.what;
+    ExpectTheSameRun(replayed, scanned, c.what);
   }
 }
 
@@ -552,7 +558,7 @@ class DeafListener : public TokenListener {
 
 TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
   // Numbers with blanks and commas between them are read as a list, and short ones are
-  // found by their digits; a run told of its tokens reads them one by one. Each case names
+  // found by their spelling; a run told of its tokens reads them one by one. Each case names
   // what the list or the digits could get wrong.
   std::string beyondTheTable = "CONST\n";
   for (int i = 0; i < 2100; ++i) beyondTheTable += " " + std::to_string(i) + "," + std::to_string(i % 7) + ",\n";
@@ -578,10 +584,7 @@ TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
     DeafListener deaf;
     told.run.tokenListener = &deaf;
     told.Scan();
-    EXPECT_EQ(TableOf(listed), TableOf(told)) << c.what;
-    EXPECT_EQ(listed.ConsoleText(), told.ConsoleText()) << c.what;
-    EXPECT_EQ(listed.run.table.FirstOverflowLine(), told.run.table.FirstOverflowLine()) << c.what;
-    EXPECT_EQ(listed.run.sys.heap.TotalFree(), told.run.sys.heap.TotalFree()) << c.what;
+    ExpectTheSameRun(listed, told, c.what);
   }
 }
 
