@@ -61,8 +61,14 @@ inline const char* ParseOnly(const std::vector<std::string>& words) {
     if (stop.code != kFatalExitCode) return "a parse fault with another exit code";
     if (machine.ScreenText().empty()) return "a parse fault without its message";
     return nullptr;
+  } catch (const FileFault& fault) {
+    // A source that exists but cannot be read: a directory, or a file refused.
+    if (fault.code != kAccessDenied || fault.reason.empty()) return "a source refused without its reason";
+    return nullptr;
   }
-  if (parameters.size() != 2 || options.size() != 10) return "the tables changed their size";
+  if (parameters.size() != ProgramParameterTable().size() || options.size() != ProgramOptionTable().size()) {
+    return "the tables changed their size";
+  }
   return nullptr;
 }
 

@@ -87,6 +87,7 @@ inline bool KnownExitCode(int code) {
     case 1:
     case 2:
     case 3:
+    case 4:
     case 5:
     case 100:
     case 101:

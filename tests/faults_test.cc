@@ -116,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "Runtime error 5: /sys/out.vnl: Permission denied\r\n", 5, false}),
     [](const testing::TestParamInfo<RefusedListing>& info) { return info.param.label; });
 
-TEST_F(Faults, UnreadableSourceIsNotKnown) {
+TEST_F(Faults, UnreadableSourceIsAccessDeniedWithTheSystemsReason) {
   WriteFile(Path("secret.pas"), kProgram);
   HandOverToUnprivilegedUser();
   chmod(Path("secret.pas").c_str(), 0);
   Launch launch;
   launch.unprivileged = true;
-  EXPECT_EQ(Run({"secret.pas"}, launch), 1);
-  EXPECT_EQ(Err(), "Parameters: File not known, parameter: secret.pas\r\n");
+  EXPECT_EQ(Run({"secret.pas"}, launch), 5);
+  EXPECT_EQ(Err(), "Runtime error 5: secret.pas: Permission denied\r\n");
   EXPECT_FALSE(fs::exists(Path("secret.vnl")));
 }
 
@@ -180,11 +180,11 @@ TEST_F(Faults, ReadErrorLeavesTheOldListing) {
   EXPECT_TRUE(TemporaryFiles().empty());
 }
 
-TEST_F(Faults, ClosedStandardInputRefusesTheOverwrite) {
+TEST_F(Faults, ClosedStandardInputIsNoAnswerAndKeepsTheListing) {
   WriteFile(Path("prog.pas"), kProgram);
   WriteFile(Path("out.vnl"), kOldListing);
-  EXPECT_EQ(Run({"prog.pas", "out.vnl"}, Input::Closed), 0);
-  EXPECT_EQ(Err(), kQuestion);
+  EXPECT_EQ(Run({"prog.pas", "out.vnl"}, Input::Closed), 1);
+  EXPECT_EQ(Err(), std::string(kQuestion) + "\r\n No answer (end of input): the listing is kept; -REPLACE:ON replaces it\r\n");
   EXPECT_EQ(Out(), "");
   EXPECT_EQ(ReadFile(Path("out.vnl")), kOldListing);
   EXPECT_TRUE(TemporaryFiles().empty());

@@ -69,7 +69,7 @@ struct NameCase {
   std::vector<std::string> files;
   std::vector<std::string> args;
   const char* cwd;
-  const char* answer;  // standard input; none reads as a refusal
+  const char* answer;  // standard input; none reads as no answer
   int code;
   std::string err;
   std::vector<std::string> unchanged = {};  // hold what they held before the run
@@ -113,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"SourceThroughADirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
                  {"p.pas", "../sub/p.pas"}, "sub", "y", 1, kClash, {"sub/p.pas"}},
         NameCase{"OldListingBesideADirectoryOfOtherCase",
-                 {"f prog.pas", "o old.lst", "d OLD.LST"}, {"prog.pas", "old.lst"}, "", nullptr, 0,
+                 {"f prog.pas", "o old.lst", "d OLD.LST"}, {"prog.pas", "old.lst"}, "", "n", 0,
                  "old.lst, already exists, OVERWRITE (Y/N)?", {"old.lst"}},
         NameCase{"DerivedListingWhenTheSourceStandsInOtherCase",
                  {"d sub", "d SUB", "f sub/p.pas", "F SUB/P.PAS", "o sub/p.vnl"}, {"sub/p.pas"}, "",
-                 nullptr, 0, "sub/p.vnl, already exists, OVERWRITE (Y/N)?",
+                 "n", 0, "sub/p.vnl, already exists, OVERWRITE (Y/N)?",
                  {"sub/p.vnl", "sub/p.pas", "SUB/P.PAS"}},
         NameCase{"LinkToTheSourceBesideItsNameInOtherCase",
                  {"f primes.pas", "F PRIMES.PAS", "l alias.lst primes.pas"},
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"SourceBesideAnEmptyDirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
                  {"sub/p.pas", "-HEADDER:OFF"}, "", nullptr, 0, "", {"sub/p.pas"}, {"sub/p.vnl"}},
         NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "F PRIMES.PAS"},
-                 {"primes.pas", "PRIMES.PAS"}, "", nullptr, 0,
+                 {"primes.pas", "PRIMES.PAS"}, "", "n", 0,
                  "PRIMES.PAS, already exists, OVERWRITE (Y/N)?", {"primes.pas", "PRIMES.PAS"}},
         NameCase{"LinkToNoFile", {"f prog.pas", "l out.lst missing.lst"}, {"prog.pas", "out.lst"},
                  "", "y", 3, "Runtime error 3: out.lst: link to no file\r\n", {"prog.pas"}, {},

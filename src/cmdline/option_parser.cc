@@ -194,6 +194,10 @@ void OptionParser::ApplyValue(const std::string& v, OptionDescriptor& descriptor
       descriptor.value = v;
       descriptor.isSet = true;
       return;
+    case OptionKind::PathList:
+      if (!v.empty()) descriptor.value += descriptor.value.empty() ? v : kPathListSeparator + v;
+      descriptor.isSet = true;
+      return;
     case OptionKind::UpperText:
       descriptor.value = tables_->UpperString(v);
       descriptor.isSet = true;
@@ -212,9 +216,22 @@ bool OptionParser::ApplyFileName(const std::string& typed, OptionDescriptor& des
   descriptor.value = tables_->UpperString(typed) + extension;
   descriptor.typed = typed + extension;
   // The source is never read from standard input.
-  descriptor.isSet =
-      typed != kStandardStreamWord && tester_->FileExists(descriptor.value, descriptor.typed);
+  if (typed == kStandardStreamWord) return false;
+  descriptor.isSet = tester_->FileExists(descriptor.value, descriptor.typed);
+  if (!descriptor.isSet) RefuseExistingSource(typed, descriptor);
   return descriptor.isSet;
+}
+
+void OptionParser::RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor) {
+  // A directory is taken as typed, before the default extension is added to its name.
+  FileSystem& files = tester_->files();
+  if (files.Find(tables_->UpperString(typed), typed).kind == FileKind::kDirectory) {
+    RaiseFileFault(kAccessDenied, typed, kIsADirectoryReason);
+  }
+  FoundFile found = files.Find(descriptor.value, descriptor.typed);
+  if (found.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, descriptor.typed, kIsADirectoryReason);
+  // A regular file that does not open: the open itself gives the system's reason.
+  if (found.kind == FileKind::kRegular) files.OpenForReading(found, descriptor.typed);
 }
 
 }  // namespace vinta

@@ -17,7 +17,11 @@ namespace vinta {
 /// A positional word that stands for a standard stream: as the listing, standard output.
 inline constexpr std::string_view kStandardStreamWord = "-";
 
-enum class OptionKind : uint8_t { Switch = 0, Number = 1, Text = 2, UpperText = 3, FileName = 4 };
+/// PathList: a list of directories that each value given adds to, as a compiler's -I does.
+enum class OptionKind : uint8_t { Switch = 0, Number = 1, Text = 2, UpperText = 3, FileName = 4, PathList = 5 };
+
+/// What joins the values of a PathList.
+inline constexpr char kPathListSeparator = ':';
 
 struct OptionDescriptor {
   uint8_t kind = 0;  // an OptionKind; a value outside the list is a fault of the table
@@ -58,6 +62,9 @@ class OptionParser {
   /// Stores the upper-cased name, with the default extension when it holds no "."; true
   /// when that file exists.
   bool ApplyFileName(const std::string& typed, OptionDescriptor& descriptor);
+  /// A source that exists but is a directory, or does not open, is a file error with its
+  /// reason, not an unknown file.
+  void RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor);
 
   const CaseTables* tables_;
   FileTester* tester_;

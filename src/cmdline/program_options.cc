@@ -40,7 +40,9 @@ std::vector<OptionDescriptor> ProgramOptionTable() {
       Descriptor(OptionKind::Switch, "XRAY", "OFF"),
       Descriptor(OptionKind::Text, "PASCAL", "TURBO"),
       Descriptor(OptionKind::Text, "FORMAT", "LISTING"),
-      Descriptor(OptionKind::Text, "SEARCH", ""),
+      Descriptor(OptionKind::PathList, "SEARCH", ""),
+      Descriptor(OptionKind::Switch, "REPLACE", "OFF"),
+      Descriptor(OptionKind::Text, "MESSAGES", "VINTA"),
   };
 }
 

@@ -22,12 +22,14 @@ enum OptionIndex : int {
   kOptPascal = 7,
   kOptFormat = 8,
   kOptSearch = 9,
+  kOptReplace = 10,
+  kOptMessages = 11,
 };
 
 /// I, the source file (".IND" appended to a name without "."), and O, the listing file.
 std::vector<OptionDescriptor> ProgramParameterTable();
-/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL, FORMAT and SEARCH with
-/// their defaults.
+/// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL, FORMAT, SEARCH, REPLACE
+/// and MESSAGES with their defaults.
 std::vector<OptionDescriptor> ProgramOptionTable();
 
 }  // namespace vinta

@@ -18,6 +18,7 @@ void BlockStack::Report(std::string_view message, DiagnosticKind kind, const Lin
   console_->Write(text);
   console_->EndLine();
   if (form_ != nullptr) form_->OnDiagnostic(kind, at.file, at.line, text);
+  if (faults_ != nullptr) faults_->OnFault(FaultPlace{at.path, at.line, at.column}, text);
 }
 
 void BlockStack::End(const LinePlace& at) {

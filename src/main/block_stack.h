@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "run/fault_listener.h"
 #include "run/form_writer.h"
 
 namespace vinta {
@@ -36,17 +37,22 @@ struct StructureLookahead {
   int32_t ancestorDepth = 0;  // the bracket depth outside its list of ancestors
 };
 
-/// Where a report points: the line as the listing numbers it.
+/// Where a report points: the line as the listing numbers it; for a fault listener also
+/// the file's path as opened and the byte of the stored line where the token begins.
 struct LinePlace {
   int32_t file;
   int32_t line;
+  int64_t column = 1;
+  std::string_view path;
 };
 
 
 class BlockStack {
  public:
-  /// Reports go to `console` and, when one is written, to `form`.
-  BlockStack(Console& console, FormWriter* form) : console_(&console), form_(form) {}
+  /// Reports go to `console` and, when one is written, to `form`, and when one is told, to
+  /// `faults`.
+  BlockStack(Console& console, FormWriter* form, FaultListener* faults = nullptr)
+      : console_(&console), form_(form), faults_(faults) {}
 
   /// The innermost block is one whose names are uses: a statement, try, asm, case or repeat
   /// block or a unit section.
@@ -103,6 +109,7 @@ class BlockStack {
 
   Console* console_;
   FormWriter* form_;
+  FaultListener* faults_;
   std::vector<Block> blocks_;
   std::vector<Condition> conditions_;
   bool finished_ = false;

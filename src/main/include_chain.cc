@@ -45,6 +45,7 @@ bool IncludeChain::FetchLine() {
   if (file.reader->AtEnd()) return false;
   bool control = false;
   file.reader->ReadWholeLine(file.line, &control);
+  if (run.faults != nullptr) file.stored.assign(control ? file.line : std::string());
   if (control) MendListedLine(run, file.line);
   file.length = file.line.size();
   file.line.push_back(' ');
@@ -112,7 +113,7 @@ int32_t IncludeChain::NumberOf(const FoundFile& found, const std::string& path) 
   return number;
 }
 
-void IncludeChain::Include(const std::string& name, const std::string& unitName) {
+void IncludeChain::Include(const std::string& name, const std::string& unitName, const FaultPlace& directive) {
   Run& run = *run_;
   Console& console = run.console();
   std::string wanted = name;
@@ -123,7 +124,7 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
   // Every form shows as TURBO's braces do.
   const IncludeTexts& texts = TextsOf(IncludeForm::Brace);
   if (!run.sys.tester.CanRead(candidate.found) || IsOpen(candidate.found)) {
-    return ReportIncludeFailure(run, texts, name, Top().number, Top().lineNumber);
+    return ReportIncludeFailure(run, texts, name, Top().number, Top().lineNumber, directive);
   }
   console.EndLine();
   console.Write(texts.openBefore);

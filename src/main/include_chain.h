@@ -24,6 +24,8 @@ struct OpenFile {
   std::string path;  // as it was opened: the directive's directory joined to the name
   int32_t number;    // 1 for the source, then in the order files are first opened
   int32_t lineNumber = 0;
+  /// The line as stored, when a fault listener is told and it was mended; else empty.
+  std::string stored;
   /// The listed line, with a blank and kLineSlack zeros behind it, so that a name at its
   /// end can be read a word at a time.
   std::string line;
@@ -44,8 +46,9 @@ class IncludeChain {
   /// Ends the innermost file; the including one goes on where its directive ended.
   void Close();
   /// Opens the include file that a directive of the innermost file names as `name`, `*`
-  /// standing for `unitName`; reports on the Console that it opens or cannot.
-  void Include(const std::string& name, const std::string& unitName);
+  /// standing for `unitName`; reports on the Console that it opens or cannot, the fault
+  /// listener at the place where the `directive` begins.
+  void Include(const std::string& name, const std::string& unitName, const FaultPlace& directive);
 
  private:
   /// The file `name` is looked for as, with its path as opened, or a missing file.

@@ -82,6 +82,11 @@ void EndOfRun(Run& run) {
     console.Write(kOverflowWarning);
     console.WriteNumber(run.table.FirstOverflowLine());
     console.EndLine();
+    // The table keeps the line of the first name it dropped, not its place in the line.
+    if (run.faults != nullptr) {
+      std::string text = kOverflowWarning + std::to_string(run.table.FirstOverflowLine());
+      run.faults->OnFault(FaultPlace{s.sourcePath, run.table.FirstOverflowLine(), 1}, text);
+    }
   }
   if (run.settings.trace) {
     int64_t remaining = run.sys.heap.LargestFreeBlock();
@@ -127,6 +132,8 @@ int RunProgram(Services& services) {
       SetUpRun(run);
       RunMainLoop(run);
       EndOfRun(run);
+      // Build tools take a run whose faults were written for them as one that failed.
+      if (run.faults != nullptr && run.faults->AnyWritten()) code = kFaultsWrittenExitCode;
     } catch (const std::bad_alloc&) {
       console.WriteLine(kHeapMessage);
       code = kFatalExitCode;
@@ -139,7 +146,7 @@ int RunProgram(Services& services) {
   }
   console.Flush();
   // The listing is in place by now; a Console that could not be written still fails the run.
-  if (const char* refused = console.RefusedStream(); refused != nullptr && code == 0) {
+  if (const char* refused = console.RefusedStream(); refused != nullptr && (code == 0 || code == kFaultsWrittenExitCode)) {
     fault = FileFault{kWriteError, refused, kWriteErrorReason};
     code = kWriteError;
   }

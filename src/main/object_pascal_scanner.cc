@@ -11,6 +11,7 @@
 #include "main/directive.h"
 #include "main/include_chain.h"
 #include "platform/byte_words.h"
+#include "source/stored_column.h"
 #include "symbols/object_pascal.h"
 
 // One loop over the line being read, a switch on each byte's class. Comments and DELPHI's
@@ -93,7 +94,7 @@ struct OpenComment {
   bool star = false;       // "(* *)", else "{ }"
   bool directive = false;  // begun by "{$" or "(*$"
   int32_t depth = 0;
-  LinePlace at{1, 0};
+  LinePlace at{1, 0, 1, {}};
   int32_t firstColumn = 0;
   std::string text;  // a directive's text behind the "$"
 };
@@ -103,7 +104,7 @@ class Scanner {
   explicit Scanner(Run& run)
       : run_(run),
         names_(run.names),
-        blocks_(run.console(), run.form.get()),
+        blocks_(run.console(), run.form.get(), run.faults.get()),
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
@@ -114,7 +115,15 @@ class Scanner {
   void ScanAll();
 
  private:
-  LinePlace Here() { return LinePlace{file_->number, file_->lineNumber}; }
+  /// The place of the token that begins at `start` in the line being read.
+  LinePlace Here(size_t start) {
+    LinePlace place{file_->number, file_->lineNumber, 1, {}};
+    if (run_.faults != nullptr) {
+      place.column = StoredColumn(file_->stored, static_cast<int64_t>(start), true);
+      place.path = file_->found.path;
+    }
+    return place;
+  }
   void ScanLine();
   void EndOfFile();
 
@@ -302,7 +311,7 @@ void Scanner::ScanLine() {
         break;
       case kSemicolon:
         ActOnToken(Tok::Semicolon);
-        blocks_.BracketCheck(Here());
+        blocks_.BracketCheck(Here(i));
         EmptyPending();
         inlineVar_ = false;
         Tell(TokenKind::Semicolon, i, i);
@@ -538,20 +547,20 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
   if (blocks_.Finished()) return;
   if (blocks_.InAsm()) {
     // In "jmp @End" and "@End:" the END is a label.
-    if (role == NameRole::End && (start == 0 || file_->line[start - 1] != '@')) blocks_.End(Here());
+    if (role == NameRole::End && (start == 0 || file_->line[start - 1] != '@')) blocks_.End(Here(start));
     return;
   }
   switch (role) {
     case NameRole::Begin:
       blocks_.Open(Block::Statement);
-      blocks_.BracketCheck(Here());
+      blocks_.BracketCheck(Here(start));
       break;
     case NameRole::End:
       if (IsFinalEnd(end)) {
-        blocks_.BracketCheck(Here());
+        blocks_.BracketCheck(Here(start));
         blocks_.FinalEnd();
       } else {
-        blocks_.End(Here());
+        blocks_.End(Here(start));
       }
       break;
     case NameRole::Asm:
@@ -564,7 +573,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
       blocks_.Open(Block::Repeat);
       break;
     case NameRole::Until:
-      blocks_.Until(Here());
+      blocks_.Until(Here(start));
       break;
     case NameRole::Case:
       if (blocks_.InStatementPart()) blocks_.Open(Block::Case);
@@ -578,7 +587,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
     case NameRole::Clause:
     case NameRole::ClosesBrackets:
     case NameRole::Of:
-      blocks_.BracketCheck(Here());
+      blocks_.BracketCheck(Here(start));
       break;
     case NameRole::Type:
       blocks_.lookahead.typeHelper = true;
@@ -612,7 +621,7 @@ void Scanner::Colon(bool assignment) {
 
 size_t Scanner::OpenCommentAt(size_t start, bool star) {
   size_t body = start + (star ? 2 : 1);
-  comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(), static_cast<int32_t>(start), {}};
+  comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(start), static_cast<int32_t>(start), {}};
   if (comment_.directive) ++body;
   return ContinueComment(body);
 }
@@ -662,7 +671,10 @@ void Scanner::ActOnDirective(const std::string& text) {
   Directive directive = ReadDirective(text);
   switch (directive.kind) {
     case DirectiveKind::Include:
-      if (run_.settings.includeEnabled) chain_.Include(directive.argument, unitName_);
+      if (run_.settings.includeEnabled) {
+        const LinePlace& at = comment_.at;
+        chain_.Include(directive.argument, unitName_, FaultPlace{at.path, at.line, at.column});
+      }
       break;
     case DirectiveKind::If:
       blocks_.OpenCondition();

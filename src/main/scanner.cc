@@ -6,6 +6,7 @@
 
 #include "main/block_check.h"
 #include "source/source_reader.h"
+#include "source/stored_column.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
 // include file: a table gives each byte its class, one switch acts on the class. Names,
@@ -167,8 +168,21 @@ struct DollarName {
 };
 DollarName ReadDollarName(Run& run);
 void ClearIfOutsideBrackets(RunState& s);
+
+/// Notes, for the fault listener, where a comment or "$" name that may be an include
+/// directive begins; the directive may end on a later line.
+void NoteDirectiveStart(Run& run) {
+  if (run.faults == nullptr) return;
+  RunState& s = run.state;
+  FaultPlace place = HeldPlace(s, s.Reading().position);
+  s.directiveLine = place.line;
+  s.directiveColumn = place.column;
+}
+
+/// Where the directive noted last begins; directives stand in the source.
+FaultPlace DirectivePlace(const RunState& s) { return FaultPlace{s.sourcePath, s.directiveLine, s.directiveColumn}; }
 void ActOnColon(RunState& s, unsigned char next);
-void ActOnSemicolon(Run& run);
+void ActOnSemicolon(Run& run, int32_t place);
 bool ReadOn(Run& run, uint8_t charClass);
 
 /// Tells the listener of a token that begins on `line`, or on the current line.
@@ -251,7 +265,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         if constexpr (kRecord) {
           if (s.beginDepth > 0 && s.bracketDepth != 0) memo.recording = false;
         }
-        ActOnSemicolon(run);
+        ActOnSemicolon(run, place);
         if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
         break;
       case kDollar: {
@@ -495,23 +509,28 @@ Reference ReferenceHere(const RunState& s) {
                    inBlock && s.bracketDepth == 0};
 }
 
-void HoldReference(Run& run, RefNode* ref) {
+/// Holds the reference of the name that begins at `start`.
+void HoldReference(Run& run, RefNode* ref, int32_t start) {
   RunState& s = run.state;
   if (s.pendingCount < maxq) {
     s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
   } else {
     run.console().WriteLine(kQueueFullMessage);
     if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Maxq, s.lineNumber, kQueueFullMessage);
+    if (run.faults != nullptr) run.faults->OnFault(HeldPlace(s, start), kQueueFullMessage);
     s.pendingRefs[maxq] = ref;
   }
 }
 
-/// Acts on the block word of a reserved word found; holds the reference of a name that a
-/// colon may still mark, or clears the PendingQueue.
-[[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found) {
-  if (found.word != BlockWord::None) ActOnBlockWord(run.state, run.console(), found.word, run.form.get());
+/// Acts on the block word of a reserved word found at `start`; holds the reference of a
+/// name that a colon may still mark, or clears the PendingQueue.
+[[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found, int32_t start) {
+  if (found.word != BlockWord::None) {
+    run.state.faultPosition = start;
+    ActOnBlockWord(run.state, run.console(), found.word, run.form.get(), run.faults.get());
+  }
   if (found.held != nullptr) {
-    HoldReference(run, found.held);
+    HoldReference(run, found.held, start);
   } else {
     ClearIfOutsideBrackets(run.state);
   }
@@ -538,7 +557,7 @@ template <Pass kPass>
   } else if constexpr (kPass == Pass::Recorded) {
     if (memo.recording) RecordName(memo, found, start, length);
   }
-  ActOnFound(run, found);
+  ActOnFound(run, found, start);
   return end;
 }
 
@@ -567,7 +586,7 @@ template <Pass kPass>
     }
     // A number is no reserved word; one that may not be held only clears the
     // PendingQueue, which is done once, behind the list.
-    if (ref.holdable) ActOnFound(run, found);
+    if (ref.holdable) ActOnFound(run, found, start);
     // One comma is what stands between the numbers of most lists; a run of blanks and
     // commas ends at the latest at the 0 behind the line.
     int32_t next = end + 1;
@@ -592,6 +611,8 @@ void DollarIncludeDirective(Run& run);
 DollarName ReadDollarName(Run& run) {
   RunState& s = run.state;
   SymbolTable& table = run.table;
+  int32_t start = s.Reading().position;
+  NoteDirectiveStart(run);
   table.AppendNameChar(s.currentName, '$');
   do {
     NextChar(run);
@@ -608,7 +629,7 @@ DollarName ReadDollarName(Run& run) {
   if (directive) DollarIncludeDirective(run);
   Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ReferenceHere(s));
   s.currentName = kBlankKey;
-  ActOnFound(run, found);
+  ActOnFound(run, found, start);
   return DollarName{directive, found.slot};
 }
 
@@ -628,10 +649,13 @@ void ActOnColon(RunState& s, unsigned char next) {
 }
 
 /// A semicolon ends what the PendingQueue holds and checks the brackets.
-void ActOnSemicolon(Run& run) {
+void ActOnSemicolon(Run& run, int32_t place) {
   RunState& s = run.state;
   // BracketCheck reports only inside BEGIN..END with a bracket open.
-  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console(), run.form.get());
+  if (s.beginDepth > 0 && s.bracketDepth != 0) {
+    s.faultPosition = place;
+    BracketCheck(s, run.console(), run.form.get(), run.faults.get());
+  }
   s.pendingCount = 0;
 }
 
@@ -693,6 +717,7 @@ void TakeDollarIName(Run& run) {
 
 void ParenStarComment(Run& run) {
   RunState& s = run.state;
+  NoteDirectiveStart(run);
   s.includeName.clear();
   NextChar(run);
   NextChar(run);
@@ -703,6 +728,7 @@ void ParenStarComment(Run& run) {
 
 void BraceComment(Run& run) {
   RunState& s = run.state;
+  NoteDirectiveStart(run);
   s.includeName.clear();
   NextChar(run);
   TakeDollarIName(run);
@@ -788,11 +814,13 @@ IncludeFile FindIncludeFile(Run& run) {
 
 }  // namespace
 
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line) {
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
+                          const FaultPlace& place) {
   std::string text = std::string(texts.failBefore);
   text.append(name).append(texts.failAfter);
   run.console().WriteLine(text);
   if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
+  if (run.faults != nullptr) run.faults->OnFault(place, text);
 }
 
 void StartInclude(Run& run, IncludeForm form) {
@@ -800,7 +828,9 @@ void StartInclude(Run& run, IncludeForm form) {
   Console& console = run.console();
   const IncludeTexts& texts = TextsOf(form);
   IncludeFile include = FindIncludeFile(run);
-  if (!run.sys.tester.CanRead(include.file)) return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber);
+  if (!run.sys.tester.CanRead(include.file)) {
+    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s));
+  }
   console.EndLine();
   console.Write(texts.openBefore);
   console.Write(s.includeName);
@@ -809,6 +839,8 @@ void StartInclude(Run& run, IncludeForm form) {
   run.includeFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(include.file, include.name), include.name);
   s.includeActive = true;
+  s.includePath = include.file.path;
+  s.includeLineNumber = 0;
   if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path);
 }
 

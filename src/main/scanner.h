@@ -19,8 +19,9 @@ struct IncludeTexts {
 };
 const IncludeTexts& TextsOf(IncludeForm form);
 /// Reports on the Console, and to the form, that the include file `name`, named on line
-/// `line` of file `file`, cannot be read.
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line);
+/// `line` of file `file`, cannot be read; the fault listener, when one is told, of `place`.
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
+                          const FaultPlace& place);
 
 /// Scans the whole source, line by line, with the include files it names.
 void ScanSource(Run& run);

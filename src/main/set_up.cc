@@ -6,6 +6,7 @@
 #include "cmdline/option_parser.h"
 #include "cmdline/program_options.h"
 #include "cmdline/word_list.h"
+#include "forms/gnu_messages.h"
 #include "forms/make_form.h"
 #include "main/main_program.h"
 #include "platform/exit.h"
@@ -37,6 +38,9 @@ int32_t SixteenBitNumber(OptionParser& parser, const OptionDescriptor& option) {
   }
   return option.number;
 }
+
+/// The number of GNU in kMessagesWords.
+constexpr int kGnuMessages = 2;
 
 constexpr char kDialectNotUnique[] = " Option not unique ";
 constexpr char kDialectNotValid[] = " Option not valid ";
@@ -101,13 +105,22 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   // and there is nothing to lose.
   if (listing.kind != FileKind::kRegular || listing.standardOutput) return;
   if (!run.sys.tester.FileExists(listing)) return;
+  if (run.settings.replaceListing) return;
   Console& console = run.console();
+  // A key typed before the question is no answer to it.
+  run.sys.keyboard.DiscardTypedAhead();
   console.Write(listing.path);
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
   // Keys typed ahead of the question must not reach the shell after the run.
   run.sys.keyboard.DiscardTypedAhead();
+  if (answer < 0) {
+    // A script that meant to replace the listing must not take the old one for success.
+    console.EndLine();
+    console.WriteLine(kNoAnswer);
+    throw ProgramExit{kFatalExitCode};
+  }
   if (answer != 'y' && answer != 'Y') throw ProgramExit{0};
 }
 
@@ -180,6 +193,7 @@ void SetUpRun(Run& run) {
     if (dialect <= 0) parser.ParseFault(dialect == -1 ? kDialectNotUnique : kDialectNotValid);
   }
   parser.ParseCommandLine(arguments, parameters, options);
+  if (!parameters[kParamInput].isSet) parser.ParseFault(kNoSourceNamed);
 
   RunSettings& settings = run.settings;
   settings.includeEnabled = options[kOptInclude].value == "ON";
@@ -189,6 +203,7 @@ void SetUpRun(Run& run) {
   run.state.linesOnPage = settings.pageLength;
   settings.columns = SixteenBitNumber(parser, options[kOptColumns]);
   settings.trace = options[kOptXray].value == "ON";
+  settings.replaceListing = options[kOptReplace].value == "ON";
 
   int dialect = DialectOf(run, options[kOptPascal]);
   if (dialect == -1) FatalError(run, kDialectNotUnique);
@@ -200,6 +215,11 @@ void SetUpRun(Run& run) {
   if (form == -1) FatalError(run, kDialectNotUnique);
   if (form == 0) FatalError(run, kDialectNotValid);
   settings.form = static_cast<OutputForm>(form);
+  int messages = WordListIndex(options[kOptMessages].value, kDialectWordWidth, kMessagesWords, sys.tables);
+  if (messages == -1) FatalError(run, kDialectNotUnique);
+  if (messages == 0) FatalError(run, kDialectNotValid);
+  settings.gnuMessages = messages == kGnuMessages;
+  if (settings.gnuMessages) run.faults = std::make_unique<GnuMessages>(sys.console);
 
   const OptionDescriptor& input = parameters[kParamInput];
   const OptionDescriptor& output = parameters[kParamOutput];

@@ -18,6 +18,11 @@ inline constexpr char kFileNameClash[] = " FileName Clash";
 /// The environment variable of default options, applied before the command line.
 inline constexpr char kDefaultOptionsVariable[] = "VINTA";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";
+/// The Console's line when standard input ends before the question is answered.
+inline constexpr char kNoAnswer[] = " No answer (end of input): the listing is kept; -REPLACE:ON replaces it";
+inline constexpr char kMessagesWords[] = "VINTA    GNU      ";
+/// The parameters' fault when options name no source.
+inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows the help)";
 
 void SetUpRun(Run& run);
 

@@ -72,4 +72,11 @@ bool Console::WriteLineToScreen(std::string_view line) {
   return screen_->Write(text.data(), text.size());
 }
 
+bool Console::WriteLinesToScreen(std::string_view lines) {
+  if (current_ == screen_ || current_->IsTerminal()) Flush();
+  // A tool that reads the lines must find each at the start of one.
+  if (current_ == screen_ && lineOpen_ && !screen_->Write("\n", 1)) return false;
+  return screen_->Write(lines.data(), lines.size());
+}
+
 }  // namespace vinta

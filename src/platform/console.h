@@ -55,6 +55,11 @@ class Console {
   /// report of a stream that refused it. False when the screen refuses it too.
   bool WriteLineToScreen(std::string_view line);
 
+  /// Writes `lines` as they are to the screen, behind what the Console has shown there or on
+  /// a terminal, so that a person sees both in the order written; on a line of their own
+  /// when the Console's line on the screen is open. False when the screen refuses them.
+  bool WriteLinesToScreen(std::string_view lines);
+
   static int64_t SteadyMilliseconds();
 
  private:

@@ -32,9 +32,12 @@ struct FileFault {
 inline constexpr char kStandardOutputName[] = "standard output";
 inline constexpr char kStandardErrorName[] = "standard error";
 inline constexpr char kWriteErrorReason[] = "write error";
+inline constexpr char kIsADirectoryReason[] = "is a directory";
 
 /// Exit code of every fatal stop that the program itself reports.
 inline constexpr int kFatalExitCode = 1;
+/// Exit code of a complete run whose faults were written as messages for build tools.
+inline constexpr int kFaultsWrittenExitCode = 4;
 
 [[noreturn]] void RaiseFileFault(int code, std::string name, std::string reason);
 

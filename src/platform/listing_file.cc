@@ -194,7 +194,7 @@ std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file) {
     case FileKind::kDanglingLink:
       RaiseFileFault(kPathNotFound, file.path, "link to no file");
     case FileKind::kDirectory:
-      RaiseFileFault(kAccessDenied, file.path, "is a directory");
+      RaiseFileFault(kAccessDenied, file.path, kIsADirectoryReason);
     case FileKind::kBlockDevice:
       RaiseFileFault(kAccessDenied, file.path, "is a block device");
     case FileKind::kStream:

@@ -222,7 +222,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& fil
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
-    RaiseFileFault(kAccessDenied, file.path, "is a directory");
+    RaiseFileFault(kAccessDenied, file.path, kIsADirectoryReason);
   }
   return std::make_unique<FdSource>(fd);
 }

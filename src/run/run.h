@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_reader.h"
 #include "platform/text_writer.h"
+#include "run/fault_listener.h"
 #include "run/form_writer.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
@@ -65,6 +66,9 @@ class Run {
   /// The HTML or JSON form being written, told of the run; none for the listing. It is
   /// also the tokenListener.
   std::unique_ptr<FormWriter> form;
+  /// Told of every fault the Console reports, with its place, under MESSAGES:GNU; none
+  /// otherwise.
+  std::unique_ptr<FaultListener> faults;
 };
 
 }  // namespace vinta

@@ -38,6 +38,9 @@ struct HeldLine {
   std::array<unsigned char, 1 + kLineCapacity + kLineSlack> text{};
   int32_t position = 1;
   int32_t length = 0;
+  /// The line as stored in its file, when fault places are wanted and it held otherwise
+  /// (tabs, control characters); empty when it held as it was stored.
+  std::string stored;
 
   /// Empties the line: the next character comes from the next line.
   void Clear() {
@@ -61,6 +64,11 @@ struct RunSettings {
   bool trace = false;
   Dialect dialect = Dialect::Turbo;
   OutputForm form = OutputForm::Listing;
+  /// REPLACE: an existing listing is replaced without the question.
+  bool replaceListing = false;
+  /// MESSAGES:GNU: every fault the Console reports is also written to standard error as
+  /// PATH:LINE:COLUMN: warning: TEXT.
+  bool gnuMessages = false;
   /// SEARCH (FPC and DELPHI): where include files are looked for after the directive's
   /// own directory and the current one, as typed.
   std::vector<std::string> searchPath;
@@ -80,6 +88,15 @@ struct RunState {
   NameKey currentName = BlankKey();
   std::string includeName;
   bool includeActive = false;
+  /// The open include file as it was opened, and the number of its line being read.
+  std::string includePath;
+  int64_t includeLineNumber = 0;
+  /// Where the token that a block report is about begins, in the line being read.
+  int32_t faultPosition = 1;
+  /// Where the comment that may hold an include directive opened, as stored in the source;
+  /// noted only for a fault listener.
+  int64_t directiveLine = 0;
+  int64_t directiveColumn = 1;
 
   // The source reader's lines: the source line and, while an include file is open, its
   // line, which is the one being read.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "source/page_header.h"
+#include "source/stored_column.h"
 
 namespace vinta {
 
@@ -55,6 +56,8 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   bool control = false;
   int32_t length = file.ReadLine(text, kLineCapacity, &control);
   bool cut = length == kLineCapacity;
+  // Fault places count the stored line's bytes; only a line that holds otherwise is kept.
+  if (run.faults != nullptr) line.stored.assign(control ? text : "", control ? static_cast<size_t>(length) : 0);
   if (cut) {
     text[kLineCapacity - 1] = ' ';
   } else {
@@ -77,11 +80,13 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   return cut;
 }
 
-/// Tells the form of a line cut at `line`, in the words of the Console.
+/// Tells the form and the fault listener of a line cut at `line`, in the words of the
+/// Console; the place is where the cut begins.
 void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_view warningName) {
   std::string text(warning);
   text += warningName;
-  run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);
+  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);
+  if (run.faults != nullptr) run.faults->OnFault(HeldPlace(run.state, kLineCapacity), text);
 }
 
 void EndInclude(Run& run) {
@@ -97,8 +102,8 @@ void FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
   bool cut = ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
-  if (run.form == nullptr) return;
-  run.form->OnIncludeLine();
+  ++s.includeLineNumber;
+  if (run.form != nullptr) run.form->OnIncludeLine();
   if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
 }
 
@@ -120,9 +125,12 @@ void FetchSourceLine(Run& run) {
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
-  if (run.form == nullptr) return WriteListingLine(run);
-  ShowNumber(s.listedNumber, s.lineNumber);
-  run.form->OnSourceLine();
+  if (run.form == nullptr) {
+    WriteListingLine(run);
+  } else {
+    ShowNumber(s.listedNumber, s.lineNumber);
+    run.form->OnSourceLine();
+  }
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
 }
 

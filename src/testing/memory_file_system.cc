@@ -84,7 +84,7 @@ bool MemoryFileSystem::CanOpen(const FoundFile& file, int accessMode) {
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const FoundFile& file,
                                                               const std::string& shown) {
-  if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, "is a directory");
+  if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, kIsADirectoryReason);
   if (file.kind != FileKind::kRegular) RaiseFileFault(kFileNotFound, shown, "file not found");
   return std::make_unique<StringSource>(files_[file.path].content);
 }

@@ -1,0 +1,4 @@
+program P;
+begin
+  X := 1
+end.

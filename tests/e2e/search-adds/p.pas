@@ -1,0 +1,6 @@
+program P;
+{$I first.inc}
+{$I second.inc}
+{$I third.inc}
+begin
+end.
