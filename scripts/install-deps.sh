@@ -10,6 +10,7 @@
 #     bench   time universal-ctags valgrind linux-perf, corpus's   (bench/run.sh)
 #     browser chromium tidy                     to open and check the HTML form in the
 #                                               tests and time its loading (bench/run.sh)
+#     editor  vim-nox                           to follow the GNU messages and tags in vim
 #   --dry-run      print what would be installed; install nothing
 #   --check        print and install nothing; exit 0 when nothing is missing, else 1
 #   --best-effort  report a package that cannot be installed, go on without it, exit 0
@@ -21,7 +22,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n '4,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -33,6 +34,7 @@ packages_of() {
     fuzz) echo cmake make clang libclang-rt-14-dev ;;
     bench) echo time universal-ctags valgrind linux-perf fpc-source-3.2.2 ;;
     browser) echo chromium tidy ;;
+    editor) echo vim-nox ;;
     *) return 1 ;;
   esac
 }

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Need{"corpus", "fpc-source-3.2.2"},
                     Need{"fuzz", "cmake make clang libclang-rt-14-dev"},
                     Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2"},
-                    Need{"browser", "chromium tidy"}),
+                    Need{"browser", "chromium tidy"}, Need{"editor", "vim-nox"}),
     [](const testing::TestParamInfo<Need>& info) { return std::string(info.param.need); });
 
 TEST_F(InstallDeps, OnlyTheMissingPackagesAreInstalledAndEachOnce) {

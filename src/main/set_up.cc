@@ -45,9 +45,18 @@ constexpr int kGnuMessages = 2;
 constexpr char kDialectNotUnique[] = " Option not unique ";
 constexpr char kDialectNotValid[] = " Option not valid ";
 
-/// The number of the dialect that the PASCAL option names; 0 none, -1 several.
+/// The number of the word of its list that the PASCAL, FORMAT or MESSAGES option names;
+/// 0 none, -1 several.
 int DialectOf(const Run& run, const OptionDescriptor& pascal) {
   return WordListIndex(pascal.value, kDialectWordWidth, kDialectWords, run.sys.tables);
+}
+
+int FormOf(const Run& run, const OptionDescriptor& format) {
+  return WordListIndex(format.value, kDialectWordWidth, kFormatWords, run.sys.tables);
+}
+
+int MessagesOf(const Run& run, const OptionDescriptor& messages) {
+  return WordListIndex(messages.value, kDialectWordWidth, kMessagesWords, run.sys.tables);
 }
 
 /// The directories of SEARCH, separated by ":" or ";", as typed.
@@ -189,8 +198,10 @@ void SetUpRun(Run& run) {
     parser.ParseOptionString(defaults, options);
     SixteenBitNumber(parser, options[kOptPagelgt]);
     SixteenBitNumber(parser, options[kOptColumns]);
-    int dialect = DialectOf(run, options[kOptPascal]);
-    if (dialect <= 0) parser.ParseFault(dialect == -1 ? kDialectNotUnique : kDialectNotValid);
+    for (int word : {DialectOf(run, options[kOptPascal]), FormOf(run, options[kOptFormat]),
+                     MessagesOf(run, options[kOptMessages])}) {
+      if (word <= 0) parser.ParseFault(word == -1 ? kDialectNotUnique : kDialectNotValid);
+    }
   }
   parser.ParseCommandLine(arguments, parameters, options);
   if (!parameters[kParamInput].isSet) parser.ParseFault(kNoSourceNamed);
@@ -211,11 +222,11 @@ void SetUpRun(Run& run) {
   settings.dialect = static_cast<Dialect>(dialect);
   LoadDialectKeywords(settings.dialect, run.table, run.names);
   if (IsObjectPascal(settings.dialect)) settings.searchPath = SearchPath(options[kOptSearch].value);
-  int form = WordListIndex(options[kOptFormat].value, kDialectWordWidth, kFormatWords, sys.tables);
+  int form = FormOf(run, options[kOptFormat]);
   if (form == -1) FatalError(run, kDialectNotUnique);
   if (form == 0) FatalError(run, kDialectNotValid);
   settings.form = static_cast<OutputForm>(form);
-  int messages = WordListIndex(options[kOptMessages].value, kDialectWordWidth, kMessagesWords, sys.tables);
+  int messages = MessagesOf(run, options[kOptMessages]);
   if (messages == -1) FatalError(run, kDialectNotUnique);
   if (messages == 0) FatalError(run, kDialectNotValid);
   settings.gnuMessages = messages == kGnuMessages;

@@ -1,0 +1,81 @@
+// MESSAGES:GNU in every dialect, and read as it is by vim's quickfix: the faults the Console
+// reports, once more on standard error as PATH:LINE:COLUMN: warning: TEXT.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "scratch.h"
+#include "test_files.h"
+#include "tmux_pane.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace vinta::testing_files;
+
+// A tab and a UTF-8 name stand before the fault, so that a column counted in anything but
+// the stored line's bytes lands elsewhere; every dialect reports the bracket left open at
+// the semicolon.
+const char kSource[] = "program P;\nbegin\n\tcaf\xc3\xa9 := (1;\nend.\n";
+
+class Messages : public Scratch, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Messages, EveryFaultIsAlsoALineForBuildToolsAndTheRunFails) {
+  WriteFile(Path("p.pas"), kSource);
+  std::string dialect = std::string("-PASCAL:") + GetParam();
+  ASSERT_EQ(Run({"p.pas", "plain.vnl", dialect}), 0);
+  std::string console = Out();
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(Run({"p.pas", "vinta.vnl", dialect, "-MESSAGES:VINTA"}), 0);
+  EXPECT_EQ(Err(), "");
+
+  EXPECT_EQ(Run({"p.pas", "gnu.vnl", dialect, "-M:GNU"}), 4);
+  EXPECT_EQ(Out(), console);
+  EXPECT_EQ(ReadFile(Path("gnu.vnl")), ReadFile(Path("plain.vnl")));
+  EXPECT_EQ(Err(), "p.pas:3:13: warning: error in bracket structure, detected at line: 3\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDialects, Messages,
+                         testing::Values("TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286", "FPC", "DELPHI"));
+
+using MessagesInVim = Scratch;
+
+/// The file, line and byte column where vim's quickfix puts the cursor on each of the first
+/// two messages of `errors`, read with vim's own error format, a line each.
+std::string QuickfixLandings(const fs::path& directory, const std::string& errors) {
+  std::string command = "cd " + vinta::testing_terminal::Quoted(directory.string()) +
+                        " && vim -u NONE -i NONE -N -es"
+                        " -c 'cfile " + errors + "'"
+                        " -c 'redir! > landings'"
+                        " -c 'cfirst' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
+                        " -c 'cnext' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
+                        " -c 'redir END' -c 'qa!' </dev/null >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return "vim failed";
+  // What vim says of each jump stands between the landings.
+  std::string landings;
+  std::istringstream lines(ReadFile(directory / "landings"));
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, std::regex("[^ ]+:[0-9]+:[0-9]+"))) landings += line + "\n";
+  }
+  return landings;
+}
+
+TEST_F(MessagesInVim, CfirstAndCnextLandOnTheFaultsFileLineAndColumn) {
+  if (std::system("vim --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no vim (bash scripts/install-deps.sh editor installs vim-nox)";
+  }
+  // The source's fault comes first here, the include file's second.
+  WriteFile(Path("p.pas"), "program P;\nbegin\n\tcaf\xc3\xa9 := (1;\nend;\n{$I part.inc}\nbegin\nend.\n");
+  WriteFile(Path("part.inc"), "procedure Q;\nbegin\n  \t\xc3\xa9t\xc3\xa9 := [2;\nend;\n");
+  ASSERT_EQ(Run({"p.pas", "p.vnl", "-MESSAGES:GNU"}), 4);
+  WriteFile(Path("errors"), Err());
+  EXPECT_EQ(QuickfixLandings(dir_, "errors"), "p.pas:3:13\npart.inc:3:15\n") << Err();
+}
+
+}  // namespace
