@@ -25,21 +25,14 @@ while getopts "a:b:d:n:e:x:k:" flag; do
 done
 [ -n "$old" ] && [ -n "$new" ] || { echo "corpus compare: -a and -b are needed" >&2; exit 2; }
 
-pattern="\\.($(echo "$extensions" | tr ' ' '|'))\$"
 list=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$list"' EXIT
-{ dpkg -L fpc-source-3.2.2 2>/dev/null || true; } | { grep -E "$pattern" || true; } |
-  while read -r f; do [ ! -f "$f" ] || echo "$f"; done | sort > "$list"
+. "$(dirname "$0")/corpus-list.sh"
+corpus_list "$list" "$extensions" "$sample"
 if [ ! -s "$list" ]; then
   echo "corpus compare: fpc-source-3.2.2 is not installed" >&2
   exit 1
-fi
-if [ "$sample" -gt 0 ]; then
-  total=$(wc -l < "$list")
-  step=$(( total / sample )); [ "$step" -ge 1 ] || step=1
-  awk -v s="$step" -v n="$sample" '(NR - 1) % s == 0 && c < n { print; c++ }' "$list" > "$list.sample"
-  mv "$list.sample" "$list"
 fi
 
 unset VINTA

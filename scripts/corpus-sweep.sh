@@ -25,24 +25,16 @@ while getopts "ob:d:n:e:" flag; do
   esac
 done
 
-pattern="\\.($(echo "$extensions" | tr ' ' '|'))\$"
 list=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$list"' EXIT
 [ "$install" -eq 0 ] || bash "$(dirname "$0")/install-deps.sh" corpus
-{ dpkg -L fpc-source-3.2.2 2>/dev/null || true; } | { grep -E "$pattern" || true; } |
-  while read -r f; do [ ! -f "$f" ] || echo "$f"; done | sort > "$list"
+. "$(dirname "$0")/corpus-list.sh"
+corpus_list "$list" "$extensions" "$sample"
 if [ ! -s "$list" ]; then
   echo "corpus sweep: no sources found: fpc-source-3.2.2 is not installed" \
     "(bash scripts/install-deps.sh corpus installs it)" >&2
   exit 1
-fi
-if [ "$sample" -gt 0 ]; then
-  # A fixed sample: every k-th file, so the same files are taken on every machine.
-  total=$(wc -l < "$list")
-  step=$(( total / sample )); [ "$step" -ge 1 ] || step=1
-  awk -v s="$step" -v n="$sample" '(NR - 1) % s == 0 && c < n { print; c++ }' "$list" > "$list.sample"
-  mv "$list.sample" "$list"
 fi
 
 # Seconds a single run may take before it counts as a hang.
