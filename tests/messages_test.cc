@@ -44,6 +44,52 @@ TEST_P(Messages, EveryFaultIsAlsoALineForBuildToolsAndTheRunFails) {
 INSTANTIATE_TEST_SUITE_P(AllDialects, Messages,
                          testing::Values("TURBO", "PASCAL86", "K-ZEP", "ZEP8000", "ZEP286", "FPC", "DELPHI"));
 
+/// `times` names made of `text` and a number, each followed by `behind`.
+std::string Repeated(const std::string& text, int times, const std::string& behind = "") {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text + std::to_string(i) + behind;
+  return all;
+}
+
+struct FaultCase {
+  const char* label;
+  const char* dialect;
+  std::string source;
+  const char* first;  // the first line on standard error, as a regular expression
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.label; }
+
+class EveryFault : public Scratch, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(EveryFault, IsToldAtTheByteWhereItsTokenBegins) {
+  const FaultCase& c = GetParam();
+  WriteFile(Path("p.pas"), c.source);
+  EXPECT_EQ(Run({"p.pas", "p.vnl", std::string("-PASCAL:") + c.dialect, "-MESSAGES:GNU"}), 4);
+  std::string first = Err().substr(0, Err().find('\n'));
+  EXPECT_TRUE(std::regex_match(first, std::regex(c.first))) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EveryFault,
+    testing::Values(
+        FaultCase{"QueueFull", "TURBO", "program P;\nbegin\n" + Repeated(" n", 40) + "\nend.\n",
+                  "p\\.pas:3:132: warning: constant maxq too small"},
+        // The line the table names is the line of the message.
+        FaultCase{"TableOverflow", "TURBO", "program P;\nvar\n" + Repeated(" v", 3000, ": integer;\n") + "begin end.\n",
+                  "p\\.pas:([0-9]+):1: warning: warning: hash table overflow at line: \\1"},
+        FaultCase{"LongLineCutBehindATab", "TURBO", "program P;\n\t" + std::string(300, 'x') + "\nbegin end.\n",
+                  "p\\.pas:2:233: warning: Warning: too long line found, was truncated\\."},
+        FaultCase{"IncludeNotPossible", "TURBO", "program P;\n\t{$I none.inc}\nbegin end.\n",
+                  "p\\.pas:2:2: warning: include\\(NONE\\.INC\\) not possible"},
+        FaultCase{"IncludeNotPossibleAcrossLines", "FPC", "program P;\n  {$I\n none.inc}\nbegin end.\n",
+                  "p\\.pas:2:3: warning: include\\(none\\.inc\\) not possible"},
+        FaultCase{"CommentNotClosed", "DELPHI", "unit U;\ninterface\nimplementation\n\t{ open\nend.\n",
+                  "p\\.pas:4:2: warning: comment not closed, opened at line: 4"},
+        FaultCase{"UntilWithoutRepeat", "FPC", "program P;\nbegin\n\tuntil X;\nend.\n",
+                  "p\\.pas:3:2: warning: error in blockstructure, detected at line: 3"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+
 using MessagesInVim = Scratch;
 
 /// The file, line and byte column where vim's quickfix puts the cursor on each of the first
