@@ -47,7 +47,7 @@ void BlockStack::Finalization() {
 }
 
 void BlockStack::BracketCheck(const LinePlace& at) {
-  if (bracketDepth == 0 || finished_ || !InStatementPart()) return;
+  if (!BracketReportDue()) return;
   Report(kBracketMessage, DiagnosticKind::Bracket, at);
   bracketDepth = 0;
 }

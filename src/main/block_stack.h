@@ -76,6 +76,8 @@ class BlockStack {
 
   /// Inside a statement part, brackets still open are reported once and forgotten.
   void BracketCheck(const LinePlace& at);
+  /// True when BracketCheck would report: only then is its place worth making.
+  bool BracketReportDue() const { return bracketDepth != 0 && !finished_ && InStatementPart(); }
   int32_t bracketDepth = 0;
   /// FPC: comments of one kind nest.
   bool nestedComments = false;

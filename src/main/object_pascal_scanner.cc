@@ -311,7 +311,8 @@ void Scanner::ScanLine() {
         break;
       case kSemicolon:
         ActOnToken(Tok::Semicolon);
-        blocks_.BracketCheck(Here(i));
+        // The place is made only for a report: most semicolons draw none.
+        if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(i));
         EmptyPending();
         inlineVar_ = false;
         Tell(TokenKind::Semicolon, i, i);
@@ -553,11 +554,11 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
   switch (role) {
     case NameRole::Begin:
       blocks_.Open(Block::Statement);
-      blocks_.BracketCheck(Here(start));
+      if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(start));
       break;
     case NameRole::End:
       if (IsFinalEnd(end)) {
-        blocks_.BracketCheck(Here(start));
+        if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(start));
         blocks_.FinalEnd();
       } else {
         blocks_.End(Here(start));
@@ -587,7 +588,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
     case NameRole::Clause:
     case NameRole::ClosesBrackets:
     case NameRole::Of:
-      blocks_.BracketCheck(Here(start));
+      if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(start));
       break;
     case NameRole::Type:
       blocks_.lookahead.typeHelper = true;

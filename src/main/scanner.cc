@@ -509,15 +509,22 @@ Reference ReferenceHere(const RunState& s) {
                    inBlock && s.bracketDepth == 0};
 }
 
+/// Reports the PendingQueue full at the name that begins at `start`. Kept out of the
+/// holding of every name, which is inlined into the scanner's loop.
+[[gnu::noinline]] void ReportQueueFull(Run& run, int32_t start) {
+  RunState& s = run.state;
+  run.console().WriteLine(kQueueFullMessage);
+  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Maxq, s.lineNumber, kQueueFullMessage);
+  if (run.faults != nullptr) run.faults->OnFault(HeldPlace(s, start), kQueueFullMessage);
+}
+
 /// Holds the reference of the name that begins at `start`.
 void HoldReference(Run& run, RefNode* ref, int32_t start) {
   RunState& s = run.state;
   if (s.pendingCount < maxq) {
     s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
   } else {
-    run.console().WriteLine(kQueueFullMessage);
-    if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Maxq, s.lineNumber, kQueueFullMessage);
-    if (run.faults != nullptr) run.faults->OnFault(HeldPlace(s, start), kQueueFullMessage);
+    ReportQueueFull(run, start);
     s.pendingRefs[maxq] = ref;
   }
 }

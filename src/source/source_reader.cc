@@ -126,11 +126,11 @@ void FetchSourceLine(Run& run) {
   ++s.linesOnPage;
   ++s.lineNumber;
   if (run.form == nullptr) {
-    WriteListingLine(run);
-  } else {
-    ShowNumber(s.listedNumber, s.lineNumber);
-    run.form->OnSourceLine();
+    if (cut && run.faults != nullptr) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
+    return WriteListingLine(run);
   }
+  ShowNumber(s.listedNumber, s.lineNumber);
+  run.form->OnSourceLine();
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
 }
 
