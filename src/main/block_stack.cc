@@ -24,21 +24,50 @@ void BlockStack::Report(std::string_view message, DiagnosticKind kind, const Lin
 void BlockStack::End(const LinePlace& at) {
   if (finished_) return;
   BracketCheck(at);
-  if (blocks_.empty() || blocks_.back() == Block::Repeat) return Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
-  blocks_.pop_back();
+  if (blocks_.empty() || blocks_.back() == Block::Repeat || blocks_.back() == Block::Section) {
+    return Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
+  }
+  Close();
 }
 
-void BlockStack::FinalEnd() {
+void BlockStack::Close() {
+  blocks_.pop_back();
+  if (!anonymous_.empty() && anonymous_.back().block == blocks_.size()) {
+    bracketDepth = anonymous_.back().outerDepth;
+    anonymous_.pop_back();
+  }
+}
+
+void BlockStack::FinalEnd(const LinePlace& at, bool program) {
   if (finished_) return;
-  if (!blocks_.empty()) blocks_.pop_back();
   finished_ = true;
+  // A program's END. closes its main BEGIN; a unit's may close nothing.
+  if (blocks_.empty()) {
+    if (program) Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
+    return;
+  }
+  Block closed = blocks_.back();
+  Close();
+  if (!blocks_.empty() || closed == Block::Structure) Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
+}
+
+void BlockStack::Abandon(const LinePlace& at) {
+  Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
+  blocks_.clear();
+  anonymous_.clear();
+}
+
+void BlockStack::OpenAnonymousBody(int32_t outerDepth) {
+  anonymous_.push_back(AnonymousBody{blocks_.size(), outerDepth});
+  bracketDepth = 0;
+  Open(Block::Statement);
 }
 
 void BlockStack::Until(const LinePlace& at) {
   if (finished_) return;
   BracketCheck(at);
   if (!Innermost(Block::Repeat)) return Report(kBlockMessage, DiagnosticKind::BlockStructure, at);
-  blocks_.pop_back();
+  Close();
 }
 
 void BlockStack::Finalization() {
@@ -54,6 +83,7 @@ void BlockStack::BracketCheck(const LinePlace& at) {
 
 void BlockStack::Restore(const Snapshot& snapshot) {
   blocks_ = snapshot.blocks;
+  anonymous_ = snapshot.anonymous;
   bracketDepth = snapshot.bracketDepth;
   nestedComments = snapshot.nestedComments;
   lookahead = snapshot.lookahead;

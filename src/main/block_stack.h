@@ -21,8 +21,9 @@ enum class Block : uint8_t { Statement, Asm, Try, Repeat, Case, Structure, Secti
 /// The token that structure words look back on: "=", ":", OF or another.
 enum class Behind : uint8_t { Other, Equal, Colon, Of };
 /// A structure word seen behind "=", ":" or OF, before the token that tells whether it
-/// opens a block.
-enum class Pending : uint8_t { None, Start, Ancestors, AfterAncestors };
+/// opens a block; or a routine's heading word in a statement part, before the token that
+/// tells a routine's heading from an anonymous method.
+enum class Pending : uint8_t { None, Start, Ancestors, AfterAncestors, Routine };
 
 /// What the scanner has seen of a structure word and its neighbours: kept with the blocks,
 /// so that a branch that ends between the word and the token that decides it
@@ -35,6 +36,8 @@ struct StructureLookahead {
   bool forwardable = false;   // ";" makes it a forward declaration
   bool typeHelper = false;    // TYPE seen: HELPER opens a block
   int32_t ancestorDepth = 0;  // the bracket depth outside its list of ancestors
+  int32_t routineDepth = 0;   // the bracket depth around a routine's heading word
+  bool anonymousBody = false;  // an anonymous method's heading read: its BEGIN comes
 };
 
 /// Where a report points: the line as the listing numbers it; for a fault listener also
@@ -60,6 +63,9 @@ class BlockStack {
   /// Such a block other than an asm block: brackets are tested and CASE opens a block.
   bool InStatementPart() const { return InStatements() && blocks_.back() != Block::Asm; }
   bool InAsm() const { return !blocks_.empty() && blocks_.back() == Block::Asm; }
+  /// The innermost block is a statement, try, repeat or case block: a routine's heading
+  /// cannot begin there.
+  bool InBody() const { return InStatementPart() && blocks_.back() != Block::Section; }
   bool Innermost(Block block) const { return !blocks_.empty() && blocks_.back() == block; }
   /// True after the final END: no block checks from there on.
   bool Finished() const { return finished_; }
@@ -67,8 +73,25 @@ class BlockStack {
   void Open(Block block) { blocks_.push_back(block); }
   /// END: closes the innermost block, or reports one that END may not close.
   void End(const LinePlace& at);
-  /// The END followed by ".": closes the innermost block, if any, without a report.
-  void FinalEnd();
+  /// The source's END followed by ".": closes the innermost block; reports when a block is
+  /// still open behind it, when it closed a structure, or, in a program, when it finds none
+  /// open. No block checks follow.
+  void FinalEnd(const LinePlace& at, bool program);
+  /// An END followed by "." in an include file: closes the innermost block, if any, without
+  /// a report; the checks go on.
+  void IncludedFinalEnd() {
+    if (!finished_ && !blocks_.empty()) Close();
+  }
+  /// A report at `at`, and no block is open any more: what was open cannot be right (a
+  /// routine's heading in a body, IMPLEMENTATION behind an open type).
+  void Abandon(const LinePlace& at);
+  /// IMPLEMENTATION: reports and empties the stack when a block is open.
+  void Implementation(const LinePlace& at) {
+    if (!finished_ && !blocks_.empty()) Abandon(at);
+  }
+  /// BEGIN of an anonymous method: its body's brackets count from 0, and the depth
+  /// `outerDepth` of those around it comes back at its END.
+  void OpenAnonymousBody(int32_t outerDepth);
   /// UNTIL: closes the innermost repeat block, or reports.
   void Until(const LinePlace& at);
   /// FINALIZATION: ends an open INITIALIZATION and opens its own section.
@@ -95,8 +118,14 @@ class BlockStack {
   void CloseCondition();
 
  private:
+  /// An open anonymous method's body: its place in the stack and the depth around it.
+  struct AnonymousBody {
+    size_t block;
+    int32_t outerDepth;
+  };
   struct Snapshot {
     std::vector<Block> blocks;
+    std::vector<AnonymousBody> anonymous;
     int32_t bracketDepth;
     bool nestedComments;
     StructureLookahead lookahead;
@@ -106,13 +135,16 @@ class BlockStack {
     bool branched = false;
     Snapshot firstBranch;
   };
-  Snapshot Take() const { return Snapshot{blocks_, bracketDepth, nestedComments, lookahead}; }
+  Snapshot Take() const { return Snapshot{blocks_, anonymous_, bracketDepth, nestedComments, lookahead}; }
+  /// Closes the innermost block; the brackets around an anonymous method's body come back.
+  void Close();
   void Restore(const Snapshot& snapshot);
 
   Console* console_;
   FormWriter* form_;
   FaultListener* faults_;
   std::vector<Block> blocks_;
+  std::vector<AnonymousBody> anonymous_;
   std::vector<Condition> conditions_;
   bool finished_ = false;
 };

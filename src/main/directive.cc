@@ -15,6 +15,9 @@ constexpr std::array kConditionals = {
     WordKind{"IFNDEF", DirectiveKind::If},     WordKind{"IFOPT", DirectiveKind::If},
     WordKind{"ELSE", DirectiveKind::Else},     WordKind{"ELSEIF", DirectiveKind::Else},
     WordKind{"ENDIF", DirectiveKind::EndIf},   WordKind{"IFEND", DirectiveKind::EndIf},
+    // MacPas.
+    WordKind{"IFC", DirectiveKind::If},        WordKind{"ELSEC", DirectiveKind::Else},
+    WordKind{"ELIFC", DirectiveKind::Else},    WordKind{"ENDC", DirectiveKind::EndIf},
 };
 
 // {$MODE x}: the modes that read comments as Delphi does, and those that nest them.

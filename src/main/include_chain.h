@@ -41,6 +41,8 @@ class IncludeChain {
   void OpenSource();
   bool Empty() const { return files_.empty(); }
   OpenFile& Top() { return *files_.back(); }
+  /// True while an include file, not the source, is being read.
+  bool InInclude() const { return files_.size() > 1; }
   /// Reads, mends and lists the next line of the innermost file; false at its end.
   bool FetchLine();
   /// Ends the innermost file; the including one goes on where its directive ended.

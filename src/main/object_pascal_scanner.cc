@@ -133,14 +133,18 @@ class Scanner {
   size_t StringEnd(size_t start);
   size_t CharCodeEnd(size_t start) const;
   /// Every token but a name becomes the token behind the next one; most meet no
-  /// structure word before them and no TYPE, and do no more.
-  void ActOnToken(Tok tok, NameRole role = NameRole::None) {
+  /// structure word or routine heading before them and no TYPE, and do no more.
+  /// `identifier`: a name that is no reserved word.
+  void ActOnToken(Tok tok, NameRole role = NameRole::None, bool identifier = false) {
     StructureLookahead& ahead = blocks_.lookahead;
     if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
     if (ahead.pending == Pending::None && !ahead.typeHelper) return;
-    DecideStructure(tok, role);
+    DecideStructure(tok, role, identifier);
   }
-  void DecideStructure(Tok tok, NameRole role);
+  void DecideStructure(Tok tok, NameRole role, bool identifier);
+  /// Tells, on the token behind a routine's heading word in a body, a routine's heading (a
+  /// name: the body's END is missing) from an anonymous method.
+  void DecideRoutine(bool identifier);
   void ActOnReserved(NameRole role, size_t start, size_t end);
   bool IsFinalEnd(size_t end) const;
   void Colon(bool assignment);
@@ -184,6 +188,10 @@ class Scanner {
   bool inlineVar_ = false;  // VAR in a statement part: names up to ":=" or ";" are declared
   bool unitNameNext_ = false;
   std::string unitName_;
+  // The source's first heading word was PROGRAM: its END. must close a block.
+  bool headingSeen_ = false;
+  bool program_ = false;
+  LinePlace routineAt_{1, 0, 1, {}};  // a routine's heading word in a body
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -376,7 +384,7 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   if (extend) end = NameEnd(text.data(), end, traits_.highBytesAreLetters);
   int32_t index = names_.Find(text.data() + start, end - start);
   NameEntry& entry = names_.Entry(index);
-  ActOnToken(Tok::Name, entry.role);
+  ActOnToken(Tok::Name, entry.role, entry.kind != SymbolKind::Keyword);
   if (entry.kind == SymbolKind::Keyword) {
     ++entry.useCount;
     ClearPending();
@@ -398,6 +406,10 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   // Told once acted on: a form finds the name's reference made, and held when it may wait.
   Tell(TokenKind::Name, start, end - 1, index);
   unitNameNext_ = entry.kind == SymbolKind::Keyword && entry.role == NameRole::UnitName;
+  if (unitNameNext_ && !headingSeen_ && !chain_.InInclude()) {
+    headingSeen_ = true;
+    program_ = names_.Key(index) == "PROGRAM";
+  }
   afterOn_ = entry.role == NameRole::On && blocks_.InStatementPart();
   StructureLookahead& ahead = blocks_.lookahead;
   if (entry.role == NameRole::Structure || entry.role == NameRole::ClassStructure) {
@@ -483,8 +495,19 @@ size_t Scanner::CharCodeEnd(size_t start) const {
 
 /// Lets a structure word seen before decide, on the token behind it, whether it opens a
 /// block; and TYPE directly followed by HELPER.
-void Scanner::DecideStructure(Tok tok, NameRole role) {
+void Scanner::DecideRoutine(bool identifier) {
   StructureLookahead& ahead = blocks_.lookahead;
+  ahead.pending = Pending::None;
+  if (identifier) {
+    blocks_.Abandon(routineAt_);
+  } else {
+    ahead.anonymousBody = true;
+  }
+}
+
+void Scanner::DecideStructure(Tok tok, NameRole role, bool identifier) {
+  StructureLookahead& ahead = blocks_.lookahead;
+  if (ahead.pending == Pending::Routine) return DecideRoutine(identifier);
   if (ahead.typeHelper) {
     ahead.typeHelper = false;
     if (role == NameRole::Helper) blocks_.Open(Block::Structure);
@@ -492,9 +515,11 @@ void Scanner::DecideStructure(Tok tok, NameRole role) {
   bool skipped = role == NameRole::ClassModifier || tok == Tok::String;
   switch (ahead.pending) {
     case Pending::None:
+    case Pending::Routine:  // decided above
       return;
     case Pending::Start:
-      if ((ahead.afterColon && (tok == Tok::Greater || tok == Tok::Comma)) ||
+      // Behind ":", a word that ">", "," or ";" follows is a generic constraint.
+      if ((ahead.afterColon && (tok == Tok::Greater || tok == Tok::Comma || tok == Tok::Semicolon)) ||
           (ahead.isClass && role == NameRole::Of) || (ahead.forwardable && tok == Tok::Semicolon)) {
         ahead.pending = Pending::None;
         return;
@@ -553,13 +578,24 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
   }
   switch (role) {
     case NameRole::Begin:
-      blocks_.Open(Block::Statement);
+      if (blocks_.lookahead.anonymousBody) {
+        blocks_.lookahead.anonymousBody = false;
+        blocks_.OpenAnonymousBody(blocks_.lookahead.routineDepth);
+      } else {
+        blocks_.Open(Block::Statement);
+      }
       if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(start));
       break;
     case NameRole::End:
       if (IsFinalEnd(end)) {
+        // A unit included under a conditional: its END. closes its own BEGIN at most, and
+        // the checks of the including file go on.
+        if (chain_.InInclude()) {
+          blocks_.IncludedFinalEnd();
+          break;
+        }
         if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(start));
-        blocks_.FinalEnd();
+        blocks_.FinalEnd(Here(start), program_);
       } else {
         blocks_.End(Here(start));
       }
@@ -595,6 +631,20 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
       break;
     case NameRole::Var:
       if (blocks_.InStatementPart()) inlineVar_ = true;
+      break;
+    case NameRole::In:
+      // "for var X in": the declaration ends, the list is a use.
+      inlineVar_ = false;
+      break;
+    case NameRole::Implementation:
+      blocks_.Implementation(Here(start));
+      break;
+    case NameRole::Routine:
+      if (blocks_.InBody()) {
+        blocks_.lookahead.pending = Pending::Routine;
+        blocks_.lookahead.routineDepth = blocks_.bracketDepth;
+        routineAt_ = Here(start);
+      }
       break;
     default:
       break;

@@ -41,6 +41,9 @@ TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
       {"begin Again: goto Again end.", "AGAIN", {kLabelled, kUsed}},
       {"begin var Limit: Integer := 1; end.", "INTEGER", {kDeclared}},
       {"begin for var I := 1 to 2 do ; I := 3 end.", "I", {kDeclared, kAssigned}},
+      // The declaration of an inline variable ends at IN.
+      {"begin for var J in L do S := S + J end.", "S", {kAssigned, kUsed}},
+      {"begin for var J in L do S := S + J end.", "L", {kUsed}},
       {"type T = class F: Integer; end; begin F := 1 end.", "F", {kDeclared, kAssigned}},
       {"initialization A := 1; finalization B := 2; end.", "B", {kAssigned}},
       {"procedure P; asm @L: jmp @L end;", "L", {kLabelled, kUsed}},
@@ -75,6 +78,7 @@ TEST(ObjectPascalScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
       {"type I = interface(IUnknown) ['{0}']", true},
       {"type L<T: class> = record", true},
       {"type L<T: class, constructor> = record", true},
+      {"type L<K: record; V: class> = record", true},
       {"type G<T>=class", true},
       {"type R = packed record", true},
       {"type R = bitpacked record", true},
@@ -90,6 +94,64 @@ TEST(ObjectPascalScannerTest, StructureWordsOpenBlocksOnlyWhereTheyBeginABody) {
     h.Scan();
     bool reported = h.ConsoleText().find(kBlockMessage) != std::string::npos;
     EXPECT_EQ(reported, !c.opens) << c.text;
+  }
+}
+
+/// The line of each block and bracket report, in order, as the Console shows it.
+std::vector<std::string> ReportedLines(const std::string& console) {
+  std::vector<std::string> lines;
+  const std::string detected = "detected at line:";
+  for (size_t at = console.find(detected); at != std::string::npos; at = console.find(detected, at + 1)) {
+    size_t first = console.find_first_not_of(' ', at + detected.size());
+    lines.push_back(console.substr(first, console.find('\r', first) - first));
+  }
+  return lines;
+}
+
+TEST(ObjectPascalScannerTest, TheBlockChecksFindTheFaultsTheyExistFor) {
+  struct Case {
+    const char* label;
+    const char* text;
+    std::vector<std::string> reports;  // lines of block and bracket reports, both dialects
+    const char* include = "";          // U.INC
+  };
+  const Case cases[] = {
+      {"a routine's END deleted: the next heading stands in its body",
+       "program P;\nprocedure A;\nbegin\n  X;\nprocedure B;\nbegin\nend;\nbegin\nend.\n", {"5"}},
+      {"a method heading in a body", "unit U;\ninterface\nimplementation\nprocedure A;\nbegin\n"
+       "constructor T.Create;\nbegin\nend;\nend.\n", {"6"}},
+      {"a type of the interface left open at IMPLEMENTATION",
+       "unit U;\ninterface\ntype T = class\n  F: Integer;\nimplementation\nend.\n", {"5"}},
+      {"one END too many before a program's END.", "program P;\nbegin\nend;\nend.\n", {"4"}},
+      {"a unit's END. may close nothing", "unit U;\ninterface\nimplementation\nend.\n", {}},
+      {"a library's END. closes its BEGIN", "library L;\nbegin\nend.\n", {}},
+      {"a record's END deleted: the final END. leaves it open",
+       "program P;\ntype R = record\n  X: Integer;\nvar A: R;\nbegin\nend.\n", {"6"}},
+      {"the final END. closes a record", "program P;\ntype R = record\nend.\n", {"3"}},
+      {"an UNTIL deleted", "program P;\nbegin\n  repeat\n    X;\nend.\n", {"5"}},
+      {"a BEGIN deleted", "program P;\nprocedure A;\n  X;\nend;\nbegin\nend.\n", {"4"}},
+      {"an END never closes a unit section",
+       "unit U;\ninterface\nimplementation\ninitialization\n  X;\nend;\nend.\n", {"6"}},
+      {"an anonymous method in brackets", "program P;\nbegin\n  Run(procedure begin WriteLn; end);\nend.\n", {}},
+      {"an anonymous function with parameters",
+       "program P;\nbegin\n  F := function(X: Integer): Integer begin Result := X; end;\nend.\n", {}},
+      {"a bracket fault inside an anonymous body counts from its own depth",
+       "program P;\nbegin\n  Run(procedure begin\n    X := (1;\n  end);\nend.\n", {"4"}},
+      {"a procedure type in a declaration", "program P;\ntype N = procedure(S: TObject) of object;\nbegin\nend.\n", {}},
+      {"generic constraints of record and class",
+       "program P;\ntype L<K: record; V: class> = class\nend;\nbegin\nend.\n", {}},
+      {"a unit included under a conditional: its END. closes its BEGIN, the checks go on",
+       "program P;\nbegin\n{$I U.INC}\n  X := (1;\nend.\n", {"4"}, "unit U;\nbegin\nend.\n"},
+      {"MacPas conditionals: the structure follows the first branch",
+       "program P;\nbegin\n{$IFC X} begin {$ELSEC} begin begin {$ENDC}\nend;\nend.\n", {}},
+  };
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    for (const Case& c : cases) {
+      ScanHarness h(c.text, dialect);
+      if (*c.include != '\0') h.machine.files.AddFile("U.INC", c.include);
+      h.Scan();
+      EXPECT_EQ(ReportedLines(h.ConsoleText()), c.reports) << c.label << "\n" << h.ConsoleText();
+    }
   }
 }
 

@@ -47,6 +47,12 @@ constexpr std::array kRoles = {
     RoleOfWord{"UNIT", NameRole::UnitName},
     RoleOfWord{"PROGRAM", NameRole::UnitName},
     RoleOfWord{"LIBRARY", NameRole::UnitName},
+    RoleOfWord{"IMPLEMENTATION", NameRole::Implementation},
+    RoleOfWord{"PROCEDURE", NameRole::Routine},
+    RoleOfWord{"FUNCTION", NameRole::Routine},
+    RoleOfWord{"CONSTRUCTOR", NameRole::Routine},
+    RoleOfWord{"DESTRUCTOR", NameRole::Routine},
+    RoleOfWord{"IN", NameRole::In},
 };
 
 constexpr std::array<std::string_view, 6> kForwardable = {"INTERFACE",    "DISPINTERFACE", "OBJCCLASS",

@@ -32,6 +32,9 @@ enum class NameRole : uint8_t {
   Var,
   On,
   UnitName,        // UNIT, PROGRAM and LIBRARY: the name behind is the unit's own
+  Implementation,
+  Routine,         // PROCEDURE, FUNCTION, CONSTRUCTOR and DESTRUCTOR
+  In,
 };
 
 /// The part of the name with this upper-case key.
