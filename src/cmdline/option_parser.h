@@ -58,6 +58,9 @@ class OptionParser {
   /// Stores the upper-cased name, with the default extension when it holds no "."; true
   /// when that file exists.
   bool ApplyFileName(const std::string& typed, OptionDescriptor& descriptor);
+  /// A pipe (`<(cat x.pas)`) has no name to extend: a name without a "." that names a pipe,
+  /// other than the standard input, is taken as it stands. True when it was.
+  bool TakePipe(const std::string& typed, OptionDescriptor& descriptor);
 
   const CaseTables* tables_;
   FileTester* tester_;
