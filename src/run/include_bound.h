@@ -22,9 +22,11 @@ class IncludeBound {
       : filesLeft_(files), bytesLeft_(bytes) {}
 
   /// Counts an include file of `size` bytes as opened; false, counting nothing, when it
-  /// would pass the bound.
+  /// would pass the bound. Once the bound is met no include is taken, however small: the
+  /// include files listed do not hang on their sizes.
   bool Take(uint64_t size) {
-    if (filesLeft_ == 0 || size > bytesLeft_) return false;
+    met_ = met_ || filesLeft_ == 0 || size > bytesLeft_;
+    if (met_) return false;
     --filesLeft_;
     bytesLeft_ -= size;
     return true;
@@ -39,6 +41,7 @@ class IncludeBound {
  private:
   uint64_t filesLeft_;
   uint64_t bytesLeft_;
+  bool met_ = false;
   bool told_ = false;
 };
 
