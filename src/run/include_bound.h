@@ -14,7 +14,7 @@ inline constexpr uint64_t kIncludeFileBound = 100000;
 inline constexpr uint64_t kIncludeByteBound = uint64_t{1} << 30;
 /// What the Console says, once, when the bound first refuses an include.
 inline constexpr char kIncludeBoundMet[] =
-    "Warning: include bound met (100000 files or 1 GiB a run), no more includes read.";
+    "Warning: include bound met (100000 files or 1 GiB), no more read.";
 
 class IncludeBound {
  public:
