@@ -209,3 +209,28 @@ TEST_F(Hostile, IncludesThatDoubleAtEveryLevelEndAtTheRunsBound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Manual, SaysWhatIsReadInBothItsForms) {
+  // The bound's text as the Console writes it, and what a user of untrusted sources must know.
+  const std::string phrases[] = {
+      kIncludeBoundMet,
+      "Character 26 (Ctrl-Z) ends a source or an include file",
+      "list a source that you do not trust with",
+      "-INCLUDE:OFF",
+      "a file of /proc or /sys counts as not there",
+  };
+  for (const char* manual : {"/doc/vinta.hlp", "/doc/vinta.1"}) {
+    std::string text = ReadFile(std::string(VINTA_SOURCE_DIR) + manual);
+    // The man page's own escapes and line breaks aside.
+    for (size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) text.erase(at, 1);
+    for (char& c : text) c = c == '\n' ? ' ' : c;
+    for (size_t at = 0; (at = text.find(" .B ", at)) != std::string::npos;) text.erase(at + 1, 3);
+    for (const std::string& phrase : phrases) {
+      EXPECT_NE(text.find(phrase), std::string::npos) << manual << ": " << phrase;
+    }
+  }
+}
+
+}  // namespace
