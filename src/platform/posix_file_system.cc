@@ -76,9 +76,8 @@ constexpr decltype(statfs::f_type) kPseudoFileSystems[] = {
     PSTOREFS_MAGIC,     EFIVARFS_MAGIC,      SELINUX_MAGIC,
 };
 
-/// True when the open `fd` is a regular file of a real file system.
-bool IsRegularOnDisk(int fd) {
-  struct stat info;
+/// True when the open `fd` is a regular file of a real file system; `info` tells of it.
+bool IsRegularOnDisk(int fd, struct stat& info) {
   struct statfs system;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fstatfs(fd, &system) != 0) return false;
   return std::find(std::begin(kPseudoFileSystems), std::end(kPseudoFileSystems), system.f_type) ==
@@ -247,8 +246,9 @@ FoundFile PosixFileSystem::StandardOutput() {
 bool PosixFileSystem::CanOpen(const FoundFile& file, int accessMode) {
   if (!file.Exists() || file.kind == FileKind::kDirectory) return false;
   // Opening a pipe to test it would meet its writer, which then loses what it wrote when
-  // the test closes it: a pipe is opened once, to be read.
-  if (file.kind == FileKind::kPipe) {
+  // the test closes it, and opening a device can act on it: such a file is tested by its
+  // permissions and opened once, to be read.
+  if (file.kind == FileKind::kPipe || file.kind == FileKind::kStream) {
     return faccessat(AT_FDCWD, file.path.c_str(), AccessBits(accessMode), AT_EACCESS) == 0;
   }
   int fd = ::open(file.path.c_str(), OpenFlags(accessMode));
@@ -280,8 +280,7 @@ ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
   if (fd < 0) return {};
   struct stat info;
   int flags = fcntl(fd, F_GETFL);
-  if (!IsRegularOnDisk(fd) || fstat(fd, &info) != 0 || flags < 0 ||
-      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (!IsRegularOnDisk(fd, info) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return {};
   }

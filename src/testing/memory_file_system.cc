@@ -85,17 +85,24 @@ FoundFile MemoryFileSystem::StandardOutput() {
   return file;
 }
 
+namespace {
+
+/// A file that reads as its content: a regular file, a pipe or a device.
+bool Readable(FileKind kind) {
+  return kind == FileKind::kRegular || kind == FileKind::kPipe || kind == FileKind::kStream;
+}
+
+}  // namespace
+
 bool MemoryFileSystem::CanOpen(const FoundFile& file, int accessMode) {
-  if (file.kind != FileKind::kRegular && file.kind != FileKind::kPipe) return false;
+  if (!Readable(file.kind)) return false;
   return accessMode == 0 || !files_[file.path].readOnly;
 }
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const FoundFile& file,
                                                               const std::string& shown) {
   if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, "is a directory");
-  if (file.kind != FileKind::kRegular && file.kind != FileKind::kPipe) {
-    RaiseFileFault(kFileNotFound, shown, "file not found");
-  }
+  if (!Readable(file.kind)) RaiseFileFault(kFileNotFound, shown, "file not found");
   return std::make_unique<StringSource>(files_[file.path].content);
 }
 
