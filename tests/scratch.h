@@ -53,6 +53,10 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the test's
   std::vector<int> ignoredSignals;
   long fileSizeLimit = -1;  // bytes, for RLIMIT_FSIZE
+  long addressSpaceLimit = -1;  // bytes, for RLIMIT_AS: a run that grows fails at once
+  /// Seconds of processor time and of waiting after which the run is stopped by SIGXCPU or
+  /// SIGALRM, so that a run that spins or blocks fails instead of holding up the tests.
+  unsigned giveUpSeconds = 0;
   bool unprivileged = false;  // when root, run as kUnprivilegedUser
 };
 
@@ -247,6 +251,17 @@ class Scratch : public testing::Test {
       rlim_t bytes = static_cast<rlim_t>(launch.fileSizeLimit);
       rlimit limit{bytes, bytes};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (launch.addressSpaceLimit >= 0) {
+      rlim_t bytes = static_cast<rlim_t>(launch.addressSpaceLimit);
+      rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (launch.giveUpSeconds > 0) {
+      // The hard limit stands a second behind, so the soft one's SIGXCPU is what ends it.
+      rlimit limit{launch.giveUpSeconds, launch.giveUpSeconds + 1};
+      if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(127);
+      alarm(launch.giveUpSeconds);  // kept across execv
     }
     if (launch.unprivileged && RunningAsRoot()) {
       if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||

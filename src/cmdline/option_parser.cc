@@ -216,10 +216,20 @@ bool OptionParser::ApplyFileName(const std::string& typed, OptionDescriptor& des
   descriptor.value = tables_->UpperString(typed) + extension;
   descriptor.typed = typed + extension;
   // The source is never read from standard input.
-  if (typed == kStandardStreamWord) return false;
+  if (typed == kStandardStreamWord) return descriptor.isSet = false;
   descriptor.isSet = tester_->FileExists(descriptor.value, descriptor.typed);
+  if (!descriptor.isSet && withExtension) descriptor.isSet = TakePipe(typed, descriptor);
   if (!descriptor.isSet) RefuseExistingSource(typed, descriptor);
   return descriptor.isSet;
+}
+
+bool OptionParser::TakePipe(const std::string& typed, OptionDescriptor& descriptor) {
+  std::string upper = tables_->UpperString(typed);
+  FoundFile pipe = tester_->files().Find(upper, typed);
+  if (pipe.kind != FileKind::kPipe || pipe.standardInput || !tester_->FileExists(pipe)) return false;
+  descriptor.value = upper;
+  descriptor.typed = typed;
+  return true;
 }
 
 void OptionParser::RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor) {

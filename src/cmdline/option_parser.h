@@ -65,6 +65,9 @@ class OptionParser {
   /// A source that exists but is a directory, or does not open, is a file error with its
   /// reason, not an unknown file.
   void RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor);
+  /// A pipe (`<(cat x.pas)`) has no name to extend: a name without a "." that names a pipe,
+  /// other than the standard input, is taken as it stands. True when it was.
+  bool TakePipe(const std::string& typed, OptionDescriptor& descriptor);
 
   const CaseTables* tables_;
   FileTester* tester_;

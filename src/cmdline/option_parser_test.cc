@@ -28,6 +28,7 @@ class FakeFiles : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const FoundFile&, const std::string&) override {
     return nullptr;
   }
+  ReadableFile OpenRegularFile(const FoundFile&) override { return {}; }
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile&) override { return nullptr; }
 
   std::set<std::string> files{"PROG.IND", "../PROG", "-PROG.IND", "DIR/PROG-1.IND"};

@@ -19,8 +19,9 @@ class FileTester {
   bool FileExists(const std::string& name, const std::string& typed = {}) const;
   /// The same test of a name already found.
   bool FileExists(const FoundFile& file) const { return files_->CanOpen(file, fileOpenMode_); }
-  /// Include and help files are only read: they count as present when they can be read.
-  bool CanRead(const FoundFile& file) const { return files_->CanOpen(file, kOpenReadOnly); }
+  /// Include and help files are only read: they count as present when they open for reading
+  /// as regular files of a real file system. Nothing stays open.
+  bool CanRead(const FoundFile& file) const { return files_->OpenRegularFile(file).source != nullptr; }
 
   int FileOpenMode() const { return fileOpenMode_; }
   void SetFileOpenMode(int mode) { fileOpenMode_ = mode; }

@@ -22,6 +22,7 @@ class FakeFiles : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const FoundFile&, const std::string&) override {
     return nullptr;
   }
+  ReadableFile OpenRegularFile(const FoundFile&) override { return {}; }
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile&) override { return nullptr; }
 
   std::map<std::string, bool> readOnly;

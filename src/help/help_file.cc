@@ -49,8 +49,9 @@ std::string BareCommandName(std::string_view helpFileName) {
   return std::string(name.substr(0, name.rfind('.')));
 }
 
-bool LoadHelpFile(FileSystem& files, const std::string& name, std::vector<std::string>& lines) {
-  LineReader reader(files.OpenForReading(name), name);
+bool LoadHelpFile(std::unique_ptr<ByteSource> file, const std::string& name,
+                  std::vector<std::string>& lines) {
+  LineReader reader(std::move(file), name);
   char line[kHelpLineLength];
   lines.clear();
   lines.reserve(kHelpLineCapacity);

@@ -3,6 +3,7 @@
 // at most 80 characters; a line that is exactly ".PA" ends a page, and the character 2
 // switches between normal and high intensity.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ std::string InstalledHelpFileName(std::string_view programPath);
 /// The command's name in a help file's name: without directories and extension.
 std::string BareCommandName(std::string_view helpFileName);
 
-/// Reads the help file `name`, each line cut at 80 characters. False when it holds more
-/// than 1000 lines; `lines` then holds the first 1000. A file that cannot be opened or read is
-/// a file error.
-bool LoadHelpFile(FileSystem& files, const std::string& name, std::vector<std::string>& lines);
+/// Reads the help file `name`, opened as `file`, each line cut at 80 characters. False when
+/// it holds more than 1000 lines; `lines` then holds the first 1000. A read that fails is a
+/// file error.
+bool LoadHelpFile(std::unique_ptr<ByteSource> file, const std::string& name,
+                  std::vector<std::string>& lines);
 
 }  // namespace vinta

@@ -200,12 +200,15 @@ void ShowPages(Screen& screen, Keyboard& keyboard, const CaseTables& tables,
 
 void ShowHelp(HelpContext& context) {
   if (context.helpFileName.empty()) context.helpFileName = FindHelpFile(context);
-  if (!HelpFileExists(context.tester, context.helpFileName)) {
+  // Opened once, and only as a regular file: a FIFO or a device would block or never end.
+  FileSystem& files = context.tester.files();
+  ReadableFile help = files.OpenRegularFile(files.Find(context.helpFileName));
+  if (help.source == nullptr) {
     ReportMissingHelp(context);
     return;
   }
   std::vector<std::string> lines;
-  if (!LoadHelpFile(context.tester.files(), context.helpFileName, lines)) {
+  if (!LoadHelpFile(std::move(help.source), context.helpFileName, lines)) {
     ReportBufferTooSmall(context);
   }
   if (context.screen == nullptr) {

@@ -230,6 +230,21 @@ TEST(HelpPagerTest, MissingFileWaitsForReturn) {
   EXPECT_EQ(closed.screen.frames.size(), 1u);
 }
 
+TEST(HelpPagerTest, HelpFileThatIsNoRegularFileOfARealFileSystemIsMissing) {
+  // A FIFO would block the pager, a device or a file of /proc never end.
+  for (FileKind kind : {FileKind::kPipe, FileKind::kStream, FileKind::kRegular}) {
+    HelpMachine machine;
+    if (kind == FileKind::kRegular) {
+      machine.files.AddPseudoFile(kBesideProgram, "text\n");
+    } else {
+      machine.files.AddNode(kBesideProgram, kind, "text\n");
+    }
+    machine.Show(Keys({{13}}), false);
+    EXPECT_EQ(machine.plain.text, "No help available for command vinta. Press <RETURN>\n")
+        << static_cast<int>(kind);
+  }
+}
+
 TEST(HelpPagerTest, WithoutAScreenPrintsTheTextPlainly) {
   HelpMachine machine;
   machine.files.AddFile(kBesideProgram, Lines({"\x02Title\x02 one", ".PA", "", "two", ".PA"}));

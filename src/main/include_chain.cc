@@ -6,6 +6,7 @@
 #include "main/set_up.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
+#include "source/stored_column.h"
 #include "symbols/object_pascal.h"
 
 namespace vinta {
@@ -44,16 +45,35 @@ bool IncludeChain::FetchLine() {
   OpenFile& file = Top();
   if (file.reader->AtEnd()) return false;
   bool control = false;
-  file.reader->ReadWholeLine(file.line, &control);
+  bool cut = file.reader->ReadWholeLine(file.line, &control, kHeldLineLimit);
   if (run.faults != nullptr) file.stored.assign(control ? file.line : std::string());
   if (control) MendListedLine(run, file.line);
+  // Tabs widen a line: the line as held is cut again.
+  if (file.line.size() > kHeldLineLimit) {
+    file.line.resize(kHeldLineLimit);
+    cut = true;
+  }
+  ++file.lineNumber;
+  if (cut) WarnLongLine(file);
   file.length = file.line.size();
   file.line.push_back(' ');
-  ListFileLine(run, file.number, ++file.lineNumber, file.line);
+  ListFileLine(run, file.number, file.lineNumber, file.line);
   file.line.append(kLineSlack, '\0');
   file.place = 0;
   if (run.form != nullptr) run.form->OnListedLine(file.number, file.lineNumber, std::string_view(file.line).substr(0, file.length + 1));
   return true;
+}
+
+void IncludeChain::WarnLongLine(const OpenFile& file) {
+  Run& run = *run_;
+  // The source is the one file of the chain without a reader of its own.
+  std::string text = file.owned == nullptr ? std::string(kLongLineWarning) : kLongIncludeLineWarning + file.name;
+  run.console().WriteLine(text);
+  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::LongLine, file.number, file.lineNumber, text);
+  // The place is where the cut begins.
+  if (run.faults != nullptr) {
+    run.faults->OnFault(FaultPlace{file.found.path, file.lineNumber, StoredColumn(file.stored, kHeldLineLimit, true)}, text);
+  }
 }
 
 void IncludeChain::Close() {
@@ -89,7 +109,8 @@ IncludeChain::Candidate IncludeChain::Find(const std::string& name) {
       if (d == 1 && directories[0].empty()) continue;
       std::string path = directories[d] + name + std::string(extension);
       FoundFile found = run.sys.files.Find(AsciiUpperText(path), path);
-      if (run.sys.tester.CanRead(found)) return Candidate{path, found};
+      ReadableFile opened = run.sys.files.OpenRegularFile(found);
+      if (opened.source != nullptr) return Candidate{path, found, std::move(opened)};
     }
   }
   return missing;
@@ -123,8 +144,11 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName,
   if (files_.size() <= kIncludeDepth && !unnamed) candidate = Find(wanted);
   // Every form shows as TURBO's braces do.
   const IncludeTexts& texts = TextsOf(IncludeForm::Brace);
-  if (!run.sys.tester.CanRead(candidate.found) || IsOpen(candidate.found)) {
+  if (candidate.opened.source == nullptr || IsOpen(candidate.found)) {
     return ReportIncludeFailure(run, texts, name, Top().number, Top().lineNumber, directive);
+  }
+  if (!run.includeBound.Take(candidate.opened.size)) {
+    return ReportIncludeFailure(run, texts, name, Top().number, Top().lineNumber, directive, IncludeRefusal::PastBound);
   }
   console.EndLine();
   console.Write(texts.openBefore);
@@ -132,8 +156,8 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName,
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
   auto file = std::make_unique<OpenFile>();
-  file->owned = std::make_unique<LineReader>(run.sys.files.OpenForReading(candidate.found, candidate.path),
-                                             candidate.path);
+  file->owned = std::make_unique<LineReader>(std::move(candidate.opened.source), candidate.path);
+  file->name = name;
   file->reader = file->owned.get();
   file->found = candidate.found;
   file->path = candidate.path;

@@ -15,6 +15,9 @@ namespace vinta {
 
 /// Include files open at once at most, the source not counted.
 inline constexpr size_t kIncludeDepth = 32;
+/// Characters of a line held at most; a longer line is cut, with the long-line warning, so
+/// that a sparse or endless file cannot fill memory.
+inline constexpr size_t kHeldLineLimit = size_t{1} << 20;
 
 /// A file of the chain and its line being read.
 struct OpenFile {
@@ -22,6 +25,7 @@ struct OpenFile {
   std::unique_ptr<LineReader> owned;  // an include file's reader
   FoundFile found;
   std::string path;  // as it was opened: the directive's directory joined to the name
+  std::string name;  // as the directive wrote it; empty for the source
   int32_t number;    // 1 for the source, then in the order files are first opened
   int32_t lineNumber = 0;
   /// The line as stored, when a fault listener is told and it was mended; else empty.
@@ -53,14 +57,18 @@ class IncludeChain {
   void Include(const std::string& name, const std::string& unitName, const FaultPlace& directive);
 
  private:
-  /// The file `name` is looked for as, with its path as opened, or a missing file.
+  /// The file `name` is looked for as, with its path as opened and the file opened once,
+  /// or a missing file.
   struct Candidate {
     std::string path;
     FoundFile found;
+    ReadableFile opened;
   };
   Candidate Find(const std::string& name);
   bool IsOpen(const FoundFile& found) const;
   int32_t NumberOf(const FoundFile& found, const std::string& path);
+  /// Writes the long-line warning for the line just read of `file`.
+  void WarnLongLine(const OpenFile& file);
 
   Run* run_;
   std::vector<std::unique_ptr<OpenFile>> files_;

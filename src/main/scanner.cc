@@ -805,46 +805,55 @@ namespace {
 
 /// The include file: the name itself, or, for a relative name not found from the current
 /// directory, the name beside the source. It is only read, so it counts as present when it
-/// can be read.
+/// opens for reading as a regular file; it is opened once, by the search.
 struct IncludeFile {
   std::string name;  // as the tool names it in its reports
   FoundFile file;
+  ReadableFile opened;
 };
 
-IncludeFile FindIncludeFile(Run& run) {
+IncludeFile OpenIncludeFile(Run& run) {
   const std::string& name = run.state.includeName;
   FoundFile file = run.sys.files.Find(name);
-  if (run.sys.tester.CanRead(file) || name[0] == '/' || name[0] == '\\') return {name, file};
+  ReadableFile opened = run.sys.files.OpenRegularFile(file);
+  if (opened.source != nullptr || name[0] == '/' || name[0] == '\\') return {name, file, std::move(opened)};
   std::string besideSource = DirectoryPart(run.state.inputPath) + name;
-  return {besideSource, run.sys.files.Find(besideSource)};
+  FoundFile beside = run.sys.files.Find(besideSource);
+  return {besideSource, beside, run.sys.files.OpenRegularFile(beside)};
 }
 
 }  // namespace
 
 void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
-                          const FaultPlace& place) {
+                          const FaultPlace& place, IncludeRefusal why) {
   std::string text = std::string(texts.failBefore);
   text.append(name).append(texts.failAfter);
   run.console().WriteLine(text);
   if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
   if (run.faults != nullptr) run.faults->OnFault(place, text);
+  if (why != IncludeRefusal::PastBound || !run.includeBound.FirstRefusal()) return;
+  run.console().WriteLine(kIncludeBoundMet);
+  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, kIncludeBoundMet);
+  if (run.faults != nullptr) run.faults->OnFault(place, kIncludeBoundMet);
 }
 
 void StartInclude(Run& run, IncludeForm form) {
   RunState& s = run.state;
   Console& console = run.console();
   const IncludeTexts& texts = TextsOf(form);
-  IncludeFile include = FindIncludeFile(run);
-  if (!run.sys.tester.CanRead(include.file)) {
+  IncludeFile include = OpenIncludeFile(run);
+  if (include.opened.source == nullptr) {
     return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s));
+  }
+  if (!run.includeBound.Take(include.opened.size)) {
+    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s), IncludeRefusal::PastBound);
   }
   console.EndLine();
   console.Write(texts.openBefore);
   console.Write(s.includeName);
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
-  run.includeFile = std::make_unique<LineReader>(
-      run.sys.files.OpenForReading(include.file, include.name), include.name);
+  run.includeFile = std::make_unique<LineReader>(std::move(include.opened.source), include.name);
   s.includeActive = true;
   s.includePath = include.file.path;
   s.includeLineNumber = 0;

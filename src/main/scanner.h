@@ -18,10 +18,13 @@ struct IncludeTexts {
   std::string_view openBefore, openAfter, failBefore, failAfter;
 };
 const IncludeTexts& TextsOf(IncludeForm form);
+/// Why an include file is not read.
+enum class IncludeRefusal { NotReadable, PastBound };
 /// Reports on the Console, and to the form, that the include file `name`, named on line
-/// `line` of file `file`, cannot be read; the fault listener, when one is told, of `place`.
+/// `line` of file `file`, is not read; past the run's bound the Console also says, once,
+/// that the bound was met. The fault listener, when one is told, is told of `place`.
 void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
-                          const FaultPlace& place);
+                          const FaultPlace& place, IncludeRefusal why = IncludeRefusal::NotReadable);
 
 /// Scans the whole source, line by line, with the include files it names.
 void ScanSource(Run& run);

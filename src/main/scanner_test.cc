@@ -218,6 +218,70 @@ TEST(ScannerTest, IncludeFailuresAreReported) {
   }
 }
 
+/// A run whose include bound is lowered: at most `files` include files and `bytes` bytes.
+struct BoundCase {
+  const char* label;
+  Dialect dialect;
+  uint64_t files;
+  uint64_t bytes;
+  const char* source;
+  std::string console;  // behind the page counter
+};
+
+const std::string kOpensA = "\r\n{$I A.INC }  -    INCLUDE terminated. \r\npage:   1";
+const std::string kBoundMet = std::string(kIncludeBoundMet) + "\r\n";
+
+TEST(ScannerTest, IncludesPastTheRunsBoundAreNotPossibleAndTheConsoleSaysWhyOnce) {
+  const BoundCase cases[] = {
+      // A name that is not found counts for nothing.
+      {"FileCountInTurbo", Dialect::Turbo, 2, kIncludeByteBound,
+       "{$I A.INC}\n{$I NONE.INC}\n{$I A.INC}\n{$I A.INC}\n{$I A.INC}\n",
+       kOpensA + "include(NONE.INC) not possible\r\n" + kOpensA + "include(A.INC) not possible\r\n" +
+           kBoundMet + "include(A.INC) not possible\r\n"},
+      {"FileCountInFpc", Dialect::Fpc, 2, kIncludeByteBound,
+       "{$I A.INC}\n{$I NONE.INC}\n{$I A.INC}\n{$I A.INC}\n{$I A.INC}\n",
+       kOpensA + "include(NONE.INC) not possible\r\n" + kOpensA + "include(A.INC) not possible\r\n" +
+           kBoundMet + "include(A.INC) not possible\r\n"},
+      // Once the bound is met, a file that would still fit is refused too.
+      {"BytesInTurbo", Dialect::Turbo, kIncludeFileBound, 5, "{$I A.INC}\n$INCLUDE(B.INC)\n{$I A.INC}\n",
+       kOpensA + "include(B.INC) not possible\r\n" + kBoundMet + "include(A.INC) not possible\r\n"},
+      {"BytesInDelphi", Dialect::Delphi, kIncludeFileBound, 5, "{$I A.INC}\n{$I B.INC}\n{$I A.INC}\n",
+       kOpensA + "include(B.INC) not possible\r\n" + kBoundMet + "include(A.INC) not possible\r\n"},
+  };
+  for (const BoundCase& c : cases) {
+    ScanHarness h(c.source, c.dialect);
+    h.run.includeBound = IncludeBound(c.files, c.bytes);
+    h.machine.files.AddFile("A.INC", "X\n");
+    h.machine.files.AddFile("B.INC", "YYYY\n");
+    h.Scan();
+    EXPECT_EQ(h.ConsoleText(), kCounter + c.console) << c.label;
+  }
+}
+
+struct SpecialFileCase {
+  Dialect dialect;
+  FileKind kind;  // kRegular: a file of a pseudo file system
+};
+
+TEST(ScannerTest, IncludeFileThatIsNoRegularFileOfARealFileSystemIsNotPossible) {
+  const SpecialFileCase cases[] = {
+      {Dialect::Turbo, FileKind::kPipe},    {Dialect::Fpc, FileKind::kPipe},
+      {Dialect::Turbo, FileKind::kStream},  {Dialect::Delphi, FileKind::kStream},
+      {Dialect::Turbo, FileKind::kRegular}, {Dialect::Fpc, FileKind::kRegular},
+  };
+  for (const SpecialFileCase& c : cases) {
+    ScanHarness h("{$I A.INC}\n", c.dialect);
+    if (c.kind == FileKind::kRegular) {
+      h.machine.files.AddPseudoFile("A.INC", "X\n");
+    } else {
+      h.machine.files.AddNode("A.INC", c.kind, "X\n");
+    }
+    h.Scan();
+    EXPECT_EQ(h.ConsoleText(), kCounter + "include(A.INC) not possible\r\n")
+        << static_cast<int>(c.dialect) << " " << static_cast<int>(c.kind);
+  }
+}
+
 TEST(ScannerTest, ReadOnlyIncludeFileIsRead) {
   // Installed sources are read-only for their users; an include file is only read.
   ScanHarness h("{$I RO.INC}\n");

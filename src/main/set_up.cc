@@ -87,6 +87,7 @@ struct ListingName {
 ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDescriptor& input,
                               const OptionDescriptor& output) {
   if (output.isSet) return {output.value, output.typed};
+  if (source.kind == FileKind::kPipe) FatalError(run, kPipeNeedsListing);
   const std::string& inputPath = run.state.inputPath;
   const CaseTables& tables = run.sys.tables;
   std::string listingExtension = kFormExtensions[static_cast<int>(run.settings.form) - 1];

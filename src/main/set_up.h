@@ -15,6 +15,8 @@ inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     ";
 /// The extension of the listing's file in each form, in the order of kFormatWords.
 inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL"};
 inline constexpr char kFileNameClash[] = " FileName Clash";
+/// A pipe as the source has no name that a listing's could be made from.
+inline constexpr char kPipeNeedsListing[] = " Listing file must be named: the source is a pipe";
 /// The environment variable of default options, applied before the command line.
 inline constexpr char kDefaultOptionsVariable[] = "VINTA";
 inline constexpr char kOverwriteQuestion[] = ", already exists, OVERWRITE (Y/N)?";

@@ -39,8 +39,11 @@ FdSource::~FdSource() {
 }
 
 long FdSource::Read(char* buffer, size_t capacity) {
+  if (remaining_ < capacity) capacity = static_cast<size_t>(remaining_);
+  if (capacity == 0) return 0;
   for (;;) {
     ssize_t count = ::read(fd_, buffer, capacity);
+    if (count > 0) remaining_ -= static_cast<uint64_t>(count);
     if (count >= 0 || errno != EINTR) return static_cast<long>(count);
   }
 }

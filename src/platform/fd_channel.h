@@ -1,6 +1,8 @@
 #pragma once
 // Channels over file descriptors: standard error and standard output, and the file readers.
 
+#include <cstdint>
+
 #include "platform/channel.h"
 
 namespace vinta {
@@ -16,15 +18,16 @@ class FdChannel : public OutputChannel {
   bool terminal_;
 };
 
-/// Reads an open descriptor and closes it when done.
+/// Reads an open descriptor, at most `limit` bytes of it, and closes it when done.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd, uint64_t limit = UINT64_MAX) : fd_(fd), remaining_(limit) {}
   ~FdSource() override;
   long Read(char* buffer, size_t capacity) override;
 
  private:
   int fd_;
+  uint64_t remaining_;
 };
 
 /// Gives each closed standard descriptor (0, 1, 2) a stand-in that reads nothing and refuses

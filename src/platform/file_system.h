@@ -22,7 +22,8 @@ enum class FileKind : uint8_t {
   kNoDirectory,   // a directory of the path does not exist
   kRegular,
   kDirectory,
-  kStream,        // a character device, a pipe or a socket: written directly
+  kStream,        // a character device or a socket: written directly
+  kPipe,          // a pipe (FIFO): written directly; as the source, read as it comes
   kBlockDevice,   // holds a file system, never a listing
   kDanglingLink,  // a symbolic link that leads to no file
 };
@@ -35,6 +36,8 @@ struct FoundFile {
   FileKind kind = FileKind::kNoDirectory;
   /// The open file of the tool's own standard output.
   bool standardOutput = false;
+  /// The open file of the tool's own standard input, which is never the source.
+  bool standardInput = false;
   /// Identity of an existing file: two names are one file when both agree.
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -61,6 +64,14 @@ class ListingTarget : public OutputChannel {
   virtual void Commit() = 0;
 };
 
+/// A file opened to be read whole: an include file or the help file.
+struct ReadableFile {
+  std::unique_ptr<ByteSource> source;  // none when the file was refused
+  /// Its length when it was opened; no byte beyond is read, so a file that grows while it
+  /// is read stays within what was counted for it.
+  uint64_t size = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -76,6 +87,12 @@ class FileSystem {
   /// `shown`, or the path where the open itself fails.
   virtual std::unique_ptr<ByteSource> OpenForReading(const FoundFile& file,
                                                       const std::string& shown) = 0;
+  /// Opens `file` for reading when it is a regular file of a real file system, as the
+  /// opened descriptor tells; an open that could block (a FIFO) is never waited for. A
+  /// FIFO, a device, a socket, a directory, a file of a pseudo file system (proc, sys) and
+  /// a file that cannot be read give no source: an include file or the help file is then
+  /// missing. Such a file could block the run or never end.
+  virtual ReadableFile OpenRegularFile(const FoundFile& file) = 0;
   /// Creates the listing `file`: a new file, or one that replaces it.
   virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
 

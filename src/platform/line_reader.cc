@@ -114,20 +114,25 @@ int LineReader::ReadLineInPieces(char* line, int capacity, bool* hasControl) {
   return taken;
 }
 
-void LineReader::ReadWholeLine(std::string& line, bool* hasControl) {
+bool LineReader::ReadWholeLine(std::string& line, bool* hasControl, size_t capacity) {
   line.clear();
   bool control = false;
+  bool cut = false;
   while (position_ < filled_ || Fill()) {
     const char* start = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
     const char* p = FindLineEnd(start, end, control);
-    line.append(start, static_cast<size_t>(p - start));
-    position_ += static_cast<size_t>(p - start);
+    auto run = static_cast<size_t>(p - start);
+    size_t room = capacity - line.size();
+    cut = cut || run > room;
+    line.append(start, std::min(run, room));
+    position_ += run;
     if (p == end) continue;
     PassLineEnd();
     break;
   }
   *hasControl = control;
+  return cut;
 }
 
 void LineReader::PassLineEnd() {

@@ -24,8 +24,10 @@ class LineReader {
   /// given, tells whether a character below 32 may stand among those taken. What stands in
   /// `line` behind the characters taken, up to `capacity`, may be overwritten.
   int ReadLine(char* line, int capacity, bool* hasControl = nullptr);
-  /// Reads the next line, whole, into `line`; `hasControl` as for ReadLine.
-  void ReadWholeLine(std::string& line, bool* hasControl);
+  /// Reads the next line into `line`, at most `capacity` characters of it; the rest of a
+  /// longer line and its line end are consumed, and true is returned. `hasControl` as for
+  /// ReadLine.
+  bool ReadWholeLine(std::string& line, bool* hasControl, size_t capacity);
   const std::string& name() const { return name_; }
 
  private:

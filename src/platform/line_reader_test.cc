@@ -77,6 +77,28 @@ TEST(LineReaderTest, LongLineIsCutAndItsRestSkipped) {
   EXPECT_EQ(ReadAll(std::string(300, 'x')), Lines{std::string(240, 'x')});
 }
 
+TEST(LineReaderTest, WholeLineIsCutAtItsCapacityAcrossPiecesAndItsRestSkipped) {
+  struct CutCase {
+    std::string content;
+    bool cut;
+    std::string first;
+  };
+  const CutCase cases[] = {
+      {std::string(10, 'x') + "\nnext\n", false, std::string(10, 'x')},
+      {std::string(11, 'x') + "\r\nnext\n", true, std::string(10, 'x')},
+      {std::string(10, 'x') + std::string(100000, '\0') + "\nnext\n", true, std::string(10, 'x')},
+  };
+  for (const CutCase& c : cases) {
+    LineReader reader(std::make_unique<TrickleSource>(c.content, 7), "T.PAS");
+    std::string line;
+    bool control = false;
+    EXPECT_EQ(reader.ReadWholeLine(line, &control, 10), c.cut) << c.content.size();
+    EXPECT_EQ(line, c.first);
+    EXPECT_FALSE(reader.ReadWholeLine(line, &control, 10));
+    EXPECT_EQ(line, "next");
+  }
+}
+
 /// Short lines filling exactly `size` bytes; `expected` gets them.
 std::string Filled(size_t size, Lines& expected) {
   std::string content;

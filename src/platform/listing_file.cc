@@ -198,6 +198,7 @@ std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file) {
     case FileKind::kBlockDevice:
       RaiseFileFault(kAccessDenied, file.path, "is a block device");
     case FileKind::kStream:
+    case FileKind::kPipe:
       return OpenDirectly(file);
     case FileKind::kMissing:
     case FileKind::kRegular:

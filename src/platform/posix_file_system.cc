@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/exit.h"
@@ -38,6 +41,8 @@ std::string SystemPath(std::string path) {
   return path;
 }
 
+constexpr int kReadOnlyMode = 0;
+
 int OpenFlags(int accessMode) {
   int flags = accessMode == 0 ? O_RDONLY : accessMode == 1 ? O_WRONLY : O_RDWR;
   // A pipe must not block the test, and no terminal may become ours.
@@ -59,7 +64,29 @@ FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
   if (S_ISDIR(mode)) return FileKind::kDirectory;
   if (S_ISBLK(mode)) return FileKind::kBlockDevice;
+  if (S_ISFIFO(mode)) return FileKind::kPipe;
   return FileKind::kStream;
+}
+
+// File systems whose files the kernel makes up as they are read: their sizes say nothing,
+// and some never end or block.
+constexpr decltype(statfs::f_type) kPseudoFileSystems[] = {
+    PROC_SUPER_MAGIC,   SYSFS_MAGIC,         DEBUGFS_MAGIC, TRACEFS_MAGIC,
+    SECURITYFS_MAGIC,   CGROUP_SUPER_MAGIC,  CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,
+    PSTOREFS_MAGIC,     EFIVARFS_MAGIC,      SELINUX_MAGIC,
+};
+
+/// True when the open `fd` is a regular file of a real file system; `info` tells of it.
+bool IsRegularOnDisk(int fd, struct stat& info) {
+  struct statfs system;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fstatfs(fd, &system) != 0) return false;
+  return std::find(std::begin(kPseudoFileSystems), std::end(kPseudoFileSystems), system.f_type) ==
+         std::end(kPseudoFileSystems);
+}
+
+/// The access(2) bits of an access mode.
+int AccessBits(int accessMode) {
+  return accessMode == 0 ? R_OK : accessMode == 1 ? W_OK : R_OK | W_OK;
 }
 
 /// The identity of standard output when it is open for writing; {0, 0} otherwise (a closed
@@ -69,6 +96,16 @@ struct Identity {
   uint64_t inode = 0;
   FileKind kind = FileKind::kNoDirectory;
 };
+
+Identity StandardInputIdentity() {
+  static const Identity identity = [] {
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) != 0) return Identity{};
+    return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                    KindOf(info.st_mode)};
+  }();
+  return identity;
+}
 
 Identity StandardOutputIdentity() {
   static const Identity identity = [] {
@@ -98,6 +135,9 @@ bool Describe(FoundFile& file) {
   Identity output = StandardOutputIdentity();
   file.standardOutput = output.kind != FileKind::kNoDirectory && output.device == file.device &&
                         output.inode == file.inode;
+  Identity input = StandardInputIdentity();
+  file.standardInput = input.kind != FileKind::kNoDirectory && input.device == file.device &&
+                       input.inode == file.inode;
   return true;
 }
 
@@ -205,6 +245,12 @@ FoundFile PosixFileSystem::StandardOutput() {
 
 bool PosixFileSystem::CanOpen(const FoundFile& file, int accessMode) {
   if (!file.Exists() || file.kind == FileKind::kDirectory) return false;
+  // Opening a pipe to test it would meet its writer, which then loses what it wrote when
+  // the test closes it, and opening a device can act on it: such a file is tested by its
+  // permissions and opened once, to be read.
+  if (file.kind == FileKind::kPipe || file.kind == FileKind::kStream) {
+    return faccessat(AT_FDCWD, file.path.c_str(), AccessBits(accessMode), AT_EACCESS) == 0;
+  }
   int fd = ::open(file.path.c_str(), OpenFlags(accessMode));
   if (fd < 0) return false;
   struct stat info;
@@ -225,6 +271,21 @@ std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& fil
     RaiseFileFault(kAccessDenied, file.path, kIsADirectoryReason);
   }
   return std::make_unique<FdSource>(fd);
+}
+
+ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
+  if (file.kind != FileKind::kRegular) return {};
+  // Without blocking: the name may have come to stand for a FIFO since it was found.
+  int fd = ::open(file.path.c_str(), OpenFlags(kReadOnlyMode));
+  if (fd < 0) return {};
+  struct stat info;
+  int flags = fcntl(fd, F_GETFL);
+  if (!IsRegularOnDisk(fd, info) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return {};
+  }
+  auto size = static_cast<uint64_t>(info.st_size);
+  return ReadableFile{std::make_unique<FdSource>(fd, size), size};
 }
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {

@@ -23,6 +23,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const FoundFile& file,
                                               const std::string& shown) override;
   using FileSystem::OpenForReading;
+  ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
 
  private:

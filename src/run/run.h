@@ -19,6 +19,7 @@
 #include "platform/text_writer.h"
 #include "run/fault_listener.h"
 #include "run/form_writer.h"
+#include "run/include_bound.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
 #include "symbols/name_table.h"
@@ -59,6 +60,8 @@ class Run {
   NameTable names;
   std::unique_ptr<LineReader> sourceFile;
   std::unique_ptr<LineReader> includeFile;
+  /// What is left of the run's bound on include files; a test may lower it.
+  IncludeBound includeBound;
   std::unique_ptr<ListingTarget> listingTarget;
   std::unique_ptr<TextWriter> listing;
   /// Told of every token when set.

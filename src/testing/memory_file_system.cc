@@ -27,6 +27,14 @@ void MemoryFileSystem::AddFile(const std::string& name, std::string content, boo
   files_[name] = File{std::move(content), readOnly};
 }
 
+void MemoryFileSystem::AddNode(const std::string& name, FileKind kind, std::string content) {
+  files_[name] = File{std::move(content), false, kind};
+}
+
+void MemoryFileSystem::AddPseudoFile(const std::string& name, std::string content) {
+  files_[name] = File{std::move(content), false, FileKind::kRegular, true};
+}
+
 std::string MemoryFileSystem::Content(const std::string& name) const {
   auto found = files_.find(name);
   return found == files_.end() ? std::string() : found->second.content;
@@ -63,7 +71,7 @@ FoundFile MemoryFileSystem::Find(const std::string& name, const std::string& typ
     return file;
   }
   file.path = found;
-  file.kind = directories_.count(found) != 0 ? FileKind::kDirectory : FileKind::kRegular;
+  file.kind = directories_.count(found) != 0 ? FileKind::kDirectory : files_[found].kind;
   file.device = 1;
   file.inode = std::hash<std::string>{}(found);
   return file;
@@ -77,16 +85,35 @@ FoundFile MemoryFileSystem::StandardOutput() {
   return file;
 }
 
+namespace {
+
+/// A file that reads as its content: a regular file, a pipe or a device.
+bool Readable(FileKind kind) {
+  return kind == FileKind::kRegular || kind == FileKind::kPipe || kind == FileKind::kStream;
+}
+
+}  // namespace
+
 bool MemoryFileSystem::CanOpen(const FoundFile& file, int accessMode) {
-  if (file.kind != FileKind::kRegular) return false;
+  if (!Readable(file.kind)) return false;
   return accessMode == 0 || !files_[file.path].readOnly;
 }
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const FoundFile& file,
                                                               const std::string& shown) {
   if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, kIsADirectoryReason);
-  if (file.kind != FileKind::kRegular) RaiseFileFault(kFileNotFound, shown, "file not found");
+  if (!Readable(file.kind)) RaiseFileFault(kFileNotFound, shown, "file not found");
   return std::make_unique<StringSource>(files_[file.path].content);
+}
+
+ReadableFile MemoryFileSystem::OpenRegularFile(const FoundFile& file) {
+  auto stored = files_.find(file.path);
+  if (file.kind != FileKind::kRegular || stored == files_.end() ||
+      stored->second.kind != FileKind::kRegular || stored->second.pseudo) {
+    return {};
+  }
+  const std::string& content = stored->second.content;
+  return ReadableFile{std::make_unique<StringSource>(content), content.size()};
 }
 
 std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const FoundFile& file) {

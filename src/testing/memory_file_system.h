@@ -16,6 +16,10 @@ class MemoryFileSystem : public FileSystem {
   explicit MemoryFileSystem(const std::array<uint8_t, 256>& upperTable) : upper_(&upperTable) {}
 
   void AddFile(const std::string& name, std::string content, bool readOnly = false);
+  /// A file that is no regular file: a pipe (read as `content`), a device or a socket.
+  void AddNode(const std::string& name, FileKind kind, std::string content = {});
+  /// A file of a pseudo file system (proc, sys): regular by its name, refused when opened.
+  void AddPseudoFile(const std::string& name, std::string content);
   void AddDirectory(const std::string& name) { directories_.insert(name); }
   /// The content of a file, or of a committed listing; empty when there is none. A listing
   /// written to standard output is the file kStandardOutputName.
@@ -30,12 +34,15 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> OpenForReading(const FoundFile& file,
                                               const std::string& shown) override;
   using FileSystem::OpenForReading;
+  ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
 
  private:
   struct File {
     std::string content;
     bool readOnly = false;
+    FileKind kind = FileKind::kRegular;
+    bool pseudo = false;
   };
   friend class MemoryListing;
 
