@@ -186,7 +186,8 @@ void JsonForm::OnReference(const Token& token) {
   // each spelling: 653 to 597 M instructions for the JSON of collation_zh_le.inc); a "$" name
   // may run on over any bytes of its line.
   const LineCode code = TokenLineCode(include, line);
-  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, code);
+  // A spelling is read by its own bytes, as the index's name is; its column by its line's.
+  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, TextCode(name));
   const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
@@ -209,7 +210,7 @@ void JsonForm::OnListedName(const Token& token) {
   auto first = static_cast<size_t>(token.first - 1);
   std::string_view name = line.substr(std::min(first, line.size()), static_cast<size_t>(token.last - token.first + 1));
   LineCode code = LineCodeAt(token.file, token.line, line);
-  if (!IsNameSpelling(name)) name = Escaped(name, code);
+  if (!IsNameSpelling(name)) name = Escaped(name, TextCode(name));
   const FileRef* made = run_.names.Entry(token.slot).next - 1;
   int32_t column = ColumnOf(line, token.first, code);
   WaitingRef ref{nullptr, made, token.slot, column, 0, 0, 0, 0};

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/number_field.h"
+#include "run/token_listener.h"
 #include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
 
@@ -80,6 +81,10 @@ struct RunState {
   NameKey currentName = BlankKey();
   std::string includeName;
   bool includeActive = false;
+  /// While a listener is told of tokens: the string, comment or "$" name being read, whose
+  /// line and first place are known and whose end is not (`last` is 0); its `line` is 0
+  /// between tokens. A line read meanwhile stands inside it.
+  Token openToken{TokenKind::Name, 0, 0, 0, -1};
 
   // The source reader's lines: the source line and, while an include file is open, its
   // line, which is the one being read.
