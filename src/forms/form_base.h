@@ -48,6 +48,8 @@ class FormBase : public FormWriter {
     if (text_.size() >= kTextChunk) WriteOut();
   }
   void WriteOut();
+  /// The name of the form's file, as a fault names it.
+  const std::string& FormName() const { return name_; }
 
   /// The index's text of the identifier in `slot`: its name in small letters, without the
   /// blanks that pad it.
@@ -157,6 +159,7 @@ class FormBase : public FormWriter {
   /// The identifiers of FPC and DELPHI in the order of the index, sorted once asked for.
   const std::vector<int32_t>& SortedNames();
 
+  std::string name_;
   TextWriter out_;
   const LineCode otherCode_;  // of a line that is not UTF-8
   std::vector<std::string> entryNames_;

@@ -318,7 +318,9 @@ void HtmlForm::OnToken(const Token& token) {
 }
 
 void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int32_t line, std::string_view text) {
-  diagnostics_.push_back(Diagnostic{line, std::string(text), file});
+  DiagnosticHead head{file, line, static_cast<uint32_t>(text.size())};
+  diagnostics_.Append(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
+  diagnostics_.Append(text);
   ++diagnosticCount_;
   WaitingLine* waiting = objectPascal_ ? WaitingOf(file, line) : Waiting(line);
   if (waiting != nullptr) waiting->diagnostics.emplace_back(text);
@@ -583,7 +585,6 @@ void HtmlForm::WriteKeywords() {
 
 void HtmlForm::WriteSummary() {
   FormText& t = text_;
-  const RunState& s = run_.state;
   int32_t names = 0;
   ForEachEntry([&names](int32_t) { ++names; });
   t.append("<section id=\"summary\" aria-labelledby=\"summary-h\">\n<h2 id=\"summary-h\">Summary</h2>\n");
@@ -613,23 +614,36 @@ void HtmlForm::WriteSummary() {
     t.append("</td></tr>\n");
   }
   t.append("</tbody>\n</table>\n<h3>Diagnostics</h3>\n");
-  if (diagnostics_.empty()) t.append("<p>None.</p>\n");
-  if (!diagnostics_.empty()) t.append("<ul>\n");
-  for (const Diagnostic& diagnostic : diagnostics_) {
+  if (diagnosticCount_ == 0) t.append("<p>None.</p>\n");
+  if (diagnosticCount_ != 0) WriteDiagnostics();
+  t.append("</section>\n");
+}
+
+void HtmlForm::WriteDiagnostics() {
+  FormText& t = text_;
+  t.append("<ul>\n");
+  FormText read;
+  while (!diagnostics_.Empty()) {
+    read.clear();
+    diagnostics_.Take(read, sizeof(DiagnosticHead));
+    DiagnosticHead head;
+    std::memcpy(&head, read.data(), sizeof head);
+    read.clear();
+    diagnostics_.Take(read, head.size);
     t.append("<li>");
-    auto file = static_cast<size_t>(diagnostic.file);
-    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : s.lineNumber;
-    bool listed = diagnostic.line >= 1 && diagnostic.line <= lines;
-    if (listed) AppendLineLink(diagnostic.line, diagnostic.file);
+    auto file = static_cast<size_t>(head.file);
+    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
+    bool listed = head.line >= 1 && head.line <= lines;
+    if (listed) AppendLineLink(head.line, head.file);
     t.append("Line ");
-    t.append(FileLineText(diagnostic.file, diagnostic.line));
+    t.append(FileLineText(head.file, head.line));
     if (listed) t.append("</a>");
     t.append(": <samp>");
-    AppendHtmlText(t, diagnostic.text);
+    AppendHtmlText(t, read.View());
     t.append("</samp></li>\n");
+    WriteOutSometimes();
   }
-  if (!diagnostics_.empty()) t.append("</ul>\n");
-  t.append("</section>\n");
+  t.append("</ul>\n");
 }
 
 void HtmlForm::End() {

@@ -11,6 +11,7 @@
 
 #include "forms/form_base.h"
 #include "forms/slot_texts.h"
+#include "forms/spill_queue.h"
 
 namespace vinta {
 
@@ -64,11 +65,15 @@ class HtmlForm : public FormBase {
     size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
     bool anchored = true;  // false for a file's line listed again: its anchor stands before
   };
-  struct Diagnostic {
+  /// A diagnostic of the summary as it waits in diagnostics_: the file, the line and the
+  /// size of its text, then the text.
+  struct DiagnosticHead {
+    int32_t file;
     int32_t line;
-    std::string text;
-    int32_t file = 1;
+    uint32_t size;
   };
+  /// The summary's item of each diagnostic, read back from diagnostics_.
+  void WriteDiagnostics();
 
   WaitingLine* Waiting(int32_t number);
   /// A new waiting line numbered `number` holding `text` at the end of the ring, on the
@@ -141,7 +146,9 @@ class HtmlForm : public FormBase {
   size_t waitingBytes_ = 0;
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
-  std::vector<Diagnostic> diagnostics_;
+  // The summary comes last: its diagnostics wait, however many there are, without filling
+  // the memory (3 million failed includes took 570 MB held as strings).
+  SpillQueue diagnostics_{run_.sys.files, FormName()};
   // The digits of the line of the last index reference, in a block copied whole: an
   // entry's next reference mostly stands on the same line or the next. Written afresh each
   // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.

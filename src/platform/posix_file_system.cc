@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,6 +230,11 @@ std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& fil
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
   return OpenListingFile(file);
+}
+
+std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {
+  const char* directory = getenv("TMPDIR");
+  return UnnamedScratchFile(directory != nullptr && directory[0] != 0 ? directory : "/tmp");
 }
 
 }  // namespace vinta

@@ -24,6 +24,8 @@ class PosixFileSystem : public FileSystem {
                                               const std::string& shown) override;
   using FileSystem::OpenForReading;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  /// An unnamed file in TMPDIR, else /tmp.
+  std::unique_ptr<ScratchFile> CreateScratch() override;
 
  private:
   /// The spelling on disk of `component` inside `directory` ("" for the current one);
