@@ -53,6 +53,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of the test's
   std::vector<int> ignoredSignals;
   long fileSizeLimit = -1;  // bytes, for RLIMIT_FSIZE
+  long memoryLimit = -1;    // bytes of address space, for RLIMIT_AS
   bool unprivileged = false;  // when root, run as kUnprivilegedUser
 };
 
@@ -247,6 +248,11 @@ class Scratch : public testing::Test {
       rlim_t bytes = static_cast<rlim_t>(launch.fileSizeLimit);
       rlimit limit{bytes, bytes};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (launch.memoryLimit >= 0) {
+      rlim_t bytes = static_cast<rlim_t>(launch.memoryLimit);
+      rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     }
     if (launch.unprivileged && RunningAsRoot()) {
       if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
