@@ -127,12 +127,14 @@ bool JsonForm::MayChange(const RefNode* node) const {
   return false;
 }
 
-void JsonForm::MoveBehind(uint64_t end) {
+inline void JsonForm::MoveBehind(uint64_t end) {
   while (behind_.Taken() < end) {
     behind_.MoveTo(text_, end);
     WriteOutSometimes();
   }
 }
+
+inline bool JsonForm::NextResolved() { return haveResolved_ || (!resolved_.Empty() && ReadResolved()); }
 
 void JsonForm::WriteFinalRefs(bool all) {
   // Every token told before this one has been acted on: what left the PendingQueue is final.
@@ -177,9 +179,7 @@ void JsonForm::Resolve() {
   held_.swap(still);
 }
 
-bool JsonForm::NextResolved() {
-  if (haveResolved_) return true;
-  if (resolved_.Empty()) return false;
+bool JsonForm::ReadResolved() {
   resolvedBytes_.clear();
   resolved_.Take(resolvedBytes_, kResolvedSize);
   std::memcpy(&nextResolved_.at, resolvedBytes_.data(), sizeof nextResolved_.at);
@@ -188,19 +188,27 @@ bool JsonForm::NextResolved() {
   return true;
 }
 
-void JsonForm::PutRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
-                      int32_t includeLine, bool held, HeldMark mark) {
+// Inlined with WriteRef into the places that tell references: as calls they took the JSON
+// of cp936.pas from 277 to 315 M instructions.
+[[gnu::always_inline]] inline void JsonForm::PutRef(const FileRef& ref, int32_t slot, std::string_view spelling,
+                                                    int32_t column, int32_t includeFile, int32_t includeLine, bool held,
+                                                    HeldMark mark) {
   if (!held && held_.empty()) return WriteRef(ref, slot, spelling, column, includeFile, includeLine);
+  WaitRef(ref, slot, spelling, column, includeFile, includeLine, held, mark);
+}
+
+void JsonForm::WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                       int32_t includeLine, bool held, HeldMark mark) {
   size_t start = text_.size();
-  AppendRef(ref, slot, spelling, column, includeFile, includeLine);
+  size_t field = AppendRef(ref, slot, spelling, column, includeFile, includeLine);
   ++referenceCount_;
   if (held) {
     // The record waits without its mark field, which stands before the include place and
-    // the record's end (a JSON string holds no '","mark":"' unescaped).
-    std::string_view record = text_.View().substr(start);
-    size_t field = record.rfind(kMarkField);
-    size_t fieldEnd = record.find('"', field + kMarkField.size()) + 1;
-    behind_.Append(record.substr(0, field));
+    // the record's end.
+    std::string_view record = text_.View();
+    const MarkTail& tail = kMarkTails[static_cast<int>(ref.mark)];
+    size_t fieldEnd = field + tail.size - kRecordEnd.size();
+    behind_.Append(record.substr(start, field - start));
     mark.at = behind_.Appended();
     behind_.Append(record.substr(fieldEnd));
     text_.Truncate(start);
@@ -328,8 +336,15 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   return {fields_.data(), fieldsSize_};
 }
 
-[[gnu::always_inline]] inline void JsonForm::AppendRef(const FileRef& node, int32_t slot, std::string_view spelling,
-                                                       int32_t column, int32_t includeFile, int32_t includeLine) {
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling,
+                                                      int32_t column, int32_t includeFile, int32_t includeLine) {
+  AppendRef(ref, slot, spelling, column, includeFile, includeLine);
+  ++referenceCount_;
+  WriteOutSometimes();
+}
+
+[[gnu::always_inline]] inline size_t JsonForm::AppendRef(const FileRef& node, int32_t slot, std::string_view spelling,
+                                                         int32_t column, int32_t includeFile, int32_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
   // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
@@ -355,6 +370,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   p += line.size();
   p = PutDecimal(p, static_cast<uint32_t>(column));
   std::memcpy(p, tail.text, sizeof tail.text);
+  size_t markField = static_cast<size_t>(p - t.data());
   if (includeFile == 0) {
     t.Advance(p + tail.size);
   } else {
@@ -362,6 +378,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
     AppendIncludePlace(includeFile, includeLine);
     t.append(kRecordEnd);
   }
+  return markField;
 }
 
 void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) {

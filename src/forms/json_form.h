@@ -51,16 +51,16 @@ class JsonForm : public FormBase {
   /// may still change (then `node` or `fileRef` is the reference).
   void PutRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
               int32_t includeLine, bool held, HeldMark mark);
+  /// PutRef for a record that waits.
+  void WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+               int32_t includeLine, bool held, HeldMark mark);
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
   void WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column,
-                int32_t includeFile, int32_t includeLine) {
-    AppendRef(ref, slot, spelling, column, includeFile, includeLine);
-    ++referenceCount_;
-    WriteOutSometimes();
-  }
-  /// The record of WriteRef, appended to the form's text.
-  void AppendRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                int32_t includeFile, int32_t includeLine);
+  /// The record of WriteRef, appended to the form's text; the place in it where its mark
+  /// field begins.
+  size_t AppendRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
                  int32_t includeLine);
   /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
   void OnListedName(const Token& token);
@@ -97,6 +97,7 @@ class JsonForm : public FormBase {
   static constexpr size_t kResolvedSize = sizeof(uint64_t) + 1;
   /// The first of resolved_, read into nextResolved_; false when there is none.
   bool NextResolved();
+  bool ReadResolved();
   SpillQueue resolved_{run_.sys.files, FormName()};
   ResolvedMark nextResolved_{};
   bool haveResolved_ = false;

@@ -6,17 +6,13 @@
 
 namespace vinta {
 
-void SpillQueue::Append(std::string_view bytes) {
+void SpillQueue::AppendBeyond(std::string_view bytes) {
   appended_ += bytes.size();
   if (inFile_ == 0 && tailHead_ == tail_.size()) {
     tail_.clear();
     tailHead_ = 0;
-    if (head_ == memory_.size()) {
-      memory_.clear();
-      head_ = 0;
-    }
-    if (memory_.size() + bytes.size() > kMemoryBytes && head_ > 0) {
-      memory_.erase(0, head_);
+    if (head_ > 0) {
+      memory_.DropFront(head_);
       head_ = 0;
     }
     if (memory_.size() + bytes.size() <= kMemoryBytes) {
@@ -43,7 +39,7 @@ void SpillQueue::WriteTail() {
   tailHead_ = 0;
 }
 
-void SpillQueue::MoveTo(FormText& out, uint64_t end) {
+void SpillQueue::MoveBeyond(FormText& out, uint64_t end) {
   auto count = static_cast<size_t>(std::min<uint64_t>(end - std::min(end, taken_), kMemoryBytes));
   if (head_ == memory_.size() && inFile_ > 0) Refill();
   size_t fromMemory = std::min(count, memory_.size() - head_);
@@ -63,13 +59,15 @@ void SpillQueue::Refill() {
   // The file is read back in large pieces, as it was written: a read a record made the
   // page of 3 million failed includes twice as slow.
   auto size = static_cast<size_t>(std::min<uint64_t>(inFile_, kMemoryBytes));
-  memory_.resize(size);
+  memory_.clear();
+  head_ = 0;
+  char* place = memory_.Room(size);
   for (size_t done = 0; done < size;) {
-    long read = file_->Read(memory_.data() + done, size - done);
+    long read = file_->Read(place + done, size - done);
     if (read <= 0) RaiseFileFault(kReadError, name_, "read error");
     done += static_cast<size_t>(read);
   }
-  head_ = 0;
+  memory_.Advance(place + size);
   inFile_ -= size;
 }
 
