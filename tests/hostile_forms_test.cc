@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ struct MemoryCase {
   const char* form;
   std::function<std::string()> source;
   const char* expected;  // a text of the form that shows its end was written from it
+  std::function<std::string()> include = {};  // big.inc, when the source includes it
 };
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.label; }
 
 // The address space that every row's run gets: the listing runs of these sources fit in
 // less than half of it; holding what they wait for took 40 MB to 200 MB.
@@ -44,6 +48,7 @@ class HostileMemory : public Scratch, public testing::WithParamInterface<MemoryC
 TEST_P(HostileMemory, TheFormIsWrittenWithinALimitFarBelowWhatWaitingTook) {
   const MemoryCase& c = GetParam();
   WriteFile(Path("hostile.pas"), c.source());
+  if (c.include) WriteFile(Path("big.inc"), c.include());
   Launch launch;
 #if !defined(__SANITIZE_ADDRESS__)
   // The sanitizers reserve terabytes of address space: there the rows run unbounded.
@@ -78,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"NamesThatNeverEndHtml", "TURBO", "HTML",
                    [] { return "begin\n" + Repeated("x y z a b c d e f g\n", 60000) + "end.\n"; },
                    "<li><a href=\"#L60001\">Line 60001</a>: <samp> constant maxq too small </samp></li>"},
+        // The directive's line waits for the names behind the directive while its include
+        // file is listed: past the bound it is written as far as it is painted.
+        MemoryCase{"IncludeBehindADirectiveWithNamesAfterIt", "FPC", "HTML",
+                   [] { return std::string("program P;\nbegin {$I big.inc} X := 1;\nend.\n"); },
+                   "<a id=\"F2-L300000\" href=\"#F2-L300000\">2:300000</a>  \n",
+                   [] { return Repeated("\n", 300000); }},
         MemoryCase{"IncludesBehindAHeldName", "FPC", "JSON",
                    [] { return "begin x\n" + Repeated("{$I n}\n", 300000) + "end.\n"; },
                    "{\"type\":\"diagnostic\",\"kind\":\"include\",\"file\":1,\"line\":300001,"
@@ -90,6 +101,8 @@ struct NameCase {
   std::vector<std::string> html;  // texts the page holds
   std::vector<std::string> json;  // "name spelling" of each ref record
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.label; }
 
 /// The values of every id attribute of `html` that stand more than once.
 std::vector<std::string> RepeatedIds(const std::string& html) {
