@@ -36,6 +36,13 @@ class JsonForm : public FormBase {
     uint64_t at;
   };
 
+  /// The mark of a reference behind the first of held_ that is final already.
+  struct ResolvedMark {
+    uint64_t at;
+    RefMark mark;
+  };
+  static constexpr size_t kResolvedSize = sizeof(uint64_t) + 1;
+
   /// The reference that `token`, an identifier, makes: written, or kept waiting.
   void OnReference(const Token& token);
   /// `spelling`, read by `code`, as the inside of a JSON string, in escaped_.
@@ -43,12 +50,20 @@ class JsonForm : public FormBase {
   /// Writes the records that wait, up to the first reference whose mark a colon may still
   /// change, or all of them.
   void WriteFinalRefs(bool all = false);
+  /// Dialects 1 to 5: takes the references of held_ behind its first whose marks are final
+  /// by now to resolved_, in the order of their places, so that held_ holds at most what
+  /// the PendingQueue holds (a full queue lets go of its last reference whenever a name
+  /// comes, while its first stay).
+  void Resolve();
+  /// The first of resolved_ in nextResolved_; false when there is none.
+  bool NextResolved();
+  bool ReadResolved();
   /// Moves what waits in behind_ up to `end` to the form's text.
   void MoveBehind(uint64_t end);
   /// The record written from `start` on waits when references before it wait.
   void WaitBehindRefs(size_t start);
   /// The record of a reference, at once or behind those that wait; `held` when its own mark
-  /// may still change (then `node` or `fileRef` is the reference).
+  /// may still change, `mark` naming the reference.
   void PutRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
               int32_t includeLine, bool held, HeldMark mark);
   /// PutRef for a record that waits.
@@ -85,19 +100,8 @@ class JsonForm : public FormBase {
   // The references whose marks may still change, oldest first, and the records behind the
   // oldest of them, which wait for it.
   std::deque<HeldMark> held_;
-  /// Dialects 1 to 5: the references of held_ behind its first whose marks are final by
-  /// now, in the order of their places, each a ResolvedMark in resolved_, so that held_
-  /// holds at most what the PendingQueue holds (a full queue lets go of its last
-  /// reference whenever a name comes, while its first stay).
-  void Resolve();
-  struct ResolvedMark {
-    uint64_t at;
-    RefMark mark;
-  };
-  static constexpr size_t kResolvedSize = sizeof(uint64_t) + 1;
-  /// The first of resolved_, read into nextResolved_; false when there is none.
-  bool NextResolved();
-  bool ReadResolved();
+  // Dialects 1 to 5: the marks of references taken from held_, in the order of their
+  // places, a ResolvedMark each (kResolvedSize bytes), and the first of them once read.
   SpillQueue resolved_{run_.sys.files, FormName()};
   ResolvedMark nextResolved_{};
   bool haveResolved_ = false;
