@@ -331,7 +331,7 @@ void HtmlForm::WriteLines(bool all) {
   while (waitingCount_ > keep) WriteOldest();
 }
 
-inline void HtmlForm::WriteOldest() {
+void HtmlForm::WriteOldest() {
   WaitingLine& line = WaitingAt(0);
   WriteLine(line);
   waitingBytes_ -= line.text.size;
