@@ -5,7 +5,10 @@
 # `cat -n` with its output thrown away is timed too, for comparison. For each input it
 # prints the median wall time of RUNS runs, MB/s, instructions and peak memory, the ratios
 # vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. The
-# HTML and JSON forms of each run are timed beside the listing run, and headless Chromium's
+# HTML and JSON forms of each run are timed beside the listing run, their peak memory is
+# set beside its own on those inputs and on generated ones that make a form wait (millions
+# of blank lines, a comment over millions of lines, failed includes, names without an end),
+# and headless Chromium's
 # first screenshot of the HTML page of the largest inputs where Chromium is installed. It
 # measures; it exits 0 whatever the figures.
 #
@@ -385,6 +388,62 @@ if [ "$quick" -eq 0 ]; then
   echo "  whole corpus: HTML $(ratio "${corpus_us[html]}" "${corpus_us[vinta]}")x," \
        "JSON $(ratio "${corpus_us[json]}" "${corpus_us[vinta]}")x the listing runs"
 fi
+
+# ---- the memory of the forms on sources that make them wait --------------------------------
+
+# Peak memory of the HTML and JSON runs beside the listing run's, on generated sources whose
+# tokens stand far apart and on the corpus inputs above. The bound: a form's peak at most
+# twice the listing run's and 4 MB more.
+echo "bench: the memory of the forms" >&2
+yes '' | head -n 2000000 > "$work/blank-lines.pas"
+{ echo "program P; {"; yes x | head -n 2000000; echo "} begin end."; } > "$work/long-comment.pas"
+yes '{$IFDEF X}' | head -n 3000000 > "$work/ifdef-lines.pas"
+{ echo "begin"; yes "x y z a b c d e f g" | head -n 300000; echo "end."; } > "$work/names-no-end.pas"
+memory_inputs=("$work/blank-lines.pas:TURBO" "$work/blank-lines.pas:FPC" "$work/long-comment.pas:TURBO"
+  "$work/long-comment.pas:FPC" "$work/ifdef-lines.pas:TURBO" "$work/names-no-end.pas:TURBO"
+  "$work/names-no-end.pas:FPC")
+# Prints the peak resident memory in KB of vinta on $1 in dialect $2 with the options $3...
+dialect_peak() {
+  local file="$1" dialect="$2"
+  shift 2
+  if [ "$meter" = gnu-time ]; then
+    /usr/bin/time -f %M -o "$work/mem.txt" "$vinta" "$file" "$work/form.out" -PASCAL:"$dialect" "$@" \
+      </dev/null >/dev/null 2>&1
+    tail -n 1 "$work/mem.txt"
+  else
+    echo "-"
+  fi
+  rm -f "$work/form.out" "$work/mem.txt"
+}
+bound_verdict() {  # $1 form peak, $2 listing peak
+  awk -v f="$1" -v l="$2" 'BEGIN { if (f == "-" || l == "-") print "n/a";
+    else print (f + 0 <= 2 * l + 4096 ? "PASS" : "MISS") }'
+}
+declare -A memory_peak
+for entry in "${memory_inputs[@]}"; do
+  file="${entry%:*}"
+  dialect="${entry##*:}"
+  for form in LISTING HTML JSON; do
+    memory_peak[$entry,$form]=$(dialect_peak "$file" "$dialect" -FORMAT:$form)
+  done
+done
+echo
+echo "the memory of the forms (peak KB by $meter) beside the listing run; bound: at most 2x the"
+echo "listing's + 4096 KB"
+printf "  %-20s %-7s %10s %10s %10s %8s %8s\n" input dialect listing HTML JSON "HTML" "JSON"
+for entry in "${memory_inputs[@]}"; do
+  listing_kb=${memory_peak[$entry,LISTING]}
+  printf "  %-20s %-7s %10s %10s %10s %8s %8s\n" "$(basename "${entry%:*}")" "${entry##*:}" "$listing_kb" \
+    "${memory_peak[$entry,HTML]}" "${memory_peak[$entry,JSON]}" \
+    "$(bound_verdict "${memory_peak[$entry,HTML]}" "$listing_kb")" \
+    "$(bound_verdict "${memory_peak[$entry,JSON]}" "$listing_kb")"
+done
+for label in "${labels[@]}"; do
+  printf "  %-20s %-7s %10s %10s %10s %8s %8s\n" "$label" TURBO "${peak[$label,vinta]}" "${peak[$label,html]}" \
+    "${peak[$label,json]}" "$(bound_verdict "${peak[$label,html]}" "${peak[$label,vinta]}")" \
+    "$(bound_verdict "${peak[$label,json]}" "${peak[$label,vinta]}")"
+done
+rm -f "$work/blank-lines.pas" "$work/long-comment.pas" "$work/ifdef-lines.pas" "$work/names-no-end.pas"
 
 # ---- the HTML page in a browser -----------------------------------------------------------
 

@@ -21,7 +21,7 @@ constexpr std::array<bool, 256> kNameChars = [] {
 }  // namespace
 
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
-    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), out_(target, name),
+    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), name_(name), out_(target, name),
       otherCode_(objectPascal_ ? LineCode::Windows1252 : LineCode::CodePage) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
   if (objectPascal_) open_.push_back(OpenText{1, 0, {}, 0});
@@ -65,11 +65,21 @@ const std::string& FormBase::EntryName(int32_t slot) {
   if (place >= entryNames_.size()) entryNames_.resize(std::max(static_cast<size_t>(kTableSlots), place + place / 2 + 1));
   std::string& name = entryNames_[place];
   if (!name.empty()) return name;
+  std::string bytes = EntryBytes(slot);
+  // A name holds no character that JSON escapes: only bytes above 127 change, to UTF-8.
   if (objectPascal_) {
-    std::string lower = run_.names.Key(slot);
-    for (char& c : lower) c = AsciiLower(c);
-    // A name holds no character that JSON escapes: only bytes above 127 change, to UTF-8.
-    AppendJson(name, lower, TextCode(lower));
+    AppendJson(name, bytes, TextCode(bytes));
+  } else {
+    name = std::move(bytes);
+  }
+  return name;
+}
+
+std::string FormBase::EntryBytes(int32_t slot) const {
+  std::string name;
+  if (objectPascal_) {
+    name = run_.names.Key(slot);
+    for (char& c : name) c = AsciiLower(c);
     return name;
   }
   const SymbolEntry& entry = run_.table.Entry(slot);
@@ -81,8 +91,7 @@ const std::string& FormBase::EntryName(int32_t slot) {
   // Numbers stand right-aligned in their key, names left-aligned.
   size_t first = name.find_first_not_of(' ');
   size_t last = name.find_last_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-  return name;
+  return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
 }
 
 int32_t FormBase::TokenEnd(const Token& token) const {

@@ -48,10 +48,14 @@ class FormBase : public FormWriter {
     if (text_.size() >= kTextChunk) WriteOut();
   }
   void WriteOut();
+  /// The name of the form's file, as a fault names it.
+  const std::string& FormName() const { return name_; }
 
   /// The index's text of the identifier in `slot`: its name in small letters, without the
   /// blanks that pad it.
   const std::string& EntryName(int32_t slot);
+  /// The bytes of that name: the key in small letters, read by TextCode.
+  std::string EntryBytes(int32_t slot) const;
   bool IsIdentifier(int32_t slot) const {
     if (objectPascal_) return slot >= 0 && run_.names.Entry(slot).kind == SymbolKind::Identifier;
     return slot >= 0 && run_.table.Entry(slot).kind == SymbolKind::Identifier;
@@ -75,7 +79,8 @@ class FormBase : public FormWriter {
   void ForEachKeyword(Visit&& visit) const;
   /// The lines of the source.
   int32_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
-  /// How `text`, not a line of a file, is read: as the lines of the dialect are.
+  /// How `text`, not a whole line (a name, a title, a path), is read by its own bytes: as
+  /// the lines of the dialect are. A name has this one reading wherever it stands.
   LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
   /// `text`, not a line of a file, escaped for the page or for a record.
   void AppendHtmlText(FormText& t, std::string_view text) const { AppendHtml(t, text, TextCode(text)); }
@@ -154,6 +159,7 @@ class FormBase : public FormWriter {
   /// The identifiers of FPC and DELPHI in the order of the index, sorted once asked for.
   const std::vector<int32_t>& SortedNames();
 
+  std::string name_;
   TextWriter out_;
   const LineCode otherCode_;  // of a line that is not UTF-8
   std::vector<std::string> entryNames_;

@@ -106,6 +106,11 @@ class FormText {
   bool empty() const { return size_ == 0; }
   const char* data() const { return data_.get(); }
   std::string_view View() const { return {data_.get(), size_}; }
+  /// Drops the first `count` bytes.
+  void DropFront(size_t count) {
+    if (count < size_) std::memmove(data_.get(), data_.get() + count, size_ - count);
+    size_ = count < size_ ? size_ - count : 0;
+  }
   /// Drops everything from `size` on.
   void Truncate(size_t size) { size_ = size < size_ ? size : size_; }
   void clear() { size_ = 0; }

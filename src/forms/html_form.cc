@@ -96,7 +96,7 @@ HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
   return &WaitingAt(static_cast<size_t>(number - oldest));
 }
 
-HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number) {
+HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number, std::string_view text) {
   if (waitingCount_ == ring_.size()) {
     // Full: the waiting lines move to the front of a ring twice as large.
     std::vector<WaitingLine> larger(2 * ring_.size());
@@ -110,14 +110,42 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number) {
   line.page = run_.state.pageNumber;
   line.spans.clear();
   line.diagnostics.clear();
+  line.text.assign(text);
+  waitingBytes_ += text.size();
   return line;
+}
+
+void HtmlForm::Settle(size_t depth, int32_t file, int32_t line) {
+  if (run_.state.openToken.line != 0) PaintOpenToken(depth, file);
+  if (objectPascal_) {
+    WriteCompleteLines(depth, file, line);
+  } else {
+    // Tokens begin on a later line than the waiting ones, or the token being read, whose
+    // lines are painted, covers them.
+    WriteLines(true);
+  }
+  while (waitingCount_ > kMostWaiting / 2 || waitingBytes_ > kMostWaitingBytes / 2) WriteOldest();
+}
+
+void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
+  const Token& open = run_.state.openToken;
+  // A "$" name is painted on its first line when it ends.
+  if (open.kind == TokenKind::Name) return;
+  Style style = open.kind == TokenKind::Comment ? Style::Comment : Style::String;
+  for (size_t i = 0; i < waitingCount_; ++i) {
+    const WaitingLine& waiting = WaitingAt(i);
+    int32_t line = objectPascal_ ? waiting.fileLine : waiting.number;
+    bool inFile = !objectPascal_ || (waiting.file == file && waiting.depth == depth && !waiting.numberText.empty());
+    if (!inFile || line < open.line) continue;
+    Paint(waiting.number, line == open.line ? open.first : 1, kLineEnd, style);
+  }
 }
 
 void HtmlForm::OnSourceLine() {
   const RunState& s = run_.state;
-  WaitingLine& line = NewWaitingLine(s.lineNumber);
+  if (RingFull()) Settle(0, 1, s.lineNumber);
+  WaitingLine& line = NewWaitingLine(s.lineNumber, HeldText(s.sourceLine));
   line.numberText.assign(s.listedNumber.Shown());
-  line.text.assign(HeldText(s.sourceLine));
 }
 
 void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
@@ -126,11 +154,11 @@ void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
   open_[depth].listed = ++listed_;
   auto index = static_cast<size_t>(file);
   if (index >= anchoredLines_.size()) anchoredLines_.resize(index + 1);
-  WaitingLine& waiting = NewWaitingLine(listed_);
+  if (RingFull()) Settle(depth, file, line);
+  WaitingLine& waiting = NewWaitingLine(listed_, text);
   std::string label = FileLineText(file, line);
   waiting.numberText.assign(static_cast<size_t>(std::max(kLineNumberWidth - static_cast<int>(label.size()), 0)), ' ');
   waiting.numberText += label;
-  waiting.text.assign(text);
   waiting.file = file;
   waiting.fileLine = line;
   waiting.depth = depth;
@@ -149,10 +177,11 @@ void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
       WriteCompleteLines(open_.size() - 1, fromFile, fromLine + 1);
     }
   }
+  // The directive's line waits for the names behind the directive.
+  if (RingFull()) Settle(open_.size() - 1, fromFile, fromLine);
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
-  WaitingLine& waiting = NewWaitingLine(++listed_);
+  WaitingLine& waiting = NewWaitingLine(++listed_, path);
   waiting.numberText.clear();
-  waiting.text.assign(path);
   waiting.file = number;
   waiting.fileLine = 0;
   waiting.depth = open_.size() - 1;
@@ -211,10 +240,19 @@ void HtmlForm::OnListedToken(const Token& token) {
 std::string_view HtmlForm::LinkOpening(int32_t slot) {
   // A name of FPC or DELPHI may begin with "&".
   return linkOpenings_.Get(slot, [this, slot](FormText& t) {
-    t.append("<a href=\"#i-");
-    AppendHtml(t, EntryName(slot), LineCode::Utf8);
+    t.append("<a href=\"#");
+    AppendEntryId(t, slot);
     t.append("\">");
   });
+}
+
+void HtmlForm::AppendEntryId(FormText& t, int32_t slot) const {
+  // Names read in the code page stand apart from those in UTF-8: "\xE9" is no "\xC3\xA9".
+  std::string bytes = EntryBytes(slot);
+  LineCode code = TextCode(bytes);
+  bool unicode = code == LineCode::Ascii || code == LineCode::Utf8;
+  t.append(unicode ? std::string_view("i-") : std::string_view("i~"));
+  AppendHtmlName(t, bytes, code);
 }
 
 inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
@@ -280,7 +318,9 @@ void HtmlForm::OnToken(const Token& token) {
 }
 
 void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int32_t line, std::string_view text) {
-  diagnostics_.push_back(Diagnostic{line, std::string(text), file});
+  DiagnosticHead head{file, line, static_cast<uint32_t>(text.size())};
+  diagnostics_.Append(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
+  diagnostics_.Append(text);
   ++diagnosticCount_;
   WaitingLine* waiting = objectPascal_ ? WaitingOf(file, line) : Waiting(line);
   if (waiting != nullptr) waiting->diagnostics.emplace_back(text);
@@ -292,7 +332,10 @@ void HtmlForm::WriteLines(bool all) {
 }
 
 void HtmlForm::WriteOldest() {
-  WriteLine(WaitingAt(0));
+  WaitingLine& line = WaitingAt(0);
+  WriteLine(line);
+  waitingBytes_ -= line.text.size;
+  if (line.text.bytes.size() > kKeptRoom) std::vector<char>().swap(line.text.bytes);
   oldest_ = (oldest_ + 1) & ringMask_;
   --waitingCount_;
   WriteOutSometimes();
@@ -384,8 +427,9 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
           AppendLink(gap, span.slot, part);
           continue;
         }
+        // A name is read by its own bytes, as in the index, whatever the rest of its line.
         t.Pieces({gap, LinkOpening(span.slot)});
-        AppendHtml(t, part, code);
+        AppendHtml(t, part, TextCode(part));
         t.append("</a>");
         continue;
       case Style::Reserved:
@@ -443,8 +487,8 @@ void HtmlForm::WriteIndex() {
     if (inBlock == 0) t.append("<div class=\"blk\"><dl class=\"index\">\n");
     // A name of FPC or DELPHI may begin with "&".
     const std::string& name = EntryName(e);
-    t.append("<dt id=\"i-");
-    AppendHtml(t, name, LineCode::Utf8);
+    t.append("<dt id=\"");
+    AppendEntryId(t, e);
     t.append("\">");
     AppendHtml(t, name, LineCode::Utf8);
     t.append("</dt><dd class=\"refs\">");
@@ -541,7 +585,6 @@ void HtmlForm::WriteKeywords() {
 
 void HtmlForm::WriteSummary() {
   FormText& t = text_;
-  const RunState& s = run_.state;
   int32_t names = 0;
   ForEachEntry([&names](int32_t) { ++names; });
   t.append("<section id=\"summary\" aria-labelledby=\"summary-h\">\n<h2 id=\"summary-h\">Summary</h2>\n");
@@ -571,23 +614,36 @@ void HtmlForm::WriteSummary() {
     t.append("</td></tr>\n");
   }
   t.append("</tbody>\n</table>\n<h3>Diagnostics</h3>\n");
-  if (diagnostics_.empty()) t.append("<p>None.</p>\n");
-  if (!diagnostics_.empty()) t.append("<ul>\n");
-  for (const Diagnostic& diagnostic : diagnostics_) {
+  if (diagnosticCount_ == 0) t.append("<p>None.</p>\n");
+  if (diagnosticCount_ != 0) WriteDiagnostics();
+  t.append("</section>\n");
+}
+
+void HtmlForm::WriteDiagnostics() {
+  FormText& t = text_;
+  t.append("<ul>\n");
+  FormText read;
+  while (!diagnostics_.Empty()) {
+    read.clear();
+    diagnostics_.Take(read, sizeof(DiagnosticHead));
+    DiagnosticHead head;
+    std::memcpy(&head, read.data(), sizeof head);
+    read.clear();
+    diagnostics_.Take(read, head.size);
     t.append("<li>");
-    auto file = static_cast<size_t>(diagnostic.file);
-    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : s.lineNumber;
-    bool listed = diagnostic.line >= 1 && diagnostic.line <= lines;
-    if (listed) AppendLineLink(diagnostic.line, diagnostic.file);
+    auto file = static_cast<size_t>(head.file);
+    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
+    bool listed = head.line >= 1 && head.line <= lines;
+    if (listed) AppendLineLink(head.line, head.file);
     t.append("Line ");
-    t.append(FileLineText(diagnostic.file, diagnostic.line));
+    t.append(FileLineText(head.file, head.line));
     if (listed) t.append("</a>");
     t.append(": <samp>");
-    AppendHtmlText(t, diagnostic.text);
+    AppendHtmlText(t, read.View());
     t.append("</samp></li>\n");
+    WriteOutSometimes();
   }
-  if (!diagnostics_.empty()) t.append("</ul>\n");
-  t.append("</section>\n");
+  t.append("</ul>\n");
 }
 
 void HtmlForm::End() {

@@ -11,6 +11,7 @@
 
 #include "forms/form_base.h"
 #include "forms/slot_texts.h"
+#include "forms/spill_queue.h"
 
 namespace vinta {
 
@@ -38,8 +39,9 @@ class HtmlForm : public FormBase {
   /// The text of a listed line, with room behind it so that any part of it may be copied
   /// in blocks (CopyBlocks).
   struct LineText {
-    // Lines of FPC and DELPHI are not cut: the room grows to the longest line met.
-    std::vector<char> bytes = std::vector<char>(kLineCapacity + kBlockSlack);
+    // Lines of FPC and DELPHI are not cut: the room grows to the longest line met, and a
+    // room above kKeptRoom goes when its line is written.
+    std::vector<char> bytes;
     size_t size = 0;
     void assign(std::string_view text) {
       if (text.size() + kBlockSlack > bytes.size()) bytes.resize(text.size() + kBlockSlack);
@@ -63,15 +65,33 @@ class HtmlForm : public FormBase {
     size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
     bool anchored = true;  // false for a file's line listed again: its anchor stands before
   };
-  struct Diagnostic {
+  /// A diagnostic of the summary as it waits in diagnostics_: the file, the line and the
+  /// size of its text, then the text.
+  struct DiagnosticHead {
+    int32_t file;
     int32_t line;
-    std::string text;
-    int32_t file = 1;
+    uint32_t size;
   };
+  /// The summary's item of each diagnostic, read back from diagnostics_.
+  void WriteDiagnostics();
 
   WaitingLine* Waiting(int32_t number);
-  /// A new waiting line numbered `number` at the end of the ring, on the current page.
-  WaitingLine& NewWaitingLine(int32_t number);
+  /// A new waiting line numbered `number` holding `text` at the end of the ring, on the
+  /// current page.
+  WaitingLine& NewWaitingLine(int32_t number, std::string_view text);
+  /// True when the ring holds as many lines or bytes as it may.
+  bool RingFull() const { return waitingCount_ >= kMostWaiting || waitingBytes_ >= kMostWaitingBytes; }
+  /// Called when the ring is full, before line `line` of file `file` at `depth` in the
+  /// chain of includes is listed (FPC and DELPHI): writes every waiting line that no token
+  /// can paint any more, the token being read painted over the lines it has covered; then,
+  /// should the ring still be more than half full (in FPC and DELPHI a directive's line
+  /// waits for the names behind the directive while its include file is listed), the
+  /// oldest lines as they are painted so far.
+  void Settle(size_t depth, int32_t file, int32_t line);
+  /// Paints the lines that the token being read covers so far: its first line from its
+  /// first place, the lines behind whole; in FPC and DELPHI the lines of file `file` at
+  /// `depth`.
+  void PaintOpenToken(size_t depth, int32_t file);
   /// FPC and DELPHI: the waiting line of line `line` of file `file`, the one listed last.
   WaitingLine* WaitingOf(int32_t file, int32_t line);
   /// FPC and DELPHI: paints the token, whose lines stand in its file's order.
@@ -100,7 +120,9 @@ class HtmlForm : public FormBase {
   void WriteSummary();
   void AppendLineLink(int32_t line, int32_t file = 1);
 
-  /// `<a href="#i-NAME">` for the identifier in `slot`.
+  /// The id of the index entry of the identifier in `slot`, one that no other name has.
+  void AppendEntryId(FormText& t, int32_t slot) const;
+  /// `<a href="#ID">` for the identifier in `slot`.
   std::string_view LinkOpening(int32_t slot);
   /// `gap`, then `name` linked to the index entry in `slot`.
   void AppendLink(std::string_view gap, int32_t slot, std::string_view name);
@@ -115,9 +137,18 @@ class HtmlForm : public FormBase {
   // to 602 M instructions for collation_zh_le.inc).
   WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & ringMask_]; }
   size_t ringMask_ = kFirstRing - 1;
+  // The bound of the ring, so that its memory never depends on how far apart two tokens
+  // stand (a comment or blank lines over millions of lines): lines and the bytes of their
+  // text.
+  static constexpr size_t kMostWaiting = size_t{1} << 13;
+  static constexpr size_t kMostWaitingBytes = size_t{4} << 20;
+  static constexpr size_t kKeptRoom = size_t{64} << 10;
+  size_t waitingBytes_ = 0;
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
-  std::vector<Diagnostic> diagnostics_;
+  // The summary comes last: its diagnostics wait, however many there are, without filling
+  // the memory (3 million failed includes took 570 MB held as strings).
+  SpillQueue diagnostics_{run_.sys.files, FormName()};
   // The digits of the line of the last index reference, in a block copied whole: an
   // entry's next reference mostly stands on the same line or the next. Written afresh each
   // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.

@@ -14,6 +14,7 @@ constexpr std::string_view kFileField = "\",\"file\":";
 constexpr std::string_view kLineField = ",\"line\":";
 constexpr std::string_view kColumnField = ",\"column\":";
 constexpr std::string_view kRecordEnd = "}\n";
+constexpr std::string_view kMarkField = ",\"mark\":\"";
 
 /// A ref record's mark field and its end, by RefMark, in a block that is copied whole.
 struct MarkTail {
@@ -22,7 +23,7 @@ struct MarkTail {
 };
 constexpr MarkTail MakeTail(std::string_view mark) {
   MarkTail tail{};
-  std::string_view parts[] = {",\"mark\":\"", mark, "\"", kRecordEnd};
+  std::string_view parts[] = {kMarkField, mark, "\"", kRecordEnd};
   for (std::string_view part : parts) {
     for (char c : part) tail.text[tail.size++] = c;
   }
@@ -89,7 +90,7 @@ void JsonForm::WriteFileRecord(int64_t number, const FormFile& file) {
 
 void JsonForm::OnIncludeOpened(std::string_view path) {
   FormBase::OnIncludeOpened(path);
-  if (!waiting_.empty()) WriteFinalRefs();
+  if (!held_.empty()) WriteFinalRefs();
   size_t start = text_.size();
   WriteFileRecord(static_cast<int64_t>(files_.size()), files_.back());
   WaitBehindRefs(start);
@@ -98,67 +99,130 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
 void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
   // A file opened again has a record at each opening, with the place of its directive.
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
-  if (!waiting_.empty()) WriteFinalRefs();
+  if (!held_.empty()) WriteFinalRefs();
   size_t start = text_.size();
   WriteFileRecord(number, FormFile{std::string(path), fromLine, 0, fromFile});
   WaitBehindRefs(start);
 }
 
 void JsonForm::WaitBehindRefs(size_t start) {
-  if (waiting_.empty()) return;
-  WaitingRef& record = waiting_.emplace_back(WaitingRef{nullptr, nullptr, -1, 0, 0, 0, 0, 0});
-  HoldText(record, text_.View().substr(start), {});
+  if (held_.empty()) return;
+  behind_.Append(text_.View().substr(start));
   text_.Truncate(start);
 }
 
-inline void JsonForm::HoldText(WaitingRef& ref, std::string_view first, std::string_view second) {
-  ref.textStart = static_cast<uint32_t>(heldText_.size());
-  ref.textSize = static_cast<uint32_t>(first.size() + second.size());
-  // With room behind for WriteRef's block of a spelling.
-  char* place = heldText_.Room(first.size() + second.size() + kLineSlack);
-  CopyPiece(place, first.data(), first.size());
-  CopyPiece(place + first.size(), second.data(), second.size());
-  heldText_.Advance(place + ref.textSize);
+bool JsonForm::MayChange(const FileRef* ref) const {
+  // The queue holds every name: a reference just made stands last, the oldest first.
+  const std::vector<FileRef*>& held = run_.state.heldRefs;
+  if (held.empty()) return false;
+  if (held.back() == ref || held.front() == ref) return true;
+  return std::find(held.begin(), held.end(), ref) != held.end();
 }
 
-void JsonForm::ReleaseText() {
-  // A record waits only behind one whose mark a colon may still change: the first record
-  // told after that mark is final finds none waiting, and the texts go.
-  if (waiting_.empty()) heldText_.clear();
-}
-
-bool JsonForm::MayChange(const WaitingRef& ref) const {
+bool JsonForm::MayChange(const RefNode* node) const {
   const RunState& s = run_.state;
-  if (ref.fileRef != nullptr) {
-    // The queue holds every name: a reference just made stands last, the oldest first.
-    const std::vector<FileRef*>& held = s.heldRefs;
-    if (held.empty()) return false;
-    if (held.back() == ref.fileRef || held.front() == ref.fileRef) return true;
-    return std::find(held.begin(), held.end(), ref.fileRef) != held.end();
-  }
-  const RefNode* node = ref.node;
   for (int i = 1; i <= s.pendingCount; ++i) {
     if (s.pendingRefs[static_cast<size_t>(i)] == node) return true;
   }
   return false;
 }
 
-void JsonForm::WriteFinalRefs() {
+inline void JsonForm::MoveBehind(uint64_t end) {
+  while (behind_.Taken() < end) {
+    behind_.MoveTo(text_, end);
+    WriteOutSometimes();
+  }
+}
+
+inline bool JsonForm::NextResolved() { return haveResolved_ || (!resolved_.Empty() && ReadResolved()); }
+
+void JsonForm::WriteFinalRefs(bool all) {
   // Every token told before this one has been acted on: what left the PendingQueue is final.
-  if (NoneHeld()) {
-    for (const WaitingRef& ref : waiting_) WriteRef(ref);
-    waiting_.clear();
-    return ReleaseText();
+  all = all || NoneHeld();
+  for (;;) {
+    bool resolved = NextResolved();
+    if (resolved && (held_.empty() || nextResolved_.at < held_.front().at)) {
+      MoveBehind(nextResolved_.at);
+      const MarkTail& tail = kMarkTails[static_cast<int>(nextResolved_.mark)];
+      text_.append(tail.text, tail.size - kRecordEnd.size());
+      haveResolved_ = false;
+      continue;
+    }
+    if (held_.empty()) break;
+    const HeldMark& front = held_.front();
+    if (!all && (objectPascal_ ? MayChange(front.fileRef) : MayChange(front.node))) break;
+    MoveBehind(front.at);
+    RefMark mark = objectPascal_ ? front.fileRef->mark : run_.table.RefOf(*front.node).mark;
+    const MarkTail& tail = kMarkTails[static_cast<int>(mark)];
+    text_.append(tail.text, tail.size - kRecordEnd.size());
+    held_.pop_front();
   }
-  while (!waiting_.empty() && !MayChange(waiting_.front())) {
-    WriteRef(waiting_.front());
-    waiting_.pop_front();
+  if (held_.empty() && !NextResolved()) return MoveBehind(behind_.Appended());
+  // FPC and DELPHI empty their queue all at once; the queue of the other dialects is short.
+  if (!objectPascal_ && held_.size() > 2 * static_cast<size_t>(maxq)) Resolve();
+}
+
+void JsonForm::Resolve() {
+  std::deque<HeldMark> still;
+  for (const HeldMark& held : held_) {
+    // Places go into resolved_ in their order; a later one waits in held_ as it is.
+    if (held.at <= lastResolved_ || MayChange(held.node) || &held == &held_.front()) {
+      still.push_back(held);
+      continue;
+    }
+    char record[kResolvedSize];
+    std::memcpy(record, &held.at, sizeof held.at);
+    record[sizeof held.at] = static_cast<char>(run_.table.RefOf(*held.node).mark);
+    resolved_.Append(std::string_view(record, kResolvedSize));
+    lastResolved_ = held.at;
   }
-  ReleaseText();
+  held_.swap(still);
+}
+
+bool JsonForm::ReadResolved() {
+  resolvedBytes_.clear();
+  resolved_.Take(resolvedBytes_, kResolvedSize);
+  std::memcpy(&nextResolved_.at, resolvedBytes_.data(), sizeof nextResolved_.at);
+  nextResolved_.mark = static_cast<RefMark>(resolvedBytes_.data()[sizeof nextResolved_.at]);
+  haveResolved_ = true;
+  return true;
+}
+
+// Inlined with WriteRef into the places that tell references: as calls they took the JSON
+// of cp936.pas from 277 to 315 M instructions.
+[[gnu::always_inline]] inline void JsonForm::PutRef(const FileRef& ref, int32_t slot, std::string_view spelling,
+                                                    int32_t column, int32_t includeFile, int32_t includeLine, bool held,
+                                                    HeldMark mark) {
+  if (!held && held_.empty()) return WriteRef(ref, slot, spelling, column, includeFile, includeLine);
+  WaitRef(ref, slot, spelling, column, includeFile, includeLine, held, mark);
+}
+
+void JsonForm::WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                       int32_t includeLine, bool held, HeldMark mark) {
+  size_t start = text_.size();
+  size_t field = AppendRef(ref, slot, spelling, column, includeFile, includeLine);
+  ++referenceCount_;
+  if (held) {
+    // The record waits without its mark field, which stands before the include place and
+    // the record's end.
+    std::string_view record = text_.View();
+    const MarkTail& tail = kMarkTails[static_cast<int>(ref.mark)];
+    size_t fieldEnd = field + tail.size - kRecordEnd.size();
+    // With nothing waiting before it the record's head stays in the form's text, where its
+    // mark field will follow it: nothing else is written there while a record waits. Moved
+    // out and back, the JSON of the compiler sources took 348 M instructions, so 341 M.
+    if (!held_.empty()) behind_.Append(record.substr(start, field - start));
+    mark.at = behind_.Appended();
+    behind_.Append(record.substr(fieldEnd));
+    text_.Truncate(held_.empty() ? field : start);
+    held_.push_back(mark);
+    return;
+  }
+  WaitBehindRefs(start);
 }
 
 void JsonForm::OnToken(const Token& token) {
-  if (!waiting_.empty()) WriteFinalRefs();
+  if (!held_.empty()) WriteFinalRefs();
   if (token.kind != TokenKind::Name) return;
   if (token.slot < 0) return TellOverflowOnce();
   if (!IsIdentifier(token.slot)) return;
@@ -186,21 +250,27 @@ void JsonForm::OnReference(const Token& token) {
   // each spelling: 653 to 597 M instructions for the JSON of collation_zh_le.inc); a "$" name
   // may run on over any bytes of its line.
   const LineCode code = TokenLineCode(include, line);
-  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, code);
+  // A spelling is read by its own bytes, as the index's name is; its column by its line's.
+  if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, TextCode(name));
   const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int32_t includeLine = include ? files_.back().lines : 0;
+  if (dollarAlone) {
+    dollarSpelling_.clear();
+    dollarSpelling_.Pieces({"$", name});
+    dollarSpelling_.Room(kLineSlack);  // for WriteRef's block of a spelling
+    name = dollarSpelling_.View();
+  }
   // A reference that no colon can mark any more is written at once when none waits.
   const RunState& s = run_.state;
   bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
-  if (waiting_.empty() && !holdable && !dollarAlone) {
-    Ref made = run_.table.RefOf(node);
-    return WriteRef(FileRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine);
-  }
-  WaitingRef& ref =
-      waiting_.emplace_back(WaitingRef{&node, nullptr, token.slot, column, includeFile, includeLine, 0, 0});
-  HoldText(ref, dollarAlone ? "$" : "", name);
+  Ref made = run_.table.RefOf(node);
+  HeldMark mark;
+  mark.node = &node;
+  // The scanner holds the reference once it is told: one that may be held waits for the
+  // next token, which finds whether it is.
+  PutRef(FileRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine, holdable, mark);
 }
 
 void JsonForm::OnListedName(const Token& token) {
@@ -209,12 +279,12 @@ void JsonForm::OnListedName(const Token& token) {
   auto first = static_cast<size_t>(token.first - 1);
   std::string_view name = line.substr(std::min(first, line.size()), static_cast<size_t>(token.last - token.first + 1));
   LineCode code = LineCodeAt(token.file, token.line, line);
-  if (!IsNameSpelling(name)) name = Escaped(name, code);
+  if (!IsNameSpelling(name)) name = Escaped(name, TextCode(name));
   const FileRef* made = run_.names.Entry(token.slot).next - 1;
   int32_t column = ColumnOf(line, token.first, code);
-  WaitingRef ref{nullptr, made, token.slot, column, 0, 0, 0, 0};
-  if (waiting_.empty() && !MayChange(ref)) return WriteRef(*made, token.slot, name, column, 0, 0);
-  HoldText(waiting_.emplace_back(ref), "", name);
+  HeldMark mark;
+  mark.fileRef = made;
+  PutRef(*made, token.slot, name, column, 0, 0, MayChange(made), mark);
 }
 
 std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
@@ -269,8 +339,15 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   return {fields_.data(), fieldsSize_};
 }
 
-[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spelling, int32_t column,
-                        int32_t includeFile, int32_t includeLine) {
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling,
+                                                      int32_t column, int32_t includeFile, int32_t includeLine) {
+  AppendRef(ref, slot, spelling, column, includeFile, includeLine);
+  ++referenceCount_;
+  WriteOutSometimes();
+}
+
+[[gnu::always_inline]] inline size_t JsonForm::AppendRef(const FileRef& node, int32_t slot, std::string_view spelling,
+                                                         int32_t column, int32_t includeFile, int32_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
   // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
@@ -296,6 +373,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   p += line.size();
   p = PutDecimal(p, static_cast<uint32_t>(column));
   std::memcpy(p, tail.text, sizeof tail.text);
+  size_t markField = static_cast<size_t>(p - t.data());
   if (includeFile == 0) {
     t.Advance(p + tail.size);
   } else {
@@ -303,13 +381,12 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
     AppendIncludePlace(includeFile, includeLine);
     t.append(kRecordEnd);
   }
-  ++referenceCount_;
-  WriteOutSometimes();
+  return markField;
 }
 
 void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) {
   // A reference made before the report comes before it.
-  if (!waiting_.empty()) WriteFinalRefs();
+  if (!held_.empty()) WriteFinalRefs();
   FormText& t = text_;
   size_t start = t.size();
   t.append("{\"type\":\"diagnostic\",\"kind\":\"");
@@ -328,9 +405,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std
 }
 
 void JsonForm::End() {
-  for (const WaitingRef& ref : waiting_) WriteRef(ref);
-  waiting_.clear();
-  ReleaseText();
+  WriteFinalRefs(true);
   FormText& t = text_;
   if (run_.settings.keywordStats) {
     ForEachKeyword([&t](std::string_view name, int32_t count) {

@@ -9,6 +9,7 @@
 
 #include "forms/form_base.h"
 #include "forms/slot_texts.h"
+#include "forms/spill_queue.h"
 
 namespace vinta {
 
@@ -25,50 +26,62 @@ class JsonForm : public FormBase {
   void End() override;
 
  private:
-  /// A record that waits for the mark of a reference before it to be final: a reference,
-  /// whose own mark may still change, or with neither node a record written already.
-  struct WaitingRef {
-    const RefNode* node;
-    const FileRef* fileRef;  // FPC and DELPHI
-    int32_t slot;
-    int32_t column;
-    int32_t includeFile;  // 0 in the source
-    int32_t includeLine;
-    // In heldText_: the spelling, or the whole record when there is no node.
-    uint32_t textStart;
-    uint32_t textSize;
+  /// A reference whose mark a colon may still change: its record waits in behind_
+  /// without its mark field, which goes in at `at`.
+  struct HeldMark {
+    union {
+      const RefNode* node;      // dialects 1 to 5
+      const FileRef* fileRef;   // FPC and DELPHI
+    };
+    uint64_t at;
   };
+
+  /// The mark of a reference behind the first of held_ that is final already.
+  struct ResolvedMark {
+    uint64_t at;
+    RefMark mark;
+  };
+  static constexpr size_t kResolvedSize = sizeof(uint64_t) + 1;
 
   /// The reference that `token`, an identifier, makes: written, or kept waiting.
   void OnReference(const Token& token);
   /// `spelling`, read by `code`, as the inside of a JSON string, in escaped_.
   std::string_view Escaped(std::string_view spelling, LineCode code);
-  /// Writes the records of the waiting references whose marks are final, in order.
-  void WriteFinalRefs();
-  void WriteRef(const WaitingRef& ref) {
-    std::string_view text(heldText_.data() + ref.textStart, ref.textSize);
-    if (ref.node != nullptr) {
-      Ref made = run_.table.RefOf(*ref.node);
-      return WriteRef(FileRef{made.line, 1, made.mark}, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
-    }
-    if (ref.fileRef != nullptr) return WriteRef(*ref.fileRef, ref.slot, text, ref.column, 0, 0);
-    text_.append(text);
-    WriteOutSometimes();
-  }
+  /// Writes the records that wait, up to the first reference whose mark a colon may still
+  /// change, or all of them.
+  void WriteFinalRefs(bool all = false);
+  /// Dialects 1 to 5: takes the references of held_ behind its first whose marks are final
+  /// by now to resolved_, in the order of their places, so that held_ holds at most what
+  /// the PendingQueue holds (a full queue lets go of its last reference whenever a name
+  /// comes, while its first stay).
+  void Resolve();
+  /// The first of resolved_ in nextResolved_; false when there is none.
+  bool NextResolved();
+  bool ReadResolved();
+  /// Moves what waits in behind_ up to `end` to the form's text.
+  void MoveBehind(uint64_t end);
   /// The record written from `start` on waits when references before it wait.
   void WaitBehindRefs(size_t start);
-  /// Keeps `first` and `second`, one behind the other, for a waiting record; sets its place.
-  void HoldText(WaitingRef& ref, std::string_view first, std::string_view second);
-  /// Lets heldText_ go when no record waits.
-  void ReleaseText();
+  /// The record of a reference, at once or behind those that wait; `held` when its own mark
+  /// may still change, `mark` naming the reference.
+  void PutRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+              int32_t includeLine, bool held, HeldMark mark);
+  /// PutRef for a record that waits.
+  void WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+               int32_t includeLine, bool held, HeldMark mark);
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
   void WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column,
                 int32_t includeFile, int32_t includeLine);
+  /// The record of WriteRef, appended to the form's text; the place in it where its mark
+  /// field begins.
+  size_t AppendRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                 int32_t includeLine);
   /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
   void OnListedName(const Token& token);
-  /// True while a colon may still mark the reference of `ref`: it is in the PendingQueue.
-  bool MayChange(const WaitingRef& ref) const;
+  /// True while a colon may still mark the reference: it is in the PendingQueue.
+  bool MayChange(const RefNode* node) const;
+  bool MayChange(const FileRef* ref) const;
   /// True when the PendingQueue is empty.
   bool NoneHeld() const { return run_.state.pendingCount == 0 && run_.state.heldRefs.empty(); }
   /// The file record of `file`, number `number`.
@@ -84,10 +97,19 @@ class JsonForm : public FormBase {
   /// CopyBlocks.
   std::string_view LineFields(uint32_t file, uint32_t line);
 
-  std::deque<WaitingRef> waiting_;
-  // The texts of the waiting records, in their order: with a std::string each the JSON of
-  // worst-case.pas, whose references wait in its blocks, took 207 M instructions, so 197 M.
-  FormText heldText_;
+  // The references whose marks may still change, oldest first, and the records behind the
+  // oldest of them, which wait for it.
+  std::deque<HeldMark> held_;
+  // Dialects 1 to 5: the marks of references taken from held_, in the order of their
+  // places, a ResolvedMark each (kResolvedSize bytes), and the first of them once read.
+  SpillQueue resolved_{run_.sys.files, FormName()};
+  ResolvedMark nextResolved_{};
+  bool haveResolved_ = false;
+  uint64_t lastResolved_ = 0;
+  FormText resolvedBytes_;
+  SpillQueue behind_{run_.sys.files, FormName()};
+  // A "$" and the name that follows it on a later line, with room behind for WriteRef.
+  FormText dollarSpelling_;
   SlotTexts refOpenings_;
   FormText escaped_;
   // The fields of the line of the last ref record: most lines hold more than one.

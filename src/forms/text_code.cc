@@ -203,29 +203,53 @@ void AppendPlainRuns(Out& out, std::string_view text, const std::array<bool, 256
 }
 
 
+/// A character of HTML text: "&", "<", ">" and '"' as references, a control character as
+/// its Unicode picture, a code point that a page may not hold as U+FFFD.
+template <class Out>
+void AppendHtmlCharacter(Out& out, uint32_t point, std::string_view bytes) {
+  switch (point) {
+    case '&':
+      out.append("&amp;");
+      return;
+    case '<':
+      out.append("&lt;");
+      return;
+    case '>':
+      out.append("&gt;");
+      return;
+    case '"':
+      out.append("&quot;");
+      return;
+  }
+  if (point < 32) return AppendUtf8(out, kControlPictures + point);
+  if (point == kDelete) return AppendUtf8(out, kDeletePicture);
+  if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
+  AppendCharacter(out, point, bytes);
+}
+
 /// The escapes of AppendHtml for `part`, a run of bytes that are not plain.
 template <class Out>
 void AppendHtmlEscaped(Out& out, std::string_view part, LineCode code) {
-    ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
-      switch (point) {
-        case '&':
-          out.append("&amp;");
-          return;
-        case '<':
-          out.append("&lt;");
-          return;
-        case '>':
-          out.append("&gt;");
-          return;
-        case '"':
-          out.append("&quot;");
-          return;
-      }
-      if (point < 32) return AppendUtf8(out, kControlPictures + point);
-      if (point == kDelete) return AppendUtf8(out, kDeletePicture);
-      if (ForbiddenInHtml(point)) return AppendUtf8(out, kReplacement);
-      AppendCharacter(out, point, bytes);
-    });
+  ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) { AppendHtmlCharacter(out, point, bytes); });
+}
+
+/// What AppendHtmlName writes as its hexadecimal digits, and the "~" itself.
+constexpr char kNameEscape = '~';
+constexpr std::array<bool, 256> kHtmlNamePlain = PlainBytes("&<>\"~");
+
+/// The escapes of AppendHtmlName for `part`, a run of bytes that are not plain.
+template <class Out>
+void AppendHtmlNameEscaped(Out& out, std::string_view part, LineCode code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
+    bool changed = point < 32 || point == kDelete || point == kNameEscape || ForbiddenInHtml(point);
+    if (!changed) return AppendHtmlCharacter(out, point, bytes);
+    out.push_back(kNameEscape);
+    int shift = 0;
+    while (point >> shift >> 4 != 0) shift += 4;
+    for (; shift >= 0; shift -= 4) out.push_back(kHex[point >> shift & 15]);
+    out.push_back(';');
+  });
 }
 
 }  // namespace
@@ -287,6 +311,11 @@ void AppendHtml(Out& out, std::string_view text, LineCode code) {
 }
 
 template <class Out>
+void AppendHtmlName(Out& out, std::string_view text, LineCode code) {
+  AppendPlainRuns(out, text, kHtmlNamePlain, [&out, code](std::string_view part) { AppendHtmlNameEscaped(out, part, code); });
+}
+
+template <class Out>
 void AppendHtml(Out& out, std::string_view text, CodeOnDemand& code) {
   AppendPlainRuns(out, text, kHtmlPlain, [&out, &code](std::string_view part) {
     AppendHtmlEscaped(out, part, code.Get());
@@ -328,7 +357,9 @@ template void AppendHtml<std::string>(std::string&, std::string_view, CodeOnDema
 template void AppendJson<std::string>(std::string&, std::string_view, LineCode);
 template void AppendJson<std::string>(std::string&, std::string_view);
 template void AppendUtf8<std::string>(std::string&, uint32_t);
+template void AppendHtmlName<std::string>(std::string&, std::string_view, LineCode);
 template void AppendHtml<FormText>(FormText&, std::string_view, LineCode);
+template void AppendHtmlName<FormText>(FormText&, std::string_view, LineCode);
 template void AppendHtml<FormText>(FormText&, std::string_view);
 template void AppendHtml<FormText>(FormText&, std::string_view, CodeOnDemand&);
 template void AppendJson<FormText>(FormText&, std::string_view, LineCode);

@@ -71,6 +71,13 @@ class CodeOnDemand {
 template <class Out>
 void AppendHtml(Out& out, std::string_view text, CodeOnDemand& code);
 
+/// Appends `text`, read by `code`, to `out` as AppendHtml does, but so that two texts
+/// never come out alike: a code point that AppendHtml would change (a control character, one
+/// that a page may not hold) and "~" are written as "~", their hexadecimal digits and ";".
+/// For ids, which a name's text must tell apart.
+template <class Out>
+void AppendHtmlName(Out& out, std::string_view text, LineCode code);
+
 /// Appends `text`, read by `code`, to `out` as the inside of a JSON string.
 template <class Out>
 void AppendJson(Out& out, std::string_view text, LineCode code);

@@ -72,6 +72,29 @@ TEST(TextCodeTest, ALineOfFpcOrDelphiThatIsNotUtf8IsWindows1252) {
   EXPECT_EQ(ColumnOf("caf\xE9 x", 6, LineCode::Windows1252), 6);
 }
 
+TEST(TextCodeTest, AnHtmlNameKeepsApartWhatHtmlTextWouldShowAlike) {
+  struct Case {
+    const char* text;
+    LineCode code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"a&b", LineCode::Ascii, "a&amp;b"},
+      {"caf\xC3\xA9", LineCode::Utf8, "caf\xC3\xA9"},
+      {"a\x81", LineCode::Windows1252, "a~81;"},
+      {"a\x8D", LineCode::Windows1252, "a~8D;"},
+      {"a\xC2\x81", LineCode::Utf8, "a~81;"},
+      {"x\xEF\xBF\xBEy", LineCode::Utf8, "x~FFFE;y"},
+      {"t~", LineCode::Ascii, "t~7E;"},
+      {"\x01\x7F", LineCode::Ascii, "~1;~7F;"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    AppendHtmlName(name, c.text, c.code);
+    EXPECT_EQ(name, c.name) << c.text;
+  }
+}
+
 TEST(TextCodeTest, JsonTextEscapesQuotesBackslashesAndControls) {
   std::string out;
   AppendJson(out, "say \"\\\" \x1F \x7F \x9B");

@@ -212,6 +212,7 @@ void Scanner::ScanAll() {
 void Scanner::EndOfFile() {
   if (comment_.open) blocks_.Report(kCommentMessage, DiagnosticKind::Comment, comment_.at);
   comment_ = OpenComment{};
+  run_.state.openToken.line = 0;
   multiLineString_ = false;
 }
 
@@ -673,6 +674,10 @@ void Scanner::Colon(bool assignment) {
 size_t Scanner::OpenCommentAt(size_t start, bool star) {
   size_t body = start + (star ? 2 : 1);
   comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(start), static_cast<int32_t>(start), {}};
+  // Told while it is open: a form may write the lines it covers before it ends.
+  if (run_.tokenListener != nullptr) {
+    run_.state.openToken = Token{TokenKind::Comment, file_->lineNumber, static_cast<int32_t>(start + 1), 0, -1, file_->number};
+  }
   if (comment_.directive) ++body;
   return ContinueComment(body);
 }
@@ -706,6 +711,7 @@ size_t Scanner::ContinueComment(size_t start) {
     return file_->length;
   }
   comment_.open = false;
+  run_.state.openToken.line = 0;
   if (run_.tokenListener != nullptr) {
     run_.tokenListener->OnToken(Token{TokenKind::Comment, comment_.at.line, comment_.firstColumn + 1,
                                       static_cast<int32_t>(end), -1, comment_.at.file});

@@ -185,10 +185,14 @@ void ActOnColon(RunState& s, unsigned char next);
 void ActOnSemicolon(Run& run, int32_t place);
 bool ReadOn(Run& run, uint8_t charClass);
 
-/// Tells the listener of a token that begins on `line`, or on the current line.
+/// Tells the listener of a token that begins on `line`, or on the current line; no token
+/// is open behind it.
 void Tell(Run& run, int32_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+  run.state.openToken.line = 0;
   run.tokenListener->OnToken(Token{kind, line, first, last, slot});
 }
+/// Notes the token of `kind` that begins at `first` of the current line and reads on.
+void OpenToken(RunState& s, TokenKind kind, int32_t first) { s.openToken = Token{kind, s.lineNumber, first, 0, -1}; }
 void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
   Tell(run, run.state.lineNumber, kind, first, last, slot);
 }
@@ -242,6 +246,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
       case kOpenRound:
         if (line[place + 1] == '*') {
           int32_t first = place, firstLine = s.lineNumber;
+          if constexpr (kTell) OpenToken(s, TokenKind::Comment, first);
           readOn([&] { return ReadOn(run, kOpenRound); });
           if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
           break;
@@ -277,6 +282,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
           continue;
         }
         int32_t first = place, firstLine = s.lineNumber;
+        if constexpr (kTell) OpenToken(s, TokenKind::Name, first);
         DollarName name = readOn([&] { return ReadDollarName(run); });
         if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
         // The character behind the name, which may stand on a later line, is the next
@@ -291,9 +297,11 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         // Strings and comments: the character where they stop is done.
         int32_t first = place, firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
+        if constexpr (kTell) OpenToken(s, quote ? TokenKind::String : TokenKind::Comment, first);
         bool read = readOn([&] { return ReadOn(run, classes[c]); });
         if constexpr (kTell) {
           if (read) Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
+          s.openToken.line = 0;
         }
         break;
       }

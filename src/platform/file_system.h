@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/channel.h"
+#include "platform/scratch_file.h"
 
 namespace vinta {
 
@@ -95,6 +96,10 @@ class FileSystem {
   virtual ReadableFile OpenRegularFile(const FoundFile& file) = 0;
   /// Creates the listing `file`: a new file, or one that replaces it.
   virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
+
+  /// A new scratch file, in memory unless the file system has a place for one; a failure
+  /// is a file error.
+  virtual std::unique_ptr<ScratchFile> CreateScratch() { return MemoryScratch(); }
 
   /// Find and OpenForReading in one, for files that are only read.
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -290,6 +291,11 @@ ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
   return OpenListingFile(file);
+}
+
+std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {
+  const char* directory = getenv("TMPDIR");
+  return UnnamedScratchFile(directory != nullptr && directory[0] != 0 ? directory : "/tmp");
 }
 
 }  // namespace vinta

@@ -25,6 +25,8 @@ class PosixFileSystem : public FileSystem {
   using FileSystem::OpenForReading;
   ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  /// An unnamed file in TMPDIR, else /tmp.
+  std::unique_ptr<ScratchFile> CreateScratch() override;
 
  private:
   /// The spelling on disk of `component` inside `directory` ("" for the current one);

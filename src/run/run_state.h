@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/number_field.h"
+#include "run/token_listener.h"
 #include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
 
@@ -97,6 +98,10 @@ struct RunState {
   /// noted only for a fault listener.
   int64_t directiveLine = 0;
   int64_t directiveColumn = 1;
+  /// While a listener is told of tokens: the string, comment or "$" name being read, whose
+  /// line and first place are known and whose end is not (`last` is 0); its `line` is 0
+  /// between tokens. A line read meanwhile stands inside it.
+  Token openToken{TokenKind::Name, 0, 0, 0, -1};
 
   // The source reader's lines: the source line and, while an include file is open, its
   // line, which is the one being read.
