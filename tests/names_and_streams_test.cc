@@ -28,8 +28,14 @@ using namespace vinta::testing_files;
 const char kOtherProgram[] = "program Q;\nbegin\nend.\n";
 const char kClash[] = " *** VINTA ERROR ***  FileName Clash\r\n";
 
+/// A program that includes the file `name`.
+std::string IncludingProgram(const std::string& name) {
+  return "program Q;\n{$I " + name + "}\nbegin\nend.\n";
+}
+
 /// Builds the files of a case from steps: "d NAME" a directory, "f NAME" the program,
-/// "F NAME" another program, "o NAME" an old listing, "l NAME TARGET" a symbolic link.
+/// "F NAME" another program, "i NAME INCLUDED" a program that includes INCLUDED, "o NAME" an
+/// old listing, "l NAME TARGET" a symbolic link.
 void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
   for (const std::string& step : steps) {
     std::string name = step.substr(2, step.find(' ', 2) - 2);
@@ -42,6 +48,9 @@ void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
         break;
       case 'F':
         WriteFile(root / name, kOtherProgram);
+        break;
+      case 'i':
+        WriteFile(root / name, IncludingProgram(step.substr(step.rfind(' ') + 1)));
         break;
       case 'o':
         WriteFile(root / name, kOldListing);
@@ -56,6 +65,9 @@ void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
 /// What a file held after BuildFiles.
 std::string BuiltContent(const std::vector<std::string>& steps, const std::string& name) {
   for (const std::string& step : steps) {
+    if (step[0] == 'i' && step.substr(2, step.rfind(' ') - 2) == name) {
+      return IncludingProgram(step.substr(step.rfind(' ') + 1));
+    }
     if (step.substr(2) != name) continue;
     if (step[0] == 'f') return kProgram;
     if (step[0] == 'F') return kOtherProgram;
@@ -124,9 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"primes.pas", "alias.lst"}, "", "y", 1, kClash, {"primes.pas", "PRIMES.PAS"}},
         NameCase{"SourceBesideAnEmptyDirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
                  {"sub/p.pas", "-HEADDER:OFF"}, "", nullptr, 0, "", {"sub/p.pas"}, {"sub/p.vnl"}},
-        NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "F PRIMES.PAS"},
-                 {"primes.pas", "PRIMES.PAS"}, "", nullptr, 0,
-                 "PRIMES.PAS, already exists, OVERWRITE (Y/N)?", {"primes.pas", "PRIMES.PAS"}},
+        NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "o primes.lst", "o PRIMES.LST"},
+                 {"primes.pas", "PRIMES.LST"}, "", nullptr, 0,
+                 "PRIMES.LST, already exists, OVERWRITE (Y/N)?", {"primes.lst", "PRIMES.LST"}},
+        // A listing may not take the name of a file that a run reads, whether or not this
+        // run reads it: "vinta *.pas" would replace the second source.
+        NameCase{"SecondSourceAsTheListing", {"f a.pas", "F b.pas"}, {"a.pas", "b.pas"}, "",
+                 "y", 1, kClash, {"a.pas", "b.pas"}},
+        NameCase{"IncludeExtensionAsTheListing", {"i q.pas q.inc", "o q.inc"},
+                 {"q.pas", "Q.Inc", "-PASCAL:FPC"}, "", "Y", 1, kClash, {"q.pas", "q.inc"}},
+        // An include file that is the listing is refused when the run meets it.
+        NameCase{"IncludeFileAsTheListing", {"i q.pas data.txt", "o data.txt"},
+                 {"q.pas", "data.txt"}, "", "y", 1, "data.txt, already exists, OVERWRITE (Y/N)?",
+                 {"q.pas", "data.txt"}},
+        NameCase{"IncludeFileAsTheListingInFpc", {"i q.pas data.txt", "o data.txt"},
+                 {"q.pas", "data.txt", "-PASCAL:FPC"}, "", "y", 1,
+                 "data.txt, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
+        NameCase{"IncludeFileThroughALinkAsTheListing",
+                 {"i q.pas data.txt", "o data.txt", "l out.lst data.txt"},
+                 {"q.pas", "out.lst", "-PASCAL:DELPHI"}, "", "y", 1,
+                 "out.lst, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
         NameCase{"LinkToNoFile", {"f prog.pas", "l out.lst missing.lst"}, {"prog.pas", "out.lst"},
                  "", "y", 3, "Runtime error 3: out.lst: link to no file\r\n", {"prog.pas"}, {},
                  {"missing.lst"}},

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "main/block_check.h"
+#include "main/main_program.h"
+#include "main/set_up.h"
 #include "source/source_reader.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
@@ -801,6 +803,8 @@ void StartInclude(Run& run, IncludeForm form) {
   const IncludeTexts& texts = TextsOf(form);
   IncludeFile include = FindIncludeFile(run);
   if (!run.sys.tester.CanRead(include.file)) return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber);
+  // Reading the listing would read what this run writes over it.
+  if (SameFile(include.file, s.listingFound)) FatalError(run, kFileNameClash);
   console.EndLine();
   console.Write(texts.openBefore);
   console.Write(s.includeName);

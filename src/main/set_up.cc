@@ -71,9 +71,24 @@ struct ListingName {
   std::string createAs;  // the spelling a new file gets
 };
 
+/// The extensions of the files a run reads: a listing given one of them would replace a
+/// source or an include file.
+constexpr const char* kSourceExtensions[] = {".PAS", ".PP", ".P", ".INC", ".LPR", ".DPR", ".DPK"};
+
+bool HasSourceExtension(const Run& run, const std::string& path) {
+  std::string extension = run.sys.tables.UpperString(ExtensionPart(path));
+  for (const char* source : kSourceExtensions) {
+    if (extension == source) return true;
+  }
+  return false;
+}
+
 ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDescriptor& input,
                               const OptionDescriptor& output) {
-  if (output.isSet) return {output.value, output.typed};
+  if (output.isSet) {
+    if (HasSourceExtension(run, output.value)) FatalError(run, kFileNameClash);
+    return {output.value, output.typed};
+  }
   const std::string& inputPath = run.state.inputPath;
   const CaseTables& tables = run.sys.tables;
   std::string listingExtension = kFormExtensions[static_cast<int>(run.settings.form) - 1];
@@ -213,6 +228,7 @@ void SetUpRun(Run& run) {
   // No spelling of the listing may name the source itself.
   if (SameFile(listingFile, source)) FatalError(run, kFileNameClash);
   run.state.listingPath = listing.path;
+  run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
   OpenFiles(run, source, listingFile, listing);
 
