@@ -167,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 1, "Parameters: File not known, parameter: -\r\n", {}, {}, {"out.lst"}}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
-/// Where the listing of a StreamCase ends up.
-enum class ListingPlace { StandardOutput, Piped, File, Nowhere };
+/// Where the listing of a StreamCase ends up; Untouched: nowhere, and standard output holds
+/// what it held before.
+enum class ListingPlace { StandardOutput, Piped, File, Nowhere, Untouched };
 
 struct StreamCase {
   const char* label;
@@ -181,6 +182,7 @@ struct StreamCase {
   const char* err;
   ListingPlace place;
   bool noisy = false;  // the source makes the Console write long before the run ends
+  const char* include = nullptr;  // a file that the source includes
 };
 
 /// A source whose Console text passes what the Console holds back before it writes.
@@ -196,7 +198,7 @@ class ListingStream : public Scratch, public testing::WithParamInterface<StreamC
 
 TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
   const StreamCase& c = GetParam();
-  std::string program = c.noisy ? NoisyProgram() : kProgram;
+  std::string program = c.noisy ? NoisyProgram() : c.include != nullptr ? IncludingProgram(c.include) : kProgram;
   WriteFile(Path("prog.pas"), program);
   // A plain run gives the listing and the Console text that the case must show.
   ASSERT_EQ(Run({"prog.pas", "plain.vnl"}), 0);
@@ -225,6 +227,9 @@ TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
     case ListingPlace::Nowhere:
       EXPECT_EQ(Out().find("PROGRAM"), std::string::npos);
       break;
+    case ListingPlace::Untouched:
+      EXPECT_EQ(Out(), before);
+      break;
   }
   EXPECT_EQ(ReadFile(Path("prog.pas")), program);
   EXPECT_TRUE(TemporaryFiles().empty());
@@ -247,6 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                    true, "", ListingPlace::Piped},
         StreamCase{"StandardOutputThatIsTheSource", {"prog.pas", "-"}, Output::Append,
                    "prog.pas", false, 1, false, kClash, ListingPlace::Nowhere},
+        // A standard output that is a regular file is written at the end, after every
+        // include file was checked against it.
+        StreamCase{"StandardOutputThatIsAnIncludeFile", {"prog.pas", "-"}, Output::ReadWrite,
+                   "q.inc", true, 1, false,
+                   " VINTA (v.1.1)\r\n   Date: 1991-03-07     Time: 09:05     Page:   0\b\b\b  1"
+                   "\r\n *** VINTA ERROR ***  FileName Clash\r\n",
+                   ListingPlace::Untouched, false, "q.inc"},
+        StreamCase{"StandardOutputReadAndWrittenIsWrittenFromItsStart", {"prog.pas", "-"},
+                   Output::ReadWrite, "out.txt", false, 0, true, "", ListingPlace::StandardOutput},
         // The Console text would follow the listing's lines; only the report stands after it.
         StreamCase{"DashIntoAClosedPipe", {"prog.pas", "-"}, Output::BrokenPipe, "unused", false,
                    101, true, "Runtime error 101: standard output: write error\r\n",

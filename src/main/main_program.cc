@@ -146,6 +146,7 @@ int RunProgram(Services& services) {
     code = kWriteError;
   }
   if (fault) ReportFileFault(console, *fault);
+  for (const FileFault& left : services.files.LeftBehind()) ReportFileFault(console, left);
   return code;
 }
 

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/channel.h"
+#include "platform/exit.h"
 
 namespace vinta {
 
@@ -25,6 +27,7 @@ enum class FileKind : uint8_t {
   kStream,        // a character device, a pipe or a socket: written directly
   kBlockDevice,   // holds a file system, never a listing
   kDanglingLink,  // a symbolic link that leads to no file
+  kForeignLink,   // a link that the kernel's protection of sticky directories refuses
 };
 
 /// A name resolved to one file.
@@ -41,7 +44,7 @@ struct FoundFile {
 
   bool Exists() const {
     return kind != FileKind::kMissing && kind != FileKind::kNoDirectory &&
-           kind != FileKind::kDanglingLink;
+           kind != FileKind::kDanglingLink && kind != FileKind::kForeignLink;
   }
 };
 
@@ -78,6 +81,9 @@ class FileSystem {
                                                       const std::string& shown) = 0;
   /// Creates the listing `file`: a new file, or one that replaces it.
   virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
+  /// The temporary files of listings that could not be removed, each a fault that names
+  /// it; the run reports them at its end.
+  virtual std::vector<FileFault> LeftBehind() const { return {}; }
 
   /// Find and OpenForReading in one, for files that are only read.
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name) {

@@ -228,7 +228,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& fil
 }
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
-  return OpenListingFile(file);
+  return OpenListingFile(file, leftBehind_);
 }
 
 }  // namespace vinta

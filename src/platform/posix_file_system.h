@@ -24,6 +24,7 @@ class PosixFileSystem : public FileSystem {
                                               const std::string& shown) override;
   using FileSystem::OpenForReading;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  std::vector<FileFault> LeftBehind() const override { return leftBehind_; }
 
  private:
   /// The spelling on disk of `component` inside `directory` ("" for the current one);
@@ -51,6 +52,7 @@ class PosixFileSystem : public FileSystem {
   /// Names found missing, by name and typed spelling: conditional directives of some sources
   /// are tried as include files over and over.
   std::unordered_map<std::string, FoundFile> missing_;
+  std::vector<FileFault> leftBehind_;
 };
 
 }  // namespace vinta
