@@ -76,6 +76,12 @@ std::string BuiltContent(const std::vector<std::string>& steps, const std::strin
   return {};
 }
 
+/// `text` with each "@" replaced by the scratch directory `dir` as the system names it.
+std::string InScratch(std::string text, const fs::path& dir) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, fs::canonical(dir).string());
+  return text;
+}
+
 struct NameCase {
   const char* label;
   std::vector<std::string> files;
@@ -83,7 +89,7 @@ struct NameCase {
   const char* cwd;
   const char* answer;  // standard input; none reads as a refusal
   int code;
-  std::string err;
+  std::string err;  // "@" stands for the scratch directory
   std::vector<std::string> unchanged = {};  // hold what they held before the run
   std::vector<std::string> listed = {};     // hold a listing afterwards
   std::vector<std::string> absent = {};     // do not exist afterwards
@@ -103,7 +109,7 @@ TEST_P(OneNameOneFile, DecidesOnTheFileItWrites) {
     launch.stdinText = c.answer;
   }
   EXPECT_EQ(Run(c.args, launch), c.code);
-  EXPECT_EQ(Err(), c.err);
+  EXPECT_EQ(Err(), InScratch(c.err, dir_));
   for (const std::string& name : c.unchanged) {
     EXPECT_EQ(ReadFile(Path(name)), BuiltContent(c.files, name)) << name;
   }
@@ -155,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"IncludeFileThroughALinkAsTheListing",
                  {"i q.pas data.txt", "o data.txt", "l out.lst data.txt"},
                  {"q.pas", "out.lst", "-PASCAL:DELPHI"}, "", "y", 1,
-                 "out.lst, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
+                 "out.lst -> @/data.txt, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
         NameCase{"LinkToNoFile", {"f prog.pas", "l out.lst missing.lst"}, {"prog.pas", "out.lst"},
                  "", "y", 3, "Runtime error 3: out.lst: link to no file\r\n", {"prog.pas"}, {},
                  {"missing.lst"}},
@@ -166,6 +172,76 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"SourceIsNeverStandardInput", {"f prog.pas", "f -.IND"}, {"-", "out.lst"}, "",
                  nullptr, 1, "Parameters: File not known, parameter: -\r\n", {}, {}, {"out.lst"}}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+/// Who owns a file of a LinkCase.
+enum class Owner { Root, OtherUser };
+
+struct LinkCase {
+  const char* label;
+  bool sticky;  // the link stands in a sticky, world-writable directory
+  Owner directoryOwner;
+  Owner linkOwner;
+  const char* listing;  // the listing parameter, relative to the scratch directory
+  int code;
+  std::string err;  // "@" stands for the scratch directory
+  bool replaced;    // data/report holds the listing afterwards, else what it held
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.label; }
+
+class ListingThroughALink : public Scratch, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(ListingThroughALink, NamesWhatItReplacesAndRefusesWhatTheKernelWouldNotFollow) {
+  const LinkCase& c = GetParam();
+  bool needsOwners = c.directoryOwner == Owner::OtherUser || c.linkOwner == Owner::OtherUser;
+  if (needsOwners && !RunningAsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  WriteFile(Path("prog.pas"), kProgram);
+  fs::create_directories(Path("data"));
+  WriteFile(Path("data/report"), kOldListing);
+  fs::create_directories(Path("shared"));
+  if (c.sticky) {
+    ASSERT_EQ(chmod(Path("shared").c_str(), 01777), 0);
+  }
+  fs::create_symlink("../data/report", Path("shared/out.vnl"));
+  fs::create_symlink("../data", Path("shared/sub"));
+  auto uid = [](Owner owner) { return owner == Owner::Root ? 0 : kUnprivilegedUser; };
+  if (needsOwners) {
+    ASSERT_EQ(chown(Path("shared").c_str(), uid(c.directoryOwner), uid(c.directoryOwner)), 0);
+    ASSERT_EQ(lchown(Path("shared/out.vnl").c_str(), uid(c.linkOwner), uid(c.linkOwner)), 0);
+    ASSERT_EQ(lchown(Path("shared/sub").c_str(), uid(c.linkOwner), uid(c.linkOwner)), 0);
+  }
+  EXPECT_EQ(Run({"prog.pas", c.listing}, Input::File, "y"), c.code);
+  EXPECT_EQ(Err(), InScratch(c.err, dir_));
+  std::string report = ReadFile(Path("data/report"));
+  if (c.replaced) {
+    EXPECT_NE(report.find("PROGRAM            1\r\n"), std::string::npos) << report;
+  } else {
+    EXPECT_EQ(report, kOldListing);
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("shared/out.vnl")));
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+const char kForeignLink[] = ": link of another user in a sticky directory\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ListingThroughALink,
+    testing::Values(
+        LinkCase{"QuestionNamesTheFileReplaced", false, Owner::Root, Owner::Root, "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true},
+        LinkCase{"ForeignLinkInAStickyDirectory", true, Owner::Root, Owner::OtherUser,
+                 "shared/out.vnl", 5, std::string("Runtime error 5: shared/out.vnl") + kForeignLink,
+                 false},
+        LinkCase{"ForeignLinkAsADirectoryOfThePath", true, Owner::Root, Owner::OtherUser,
+                 "shared/sub/report", 5,
+                 "shared/sub/report, already exists, OVERWRITE (Y/N)?\r\n"
+                 "Runtime error 5: shared/sub/report" + std::string(kForeignLink), false},
+        LinkCase{"LinkOfTheDirectorysOwner", true, Owner::OtherUser, Owner::OtherUser,
+                 "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true},
+        LinkCase{"OwnLinkInAStickyDirectory", true, Owner::OtherUser, Owner::Root, "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.label; });
 
 /// Where the listing of a StreamCase ends up; Untouched: nowhere, and standard output holds
 /// what it held before.

@@ -111,13 +111,19 @@ FoundFile FindListing(Run& run, const OptionDescriptor& output, const ListingNam
   return run.sys.files.Find(listing.path, listing.createAs);
 }
 
+/// The listing as the overwrite question names it: a link with the file that it leads to,
+/// which is the file replaced.
+std::string ReplacedName(const FoundFile& listing) {
+  return listing.linkTarget.empty() ? listing.path : listing.path + " -> " + listing.linkTarget;
+}
+
 void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   // Only a regular file is replaced: a device, a pipe or the standard output is written,
   // and there is nothing to lose.
   if (listing.kind != FileKind::kRegular || listing.standardOutput) return;
   if (!run.sys.tester.FileExists(listing)) return;
   Console& console = run.console();
-  console.Write(listing.path);
+  console.Write(ReplacedName(listing));
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();

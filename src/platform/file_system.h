@@ -41,6 +41,9 @@ struct FoundFile {
   /// Identity of an existing file: two names are one file when both agree.
   uint64_t device = 0;
   uint64_t inode = 0;
+  /// For a symbolic link, the file it leads to, as an absolute path with no link in it:
+  /// the file that a listing written through the link replaces.
+  std::string linkTarget = {};
 
   bool Exists() const {
     return kind != FileKind::kMissing && kind != FileKind::kNoDirectory &&

@@ -367,7 +367,8 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
                                              TemporaryFiles temporaries) {
   // A link is followed: the file it names is the one replaced, and its directory holds the
   // temporary file.
-  LinkWalk walk = FollowLinks(file.path);
+  // A link found as the listing was followed then; a directory of the path may still be one.
+  LinkWalk walk = file.linkTarget.empty() ? FollowLinks(file.path) : LinkWalk{file.linkTarget};
   if (walk.foreignLink) RaiseFileFault(kAccessDenied, file.path, kForeignLinkReason);
   if (walk.broken) RaiseFileFault(kPathNotFound, file.path, std::strerror(ELOOP));
   TemporaryListing::Place place;
