@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,110 +13,23 @@
 #include "platform/cleanup.h"
 #include "platform/fd_channel.h"
 #include "platform/link_path.h"
+#include "platform/temporary_file.h"
 
 namespace vinta {
 
 namespace {
 
 constexpr char kTemporarySuffix[] = ".XXXXXX";
-constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// Names tried before a directory is given up as full of temporary files.
-constexpr int kNameAttempts = 100;
 // What pathconf answers when a file system sets no limit of its own.
 constexpr size_t kUsualNameLimit = 255;
 constexpr mode_t kNewFileMode = 0666;
-// A temporary file is the user's alone until it takes the mode of the file it replaces.
-constexpr mode_t kPrivateMode = 0600;
 constexpr mode_t kCarriedModeBits = 07777 & ~(S_ISUID | S_ISGID);
 // The first room reserved for a temporary listing; each later step reserves as much again
 // as the file holds by then.
 constexpr off_t kFirstReserve = off_t{4} << 20;
 // What a spooled standard output is copied in.
 constexpr size_t kCopyBlock = size_t{1} << 20;
-constexpr char kSelfDescriptors[] = "/proc/self/fd/";
 constexpr char kNotRemoved[] = "not removed: ";
-
-/// The error number of a failed create: a disk without room, blocks or inodes alike, is a
-/// write error.
-int CreateErrorOf(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kWriteError;
-    case ENOENT:
-    case ENOTDIR:
-      return kPathNotFound;
-    default:
-      return kAccessDenied;
-  }
-}
-
-[[noreturn]] void RaiseCreateFault(const std::string& name) {
-  RaiseFileFault(CreateErrorOf(errno), name, std::strerror(errno));
-}
-
-/// The directory that holds the listing, opened to work in by its descriptor.
-int OpenDirectory(const std::string& directory, const std::string& shown) {
-  int dir = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) RaiseCreateFault(shown);
-  return dir;
-}
-
-/// `pattern` with its trailing X's replaced by random letters.
-std::string RandomName(std::string pattern) {
-  size_t first = pattern.find_last_not_of('X') + 1;
-  unsigned char bytes[sizeof kTemporarySuffix];
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(rand());
-  }
-  for (size_t i = first; i < pattern.size(); ++i) {
-    pattern[i] = kNameLetters[bytes[i - first] % (sizeof kNameLetters - 1)];
-  }
-  return pattern;
-}
-
-/// Creates a new named file in `dir` after `pattern`, open with `access`; the name taken goes
-/// to `name`.
-int CreateNamed(int dir, const std::string& pattern, std::string& name, int access = O_WRONLY) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = RandomName(pattern);
-    int fd = openat(dir, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    kPrivateMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-/// Creates an unnamed file in `dir`, open with `access`; -1 with errno EOPNOTSUPP where the
-/// file system has none.
-int CreateUnnamed(int dir, int access = O_WRONLY) {
-  int fd = openat(dir, ".", O_TMPFILE | access | O_CLOEXEC, kPrivateMode);
-  // Kernels and file systems without unnamed files answer in one of these.
-  if (fd < 0 && (errno == EISDIR || errno == EINVAL || errno == ENOENT)) errno = EOPNOTSUPP;
-  return fd;
-}
-
-/// Gives the unnamed file `fd` the name `name` in `dir`; false with errno set.
-bool LinkUnnamed(int fd, int dir, const std::string& name) {
-  std::string self = kSelfDescriptors + std::to_string(fd);
-  if (linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  int error = errno;
-  // Without /proc the file can still be linked by its descriptor, where the tool may.
-  if (linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-  errno = error;
-  return false;
-}
-
-/// The path that `dir` stands at now, "/" at its end; `known` when it cannot be told.
-std::string DirectoryNow(int dir, const std::string& known) {
-  std::string self = kSelfDescriptors + std::to_string(dir);
-  std::string path(PATH_MAX, '\0');
-  ssize_t length = readlink(self.c_str(), path.data(), path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return known;
-  path.resize(static_cast<size_t>(length));
-  return path == "/" ? path : path + "/";
-}
 
 // A regular file written beside its target and put in place when complete: an unnamed file
 // linked in (under a temporary name, then renamed, where it replaces a file), or a named
@@ -158,6 +70,7 @@ class TemporaryListing : public ListingTarget {
       int cut = ftruncate(fd_, written_);
       (void)cut;
     }
+    // An unnamed file has no name until now.
     if (temporary_.empty()) {
       CommitUnnamed();
     } else {
@@ -184,15 +97,8 @@ class TemporaryListing : public ListingTarget {
     }
     // A file that came to stand at the name since the start is replaced, like any other.
     if (!place_.replaces && errno != EEXIST) RaiseCreateFault(place_.shown);
-    std::string name;
-    for (int attempt = 0; attempt < kNameAttempts && name.empty(); ++attempt) {
-      name = RandomName(place_.pattern);
-      if (LinkUnnamed(fd_, place_.dir, name)) break;
-      if (errno != EEXIST) RaiseCreateFault(place_.shown);
-      name.clear();
-    }
-    if (name.empty()) RaiseCreateFault(place_.shown);
-    temporary_ = name;
+    temporary_ = LinkUnderNewName(fd_, place_.dir, place_.pattern);
+    if (temporary_.empty()) RaiseCreateFault(place_.shown);
     SetTemporaryListing(place_.dir, temporary_.c_str());
     Close();
     if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
@@ -389,9 +295,9 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
       TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
   std::string temporary;
   InterruptsHeld held;
-  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(place.dir);
+  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(place.dir, O_WRONLY);
   if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
-    fd = CreateNamed(place.dir, place.pattern, temporary);
+    fd = CreateNamed(place.dir, place.pattern, temporary, O_WRONLY);
   }
   if (fd < 0) {
     int error = errno;
