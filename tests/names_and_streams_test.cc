@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         // run reads it: "vinta *.pas" would replace the second source.
         NameCase{"SecondSourceAsTheListing", {"f a.pas", "F b.pas"}, {"a.pas", "b.pas"}, "",
                  "y", 1, kClash, {"a.pas", "b.pas"}},
+        NameCase{"LinkToASourceAsTheListing", {"f a.pas", "F b.pas", "l out.lst b.pas"},
+                 {"a.pas", "out.lst"}, "", "y", 1, kClash, {"a.pas", "b.pas"}},
         NameCase{"IncludeExtensionAsTheListing", {"i q.pas q.inc", "o q.inc"},
                  {"q.pas", "Q.Inc", "-PASCAL:FPC"}, "", "Y", 1, kClash, {"q.pas", "q.inc"}},
         // An include file that is the listing is refused when the run meets it.

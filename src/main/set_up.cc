@@ -231,8 +231,11 @@ void SetUpRun(Run& run) {
   run.state.sourceFound = source;
   ListingName listing = DeriveListingName(run, source, input, output);
   FoundFile listingFile = FindListing(run, output, listing);
-  // No spelling of the listing may name the source itself.
-  if (SameFile(listingFile, source)) FatalError(run, kFileNameClash);
+  // No spelling of the listing may name the source itself, nor may a link lead it to a
+  // file that a run reads.
+  if (SameFile(listingFile, source) || HasSourceExtension(run, listingFile.linkTarget)) {
+    FatalError(run, kFileNameClash);
+  }
   run.state.listingPath = listing.path;
   run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
