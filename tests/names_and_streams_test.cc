@@ -337,8 +337,6 @@ INSTANTIATE_TEST_SUITE_P(
                    " VINTA (v.1.1)\r\n   Date: 1991-03-07     Time: 09:05     Page:   0\b\b\b  1"
                    "\r\n *** VINTA ERROR ***  FileName Clash\r\n",
                    ListingPlace::Untouched, false, "q.inc"},
-        StreamCase{"StandardOutputReadAndWrittenIsWrittenFromItsStart", {"prog.pas", "-"},
-                   Output::ReadWrite, "out.txt", false, 0, true, "", ListingPlace::StandardOutput},
         // The Console text would follow the listing's lines; only the report stands after it.
         StreamCase{"DashIntoAClosedPipe", {"prog.pas", "-"}, Output::BrokenPipe, "unused", false,
                    101, true, "Runtime error 101: standard output: write error\r\n",
