@@ -224,14 +224,14 @@ TEST_F(Faults, FullStandardOutputIsReportedOnStandardError) {
 /// test lets it; most of the source is written when this returns.
 class SlowRun : public Scratch {
  protected:
-  void StartOnPipe(Launch launch) {
+  void StartOnPipe(Launch launch, const std::string& listing = "out.vnl") {
     ASSERT_EQ(mkfifo(Path("big.pas").c_str(), 0644), 0);
     // Close-on-exec: the end of the source comes when the test closes its side.
     source_ = open(Path("big.pas").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(source_, 0);
     launch.input = Input::File;
     launch.stdinText = "y";
-    Start({"big.pas", "out.vnl"}, launch);
+    Start({"big.pas", listing}, launch);
     Feed(BigProgramBody());
   }
   void Feed(const std::string& text) {
@@ -272,7 +272,7 @@ TEST_P(Interrupt, AtTheQuestionLeavesEverything) {
 TEST_P(Interrupt, InTheMiddleOfARunLeavesTheOldListing) {
   WriteFile(Path("out.vnl"), kOldListing);
   StartOnPipe({});
-  ASSERT_EQ(TemporaryFiles().size(), 1u) << "the listing is being written";
+  ASSERT_EQ(TemporaryListingsOpen(), 1u) << "the listing is being written";
   Signal(GetParam());
   EXPECT_EQ(Wait(), 128 + GetParam());
   EXPECT_EQ(Err(), kQuestion);
@@ -288,6 +288,56 @@ INSTANTIATE_TEST_SUITE_P(Faults, Interrupt,
                            return std::string(sigabbrev_np(info.param));
                          });
 
+/// What happens to the listing's directory while the run writes.
+enum class DirectoryChange { Renamed, MadeReadOnly };
+
+struct ChangeCase {
+  const char* label;
+  DirectoryChange change;
+  int code;
+  const char* report;  // the Console's last line
+  const char* listing;  // where the listing stands afterwards; none: the old one stays
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.label; }
+
+class DirectoryChangedWhileWriting : public SlowRun, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(DirectoryChangedWhileWriting, KeepsNoTemporaryFile) {
+  // The temporary listing belongs to the directory, not to its name: a rename takes it
+  // along, and a directory that may no longer be written keeps nothing of it.
+  const ChangeCase& c = GetParam();
+  fs::create_directory(Path("out"));
+  WriteFile(Path("out/out.vnl"), kOldListing);
+  HandOverToUnprivilegedUser();
+  Launch launch;
+  launch.unprivileged = true;
+  StartOnPipe(launch, "out/out.vnl");
+  if (c.change == DirectoryChange::Renamed) {
+    fs::rename(Path("out"), Path("moved"));
+  } else {
+    ASSERT_EQ(chmod(Path("out").c_str(), 0555), 0);
+  }
+  EndSource();
+  EXPECT_EQ(Wait(), c.code);
+  EXPECT_EQ(Err(), "out/out.vnl, already exists, OVERWRITE (Y/N)?");
+  EXPECT_TRUE(Out().ends_with(c.report)) << Out();
+  fs::path directory = Path(c.change == DirectoryChange::Renamed ? "moved" : "out");
+  if (c.listing != nullptr) {
+    EXPECT_NE(ReadFile(Path(c.listing)).find("\r\ncounter0 "), std::string::npos);
+  } else {
+    EXPECT_EQ(ReadFile(directory / "out.vnl"), kOldListing);
+  }
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DirectoryChangedWhileWriting,
+    testing::Values(ChangeCase{"Renamed", DirectoryChange::Renamed, 0, "\r\n", "moved/out.vnl"},
+                    ChangeCase{"MadeReadOnly", DirectoryChange::MadeReadOnly, 5,
+                               "\r\nRuntime error 5: out/out.vnl: Permission denied\r\n", nullptr}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.label; });
+
 class IgnoredSignal : public SlowRun, public testing::WithParamInterface<int> {};
 
 TEST_P(IgnoredSignal, StaysIgnoredAndTheRunCompletes) {
@@ -296,7 +346,7 @@ TEST_P(IgnoredSignal, StaysIgnoredAndTheRunCompletes) {
   Launch launch;
   launch.ignoredSignals = {GetParam()};
   StartOnPipe(launch);
-  ASSERT_EQ(TemporaryFiles().size(), 1u) << "the listing is being written";
+  ASSERT_EQ(TemporaryListingsOpen(), 1u) << "the listing is being written";
   Signal(GetParam());
   EndSource();
   EXPECT_EQ(Wait(), 0);

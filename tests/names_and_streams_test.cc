@@ -28,8 +28,14 @@ using namespace vinta::testing_files;
 const char kOtherProgram[] = "program Q;\nbegin\nend.\n";
 const char kClash[] = " *** VINTA ERROR ***  FileName Clash\r\n";
 
+/// A program that includes the file `name`.
+std::string IncludingProgram(const std::string& name) {
+  return "program Q;\n{$I " + name + "}\nbegin\nend.\n";
+}
+
 /// Builds the files of a case from steps: "d NAME" a directory, "f NAME" the program,
-/// "F NAME" another program, "o NAME" an old listing, "l NAME TARGET" a symbolic link.
+/// "F NAME" another program, "i NAME INCLUDED" a program that includes INCLUDED, "o NAME" an
+/// old listing, "l NAME TARGET" a symbolic link.
 void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
   for (const std::string& step : steps) {
     std::string name = step.substr(2, step.find(' ', 2) - 2);
@@ -42,6 +48,9 @@ void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
         break;
       case 'F':
         WriteFile(root / name, kOtherProgram);
+        break;
+      case 'i':
+        WriteFile(root / name, IncludingProgram(step.substr(step.rfind(' ') + 1)));
         break;
       case 'o':
         WriteFile(root / name, kOldListing);
@@ -56,12 +65,21 @@ void BuildFiles(const fs::path& root, const std::vector<std::string>& steps) {
 /// What a file held after BuildFiles.
 std::string BuiltContent(const std::vector<std::string>& steps, const std::string& name) {
   for (const std::string& step : steps) {
+    if (step[0] == 'i' && step.substr(2, step.rfind(' ') - 2) == name) {
+      return IncludingProgram(step.substr(step.rfind(' ') + 1));
+    }
     if (step.substr(2) != name) continue;
     if (step[0] == 'f') return kProgram;
     if (step[0] == 'F') return kOtherProgram;
     if (step[0] == 'o') return kOldListing;
   }
   return {};
+}
+
+/// `text` with each "@" replaced by the scratch directory `dir` as the system names it.
+std::string InScratch(std::string text, const fs::path& dir) {
+  for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, fs::canonical(dir).string());
+  return text;
 }
 
 struct NameCase {
@@ -71,7 +89,7 @@ struct NameCase {
   const char* cwd;
   const char* answer;  // standard input; none reads as no answer
   int code;
-  std::string err;
+  std::string err;  // "@" stands for the scratch directory
   std::vector<std::string> unchanged = {};  // hold what they held before the run
   std::vector<std::string> listed = {};     // hold a listing afterwards
   std::vector<std::string> absent = {};     // do not exist afterwards
@@ -91,7 +109,7 @@ TEST_P(OneNameOneFile, DecidesOnTheFileItWrites) {
     launch.stdinText = c.answer;
   }
   EXPECT_EQ(Run(c.args, launch), c.code);
-  EXPECT_EQ(Err(), c.err);
+  EXPECT_EQ(Err(), InScratch(c.err, dir_));
   for (const std::string& name : c.unchanged) {
     EXPECT_EQ(ReadFile(Path(name)), BuiltContent(c.files, name)) << name;
   }
@@ -124,9 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"primes.pas", "alias.lst"}, "", "y", 1, kClash, {"primes.pas", "PRIMES.PAS"}},
         NameCase{"SourceBesideAnEmptyDirectoryOfOtherCase", {"d sub", "d SUB", "f sub/p.pas"},
                  {"sub/p.pas", "-HEADDER:OFF"}, "", nullptr, 0, "", {"sub/p.pas"}, {"sub/p.vnl"}},
-        NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "F PRIMES.PAS"},
-                 {"primes.pas", "PRIMES.PAS"}, "", "n", 0,
-                 "PRIMES.PAS, already exists, OVERWRITE (Y/N)?", {"primes.pas", "PRIMES.PAS"}},
+        NameCase{"TwoFilesThatDifferOnlyInCase", {"f primes.pas", "o primes.lst", "o PRIMES.LST"},
+                 {"primes.pas", "PRIMES.LST"}, "", "n", 0,
+                 "PRIMES.LST, already exists, OVERWRITE (Y/N)?", {"primes.lst", "PRIMES.LST"}},
+        // A listing may not take the name of a file that a run reads, whether or not this
+        // run reads it: "vinta *.pas" would replace the second source.
+        NameCase{"SecondSourceAsTheListing", {"f a.pas", "F b.pas"}, {"a.pas", "b.pas"}, "",
+                 "y", 1, kClash, {"a.pas", "b.pas"}},
+        NameCase{"LinkToASourceAsTheListing", {"f a.pas", "F b.pas", "l out.lst b.pas"},
+                 {"a.pas", "out.lst"}, "", "y", 1, kClash, {"a.pas", "b.pas"}},
+        NameCase{"IncludeExtensionAsTheListing", {"i q.pas q.inc", "o q.inc"},
+                 {"q.pas", "Q.Inc", "-PASCAL:FPC"}, "", "Y", 1, kClash, {"q.pas", "q.inc"}},
+        // An include file that is the listing is refused when the run meets it.
+        NameCase{"IncludeFileAsTheListing", {"i q.pas data.txt", "o data.txt"},
+                 {"q.pas", "data.txt"}, "", "y", 1, "data.txt, already exists, OVERWRITE (Y/N)?",
+                 {"q.pas", "data.txt"}},
+        NameCase{"IncludeFileAsTheListingInFpc", {"i q.pas data.txt", "o data.txt"},
+                 {"q.pas", "data.txt", "-PASCAL:FPC"}, "", "y", 1,
+                 "data.txt, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
+        NameCase{"IncludeFileThroughALinkAsTheListing",
+                 {"i q.pas data.txt", "o data.txt", "l out.lst data.txt"},
+                 {"q.pas", "out.lst", "-PASCAL:DELPHI"}, "", "y", 1,
+                 "out.lst -> @/data.txt, already exists, OVERWRITE (Y/N)?", {"q.pas", "data.txt"}},
         NameCase{"LinkToNoFile", {"f prog.pas", "l out.lst missing.lst"}, {"prog.pas", "out.lst"},
                  "", "y", 3, "Runtime error 3: out.lst: link to no file\r\n", {"prog.pas"}, {},
                  {"missing.lst"}},
@@ -138,8 +175,79 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 1, "Parameters: File not known, parameter: -\r\n", {}, {}, {"out.lst"}}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
-/// Where the listing of a StreamCase ends up.
-enum class ListingPlace { StandardOutput, Piped, File, Nowhere };
+/// Who owns a file of a LinkCase.
+enum class Owner { Root, OtherUser };
+
+struct LinkCase {
+  const char* label;
+  bool sticky;  // the link stands in a sticky, world-writable directory
+  Owner directoryOwner;
+  Owner linkOwner;
+  const char* listing;  // the listing parameter, relative to the scratch directory
+  int code;
+  std::string err;  // "@" stands for the scratch directory
+  bool replaced;    // data/report holds the listing afterwards, else what it held
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.label; }
+
+class ListingThroughALink : public Scratch, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(ListingThroughALink, NamesWhatItReplacesAndRefusesWhatTheKernelWouldNotFollow) {
+  const LinkCase& c = GetParam();
+  bool needsOwners = c.directoryOwner == Owner::OtherUser || c.linkOwner == Owner::OtherUser;
+  if (needsOwners && !RunningAsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  WriteFile(Path("prog.pas"), kProgram);
+  fs::create_directories(Path("data"));
+  WriteFile(Path("data/report"), kOldListing);
+  fs::create_directories(Path("shared"));
+  if (c.sticky) {
+    ASSERT_EQ(chmod(Path("shared").c_str(), 01777), 0);
+  }
+  fs::create_symlink("../data/report", Path("shared/out.vnl"));
+  fs::create_symlink("../data", Path("shared/sub"));
+  auto uid = [](Owner owner) { return owner == Owner::Root ? 0 : kUnprivilegedUser; };
+  if (needsOwners) {
+    ASSERT_EQ(chown(Path("shared").c_str(), uid(c.directoryOwner), uid(c.directoryOwner)), 0);
+    ASSERT_EQ(lchown(Path("shared/out.vnl").c_str(), uid(c.linkOwner), uid(c.linkOwner)), 0);
+    ASSERT_EQ(lchown(Path("shared/sub").c_str(), uid(c.linkOwner), uid(c.linkOwner)), 0);
+  }
+  EXPECT_EQ(Run({"prog.pas", c.listing}, Input::File, "y"), c.code);
+  EXPECT_EQ(Err(), InScratch(c.err, dir_));
+  std::string report = ReadFile(Path("data/report"));
+  if (c.replaced) {
+    EXPECT_NE(report.find("PROGRAM            1\r\n"), std::string::npos) << report;
+  } else {
+    EXPECT_EQ(report, kOldListing);
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("shared/out.vnl")));
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+const char kForeignLink[] = ": link of another user in a sticky directory\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ListingThroughALink,
+    testing::Values(
+        LinkCase{"QuestionNamesTheFileReplaced", false, Owner::Root, Owner::Root, "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true},
+        LinkCase{"ForeignLinkInAStickyDirectory", true, Owner::Root, Owner::OtherUser,
+                 "shared/out.vnl", 5, std::string("Runtime error 5: shared/out.vnl") + kForeignLink,
+                 false},
+        LinkCase{"ForeignLinkAsADirectoryOfThePath", true, Owner::Root, Owner::OtherUser,
+                 "shared/sub/report", 5,
+                 "shared/sub/report, already exists, OVERWRITE (Y/N)?\r\n"
+                 "Runtime error 5: shared/sub/report" + std::string(kForeignLink), false},
+        LinkCase{"LinkOfTheDirectorysOwner", true, Owner::OtherUser, Owner::OtherUser,
+                 "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true},
+        LinkCase{"OwnLinkInAStickyDirectory", true, Owner::OtherUser, Owner::Root, "shared/out.vnl", 0,
+                 "shared/out.vnl -> @/data/report, already exists, OVERWRITE (Y/N)?", true}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.label; });
+
+/// Where the listing of a StreamCase ends up; Untouched: nowhere, and standard output holds
+/// what it held before.
+enum class ListingPlace { StandardOutput, Piped, File, Nowhere, Untouched };
 
 struct StreamCase {
   const char* label;
@@ -152,6 +260,7 @@ struct StreamCase {
   const char* err;
   ListingPlace place;
   bool noisy = false;  // the source makes the Console write long before the run ends
+  const char* include = nullptr;  // a file that the source includes
 };
 
 /// A source whose Console text passes what the Console holds back before it writes.
@@ -167,7 +276,7 @@ class ListingStream : public Scratch, public testing::WithParamInterface<StreamC
 
 TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
   const StreamCase& c = GetParam();
-  std::string program = c.noisy ? NoisyProgram() : kProgram;
+  std::string program = c.noisy ? NoisyProgram() : c.include != nullptr ? IncludingProgram(c.include) : kProgram;
   WriteFile(Path("prog.pas"), program);
   // A plain run gives the listing and the Console text that the case must show.
   ASSERT_EQ(Run({"prog.pas", "plain.vnl"}), 0);
@@ -196,6 +305,9 @@ TEST_P(ListingStream, IsWrittenWhereTheShellPointedIt) {
     case ListingPlace::Nowhere:
       EXPECT_EQ(Out().find("PROGRAM"), std::string::npos);
       break;
+    case ListingPlace::Untouched:
+      EXPECT_EQ(Out(), before);
+      break;
   }
   EXPECT_EQ(ReadFile(Path("prog.pas")), program);
   EXPECT_TRUE(TemporaryFiles().empty());
@@ -218,6 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true, "", ListingPlace::Piped},
         StreamCase{"StandardOutputThatIsTheSource", {"prog.pas", "-"}, Output::Append,
                    "prog.pas", false, 1, false, kClash, ListingPlace::Nowhere},
+        // A standard output that is a regular file is written at the end, after every
+        // include file was checked against it.
+        StreamCase{"StandardOutputThatIsAnIncludeFile", {"prog.pas", "-"}, Output::ReadWrite,
+                   "q.inc", true, 1, false,
+                   " VINTA (v.1.1)\r\n   Date: 1991-03-07     Time: 09:05     Page:   0\b\b\b  1"
+                   "\r\n *** VINTA ERROR ***  FileName Clash\r\n",
+                   ListingPlace::Untouched, false, "q.inc"},
         // The Console text would follow the listing's lines; only the report stands after it.
         StreamCase{"DashIntoAClosedPipe", {"prog.pas", "-"}, Output::BrokenPipe, "unused", false,
                    101, true, "Runtime error 101: standard output: write error\r\n",

@@ -39,9 +39,10 @@ inline bool RunningAsRoot() { return geteuid() == 0; }
 
 /// Where standard input comes from.
 enum class Input { NullDevice, File, Closed, OpenPipe };
-/// Where standard output goes: the file `outName` (new or appended to), nowhere, /dev/full, a
-/// pipe that the test reads, or a pipe whose reader is gone.
-enum class Output { File, Append, Closed, FullDevice, Pipe, BrokenPipe };
+/// Where standard output goes: the file `outName` (new, appended to, or opened to read and
+/// write as the shell's "1<>" does), nowhere, /dev/full, a pipe that the test reads, or a
+/// pipe whose reader is gone.
+enum class Output { File, Append, ReadWrite, Closed, FullDevice, Pipe, BrokenPipe };
 
 /// How one run is started.
 struct Launch {
@@ -190,6 +191,19 @@ class Scratch : public testing::Test {
     return names;
   }
 
+  /// How many temporary listings the running process holds open in the scratch directory:
+  /// named ones (".NAME.XXXXXX") and unnamed ones, which the system shows as "#INODE".
+  size_t TemporaryListingsOpen() const {
+    size_t open = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child_) + "/fd", ignored)) {
+      fs::path file = fs::read_symlink(entry.path(), ignored);
+      char first = file.filename().string()[0];
+      if (file.parent_path() == dir_ && (first == '.' || first == '#')) ++open;
+    }
+    return open;
+  }
+
   fs::path outFile() const { return dir_ / outName_; }
   fs::path errFile() const { return dir_ / "stderr"; }
 
@@ -222,6 +236,9 @@ class Scratch : public testing::Test {
         break;
       case Output::Append:
         out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        break;
+      case Output::ReadWrite:
+        out = open(outPath.c_str(), O_RDWR | O_CREAT, 0644);
         break;
       case Output::Pipe:
       case Output::BrokenPipe:

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "main/main_program.h"
 #include "main/scanner.h"
 #include "main/set_up.h"
 #include "source/file_lines.h"
@@ -142,6 +143,8 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName,
   bool unnamed = wanted.empty() || (name[0] == '*' && unitName.empty());
   Candidate candidate;
   if (files_.size() <= kIncludeDepth && !unnamed) candidate = Find(wanted);
+  // Reading the listing would read what this run writes over it.
+  if (SameFile(candidate.found, run.state.listingFound)) FatalError(run, kFileNameClash);
   // Every form shows as TURBO's braces do.
   const IncludeTexts& texts = TextsOf(IncludeForm::Brace);
   if (candidate.opened.source == nullptr || IsOpen(candidate.found)) {

@@ -99,6 +99,8 @@ void EndOfRun(Run& run) {
 }
 
 void FatalError(Run& run, std::string_view message) {
+  // A stop in the middle of a run starts a line of its own.
+  if (run.console().LineOpen()) run.console().EndLine();
   run.console().Write(kFatalPrefix);
   run.console().WriteLine(message);
   throw ProgramExit{kFatalExitCode};
@@ -151,6 +153,7 @@ int RunProgram(Services& services) {
     code = kWriteError;
   }
   if (fault) ReportFileFault(console, *fault);
+  for (const FileFault& left : services.files.LeftBehind()) ReportFileFault(console, left);
   return code;
 }
 

@@ -108,5 +108,32 @@ TEST(RunProgramTest, HeapRunningOutWhileScanningStopsAtOnce) {
   EXPECT_FALSE(machine.files.Has("PROG.VNL"));
 }
 
+class ListingAsInclude : public testing::TestWithParam<const char*> {};
+
+TEST_P(ListingAsInclude, IsAClashAndTheFileStaysAsItWas) {
+  // The listing on a standard output that is the include file, as in "vinta q.pas - 1<>q.inc".
+  TestMachine machine({"Q.PAS", "-", GetParam()});
+  machine.files.AddFile("Q.PAS", "program Q;\n{$I Q.INC}\nbegin\nend.\n");
+  machine.files.AddFile("Q.INC", "const A = 1;\n");
+  machine.files.SetStandardOutput("Q.INC");
+  EXPECT_EQ(RunProgram(machine.services), 1);
+  EXPECT_TRUE(machine.ScreenText().ends_with("\r\n *** VINTA ERROR ***  FileName Clash\r\n"))
+      << machine.ScreenText();
+  EXPECT_EQ(machine.files.Content("Q.INC"), "const A = 1;\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunProgramTest, ListingAsInclude,
+                         testing::Values("-PASCAL:TURBO", "-PASCAL:FPC"));
+
+TEST(RunProgramTest, StandardOutputThatIsAFileGetsTheListingAtTheEnd) {
+  TestMachine machine({"Q.PAS", "-"});
+  machine.files.AddFile("Q.PAS", "program Q;\nbegin\nend.\n");
+  machine.files.AddFile("LOG.TXT", "before\r\n");
+  machine.files.SetStandardOutput("LOG.TXT");
+  EXPECT_EQ(RunProgram(machine.services), 0);
+  std::string log = machine.files.Content("LOG.TXT");
+  EXPECT_TRUE(log.starts_with("before\r\n") && log.find("\r\nPROGRAM            1\r\n") != std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace vinta

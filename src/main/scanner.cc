@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "main/block_check.h"
+#include "main/main_program.h"
+#include "main/set_up.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"
 
@@ -853,6 +855,8 @@ void StartInclude(Run& run, IncludeForm form) {
   if (include.opened.source == nullptr) {
     return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s));
   }
+  // Reading the listing would read what this run writes over it.
+  if (SameFile(include.file, s.listingFound)) FatalError(run, kFileNameClash);
   if (!run.includeBound.Take(include.opened.size)) {
     return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s), IncludeRefusal::PastBound);
   }

@@ -84,9 +84,24 @@ struct ListingName {
   std::string createAs;  // the spelling a new file gets
 };
 
+/// The extensions of the files a run reads: a listing given one of them would replace a
+/// source or an include file.
+constexpr const char* kSourceExtensions[] = {".PAS", ".PP", ".P", ".INC", ".LPR", ".DPR", ".DPK"};
+
+bool HasSourceExtension(const Run& run, const std::string& path) {
+  std::string extension = run.sys.tables.UpperString(ExtensionPart(path));
+  for (const char* source : kSourceExtensions) {
+    if (extension == source) return true;
+  }
+  return false;
+}
+
 ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDescriptor& input,
                               const OptionDescriptor& output) {
-  if (output.isSet) return {output.value, output.typed};
+  if (output.isSet) {
+    if (HasSourceExtension(run, output.value)) FatalError(run, kFileNameClash);
+    return {output.value, output.typed};
+  }
   if (source.kind == FileKind::kPipe) FatalError(run, kPipeNeedsListing);
   const std::string& inputPath = run.state.inputPath;
   const CaseTables& tables = run.sys.tables;
@@ -110,6 +125,12 @@ FoundFile FindListing(Run& run, const OptionDescriptor& output, const ListingNam
   return run.sys.files.Find(listing.path, listing.createAs);
 }
 
+/// The listing as the overwrite question names it: a link with the file that it leads to,
+/// which is the file replaced.
+std::string ReplacedName(const FoundFile& listing) {
+  return listing.linkTarget.empty() ? listing.path : listing.path + " -> " + listing.linkTarget;
+}
+
 void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   // Only a regular file is replaced: a device, a pipe or the standard output is written,
   // and there is nothing to lose.
@@ -119,7 +140,7 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   Console& console = run.console();
   // A key typed before the question is no answer to it.
   run.sys.keyboard.DiscardTypedAhead();
-  console.Write(listing.path);
+  console.Write(ReplacedName(listing));
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
@@ -242,9 +263,13 @@ void SetUpRun(Run& run) {
   run.state.sourceFound = source;
   ListingName listing = DeriveListingName(run, source, input, output);
   FoundFile listingFile = FindListing(run, output, listing);
-  // No spelling of the listing may name the source itself.
-  if (SameFile(listingFile, source)) FatalError(run, kFileNameClash);
+  // No spelling of the listing may name the source itself, nor may a link lead it to a
+  // file that a run reads.
+  if (SameFile(listingFile, source) || HasSourceExtension(run, listingFile.linkTarget)) {
+    FatalError(run, kFileNameClash);
+  }
   run.state.listingPath = listing.path;
+  run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
   OpenFiles(run, source, listingFile, listing);
 

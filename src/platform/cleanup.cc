@@ -1,5 +1,6 @@
 #include "platform/cleanup.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,12 +16,13 @@ constexpr size_t kTemporaryPathCapacity = 8192;
 constexpr int kInterrupts[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 char temporaryListing[kTemporaryPathCapacity];
+int temporaryDirectory = -1;
 std::atomic<bool> temporaryListingSet{false};
 std::atomic<void (*)()> terminalRestore{nullptr};
 
 extern "C" void OnInterrupt(int signalNumber) {
   if (void (*restore)() = terminalRestore.load()) restore();
-  if (temporaryListingSet.load()) unlink(temporaryListing);
+  if (temporaryListingSet.load()) unlinkat(temporaryDirectory, temporaryListing, 0);
   _exit(128 + signalNumber);
 }
 
@@ -56,10 +58,11 @@ InterruptsHeld::~InterruptsHeld() {
   sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
 }
 
-void SetTemporaryListing(const char* path) {
+void SetTemporaryListing(int directory, const char* name) {
   temporaryListingSet.store(false);
-  if (path == nullptr || std::strlen(path) >= kTemporaryPathCapacity) return;
-  std::strcpy(temporaryListing, path);
+  if (name == nullptr || std::strlen(name) >= kTemporaryPathCapacity) return;
+  std::strcpy(temporaryListing, name);
+  temporaryDirectory = directory;
   temporaryListingSet.store(true);
 }
 

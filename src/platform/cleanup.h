@@ -22,8 +22,10 @@ class InterruptsHeld {
  private:
   alignas(8) unsigned char saved_[kMaskBytes];
 };
-/// Remembers the temporary listing to remove on an interrupt (nullptr forgets it).
-void SetTemporaryListing(const char* path);
+/// Remembers the temporary listing to remove on an interrupt: the file `name` in the
+/// directory open as `directory` (nullptr forgets it). The directory is the one the file
+/// was made in, wherever it has been moved since.
+void SetTemporaryListing(int directory, const char* name);
 /// Remembers how to restore the terminal on an interrupt (nullptr forgets it). The routine
 /// must be async-signal-safe (tcsetattr and write are).
 void SetTerminalRestore(void (*restore)());

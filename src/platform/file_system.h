@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/channel.h"
 #include "platform/scratch_file.h"
+#include "platform/exit.h"
 
 namespace vinta {
 
@@ -27,6 +29,7 @@ enum class FileKind : uint8_t {
   kPipe,          // a pipe (FIFO): written directly; as the source, read as it comes
   kBlockDevice,   // holds a file system, never a listing
   kDanglingLink,  // a symbolic link that leads to no file
+  kForeignLink,   // a link that the kernel's protection of sticky directories refuses
 };
 
 /// A name resolved to one file.
@@ -42,10 +45,13 @@ struct FoundFile {
   /// Identity of an existing file: two names are one file when both agree.
   uint64_t device = 0;
   uint64_t inode = 0;
+  /// For a symbolic link, the file it leads to, as an absolute path with no link in it:
+  /// the file that a listing written through the link replaces.
+  std::string linkTarget = {};
 
   bool Exists() const {
     return kind != FileKind::kMissing && kind != FileKind::kNoDirectory &&
-           kind != FileKind::kDanglingLink;
+           kind != FileKind::kDanglingLink && kind != FileKind::kForeignLink;
   }
 };
 
@@ -96,6 +102,9 @@ class FileSystem {
   virtual ReadableFile OpenRegularFile(const FoundFile& file) = 0;
   /// Creates the listing `file`: a new file, or one that replaces it.
   virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
+  /// The temporary files of listings that could not be removed, each a fault that names
+  /// it; the run reports them at its end.
+  virtual std::vector<FileFault> LeftBehind() const { return {}; }
 
   /// A new scratch file, in memory unless the file system has a place for one; a failure
   /// is a file error.

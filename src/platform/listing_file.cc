@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/cleanup.h"
-#include "platform/exit.h"
 #include "platform/fd_channel.h"
+#include "platform/link_path.h"
+#include "platform/temporary_file.h"
 
 namespace vinta {
 
@@ -25,36 +27,33 @@ constexpr mode_t kCarriedModeBits = 07777 & ~(S_ISUID | S_ISGID);
 // The first room reserved for a temporary listing; each later step reserves as much again
 // as the file holds by then.
 constexpr off_t kFirstReserve = off_t{4} << 20;
+// What a spooled standard output is copied in.
+constexpr size_t kCopyBlock = size_t{1} << 20;
+constexpr char kNotRemoved[] = "not removed: ";
 
-/// The error number of a failed create: a disk without room, blocks or inodes alike, is a
-/// write error.
-int CreateErrorOf(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kWriteError;
-    case ENOENT:
-    case ENOTDIR:
-      return kPathNotFound;
-    default:
-      return kAccessDenied;
-  }
-}
-
-// A regular file written beside its target and renamed over it when complete.
+// A regular file written beside its target and put in place when complete: an unnamed file
+// linked in (under a temporary name, then renamed, where it replaces a file), or a named
+// temporary file renamed over the target.
 class TemporaryListing : public ListingTarget {
  public:
-  TemporaryListing(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
-    SetTemporaryListing(temporary_.c_str());
+  struct Place {
+    int dir;
+    std::string directory;  // as known, "/" at its end
+    std::string name;       // of the target inside it
+    std::string pattern;    // of the temporary name
+    std::string shown;      // what the messages call the listing
+    bool replaces;
+  };
+
+  TemporaryListing(int fd, Place place, std::string temporary, std::vector<FileFault>& leftBehind)
+      : fd_(fd), place_(std::move(place)), temporary_(std::move(temporary)),
+        leftBehind_(&leftBehind) {
+    if (!temporary_.empty()) SetTemporaryListing(place_.dir, temporary_.c_str());
   }
   ~TemporaryListing() override {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) {
-      unlink(temporary_.c_str());
-      SetTemporaryListing(nullptr);
-    }
+    if (!temporary_.empty()) Remove();
+    ::close(place_.dir);
   }
   bool Write(const char* data, size_t size) override {
     auto end = written_ + static_cast<off_t>(size);
@@ -66,22 +65,77 @@ class TemporaryListing : public ListingTarget {
     return true;
   }
   void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
     // The room reserved past the end goes back; the file's length is right in any case.
     if (reserved_ > written_) {
-      int cut = ftruncate(fd, written_);
+      int cut = ftruncate(fd_, written_);
       (void)cut;
     }
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, target_, std::strerror(errno));
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-      RaiseFileFault(kWriteError, target_, std::strerror(errno));
+    // An unnamed file has no name until now.
+    if (temporary_.empty()) {
+      CommitUnnamed();
+    } else {
+      CommitNamed();
     }
-    committed_ = true;
-    SetTemporaryListing(nullptr);
   }
 
  private:
+  void CommitNamed() {
+    Close();
+    InterruptsHeld held;
+    if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
+      RaiseCreateFault(place_.shown);
+    }
+    Forget();
+  }
+  /// A new listing takes its name at once; one that replaces a file is linked to a
+  /// temporary name and renamed over it, with the interrupts held between.
+  void CommitUnnamed() {
+    InterruptsHeld held;
+    if (!place_.replaces && LinkUnnamed(fd_, place_.dir, place_.name)) {
+      CloseOrRemove(place_.name);
+      return;
+    }
+    // A file that came to stand at the name since the start is replaced, like any other.
+    if (!place_.replaces && errno != EEXIST) RaiseCreateFault(place_.shown);
+    temporary_ = LinkUnderNewName(fd_, place_.dir, place_.pattern);
+    if (temporary_.empty()) RaiseCreateFault(place_.shown);
+    SetTemporaryListing(place_.dir, temporary_.c_str());
+    Close();
+    if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
+      RaiseCreateFault(place_.shown);
+    }
+    Forget();
+  }
+  /// Closes the file; a failure is a write error.
+  void Close() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) RaiseFileFault(kWriteError, place_.shown, std::strerror(errno));
+  }
+  /// Closes a new listing linked in as `name`; one that fails to close goes again.
+  void CloseOrRemove(const std::string& name) {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) == 0) return;
+    int error = errno;
+    unlinkat(place_.dir, name.c_str(), 0);
+    RaiseFileFault(kWriteError, place_.shown, std::strerror(error));
+  }
+  void Forget() {
+    temporary_.clear();
+    SetTemporaryListing(-1, nullptr);
+  }
+  /// Removes the temporary file through its directory, wherever that stands now; one that
+  /// cannot be removed is named.
+  void Remove() {
+    if (unlinkat(place_.dir, temporary_.c_str(), 0) != 0 && errno != ENOENT) {
+      int error = errno;
+      leftBehind_->push_back(FileFault{CreateErrorOf(error),
+                                       DirectoryNow(place_.dir, place_.directory) + temporary_,
+                                       kNotRemoved + std::string(std::strerror(error))});
+    }
+    Forget();
+  }
   /// Reserves the file's room up to `end` and ahead of it, in steps that grow with the
   /// file. Writing into room reserved so takes the kernel about half the time: 16.8 to
   /// 9.6 ms for 112 MB in 1 MB writes, 1.9 to 1.1 ms for 14 MB in 256 KB writes. The
@@ -98,9 +152,9 @@ class TemporaryListing : public ListingTarget {
   }
 
   int fd_;
-  std::string temporary_;
-  std::string target_;
-  bool committed_ = false;
+  Place place_;
+  std::string temporary_;  // the temporary file's name while it has one
+  std::vector<FileFault>* leftBehind_;
   bool reserving_ = true;
   off_t written_ = 0;
   off_t reserved_ = 0;
@@ -125,11 +179,71 @@ class DirectListing : public ListingTarget {
   std::string name_;
 };
 
-std::unique_ptr<ListingTarget> OpenDirectly(const FoundFile& file) {
+// A standard output that is a regular file: the listing goes to an unnamed file first and
+// is copied out at the end, after every include file was checked against it, so that a run
+// that fails or meets the listing as an include file leaves the file as it was.
+class SpooledListing : public ListingTarget {
+ public:
+  SpooledListing(int spool, int output) : spool_(spool), output_(output) {}
+  ~SpooledListing() override {
+    ::close(spool_);
+    if (output_ >= 0) ::close(output_);
+  }
+  bool Write(const char* data, size_t size) override { return WriteAll(spool_, data, size); }
+  void Commit() override {
+    if (lseek(spool_, 0, SEEK_SET) != 0) Fail();
+    std::string block(kCopyBlock, '\0');
+    for (ssize_t got; (got = read(spool_, block.data(), block.size())) != 0;) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 || !WriteAll(output_, block.data(), static_cast<size_t>(got))) Fail();
+    }
+    int fd = output_;
+    output_ = -1;
+    if (::close(fd) != 0) Fail();
+  }
+
+ private:
+  [[noreturn]] static void Fail() { RaiseFileFault(kWriteError, kStandardOutputName, kWriteErrorReason); }
+
+  int spool_;
+  int output_;
+};
+
+/// An unnamed file in the directory of temporary files.
+int OpenSpool(TemporaryFiles temporaries) {
+  const char* directory = getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') directory = P_tmpdir;
+  int dir = OpenDirectory(directory, directory);
+  // Read back at the end.
+  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(dir, O_RDWR);
+  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
+    std::string name;
+    InterruptsHeld held;
+    fd = CreateNamed(dir, FileNamePart(TemporaryNameFor("vinta", kUsualNameLimit)), name, O_RDWR);
+    if (fd >= 0) unlinkat(dir, name.c_str(), 0);
+  }
+  int error = errno;
+  ::close(dir);
+  errno = error;
+  if (fd < 0) RaiseCreateFault(directory);
+  return fd;
+}
+
+std::unique_ptr<ListingTarget> OpenDirectly(const FoundFile& file, TemporaryFiles temporaries) {
   // The standard output is written as the shell opened it, so ">> log" appends.
   int fd = file.standardOutput ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
                                : ::open(file.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) RaiseFileFault(CreateErrorOf(errno), file.path, std::strerror(errno));
+  if (fd < 0) RaiseCreateFault(file.path);
+  if (file.standardOutput && file.kind == FileKind::kRegular) {
+    int spool = -1;
+    try {
+      spool = OpenSpool(temporaries);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    return std::make_unique<SpooledListing>(spool, fd);
+  }
   return std::make_unique<DirectListing>(fd, file.path);
 }
 
@@ -155,28 +269,44 @@ void TakeOverAttributes(int fd, const struct stat* old) {
   fchmod(fd, mode);
 }
 
-std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file) {
+std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<FileFault>& leftBehind,
+                                             TemporaryFiles temporaries) {
   // A link is followed: the file it names is the one replaced, and its directory holds the
   // temporary file.
-  std::string target = file.path;
-  if (char* real = realpath(file.path.c_str(), nullptr)) {
-    target = real;
-    free(real);
-  }
+  // A link found as the listing was followed then; a directory of the path may still be one.
+  LinkWalk walk = file.linkTarget.empty() ? FollowLinks(file.path) : LinkWalk{file.linkTarget};
+  if (walk.foreignLink) RaiseFileFault(kAccessDenied, file.path, kForeignLinkReason);
+  if (walk.broken) RaiseFileFault(kPathNotFound, file.path, std::strerror(ELOOP));
+  TemporaryListing::Place place;
+  place.directory = DirectoryPart(walk.path);
+  place.name = FileNamePart(walk.path);
+  place.shown = file.path;
+  place.dir = OpenDirectory(place.directory, file.path);
   struct stat info;
-  bool exists = file.kind == FileKind::kRegular && stat(target.c_str(), &info) == 0;
-  if (exists && access(target.c_str(), W_OK) != 0) {
-    RaiseFileFault(kAccessDenied, file.path, std::strerror(errno));
+  place.replaces = file.kind == FileKind::kRegular &&
+                   fstatat(place.dir, place.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
+  if (place.replaces && faccessat(place.dir, place.name.c_str(), W_OK, 0) != 0) {
+    int error = errno;
+    ::close(place.dir);
+    RaiseFileFault(kAccessDenied, file.path, std::strerror(error));
   }
-  std::string directory = DirectoryPart(target);
-  long limit = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
-  std::string temporary =
-      TemporaryNameFor(target, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit);
+  long limit = fpathconf(place.dir, _PC_NAME_MAX);
+  place.pattern = FileNamePart(
+      TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
+  std::string temporary;
   InterruptsHeld held;
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) RaiseFileFault(CreateErrorOf(errno), file.path, std::strerror(errno));
-  TakeOverAttributes(fd, exists ? &info : nullptr);
-  return std::make_unique<TemporaryListing>(fd, temporary, target);
+  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(place.dir, O_WRONLY);
+  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
+    fd = CreateNamed(place.dir, place.pattern, temporary, O_WRONLY);
+  }
+  if (fd < 0) {
+    int error = errno;
+    ::close(place.dir);
+    errno = error;
+    RaiseCreateFault(file.path);
+  }
+  TakeOverAttributes(fd, place.replaces ? &info : nullptr);
+  return std::make_unique<TemporaryListing>(fd, std::move(place), std::move(temporary), leftBehind);
 }
 
 }  // namespace
@@ -187,25 +317,28 @@ std::string TemporaryNameFor(const std::string& target, size_t nameLimit) {
   return DirectoryPart(target) + "." + name.substr(0, room) + kTemporarySuffix;
 }
 
-std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file) {
+std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vector<FileFault>& leftBehind,
+                                               TemporaryFiles temporaries) {
   switch (file.kind) {
     case FileKind::kNoDirectory:
       RaiseFileFault(kPathNotFound, file.path, "path not found");
     case FileKind::kDanglingLink:
       RaiseFileFault(kPathNotFound, file.path, "link to no file");
+    case FileKind::kForeignLink:
+      RaiseFileFault(kAccessDenied, file.path, kForeignLinkReason);
     case FileKind::kDirectory:
       RaiseFileFault(kAccessDenied, file.path, kIsADirectoryReason);
     case FileKind::kBlockDevice:
       RaiseFileFault(kAccessDenied, file.path, "is a block device");
     case FileKind::kStream:
     case FileKind::kPipe:
-      return OpenDirectly(file);
+      return OpenDirectly(file, temporaries);
     case FileKind::kMissing:
     case FileKind::kRegular:
       break;
   }
-  if (file.standardOutput) return OpenDirectly(file);
-  return OpenTemporary(file);
+  if (file.standardOutput) return OpenDirectly(file, temporaries);
+  return OpenTemporary(file, leftBehind, temporaries);
 }
 
 }  // namespace vinta

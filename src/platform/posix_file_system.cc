@@ -16,6 +16,7 @@
 
 #include "platform/exit.h"
 #include "platform/fd_channel.h"
+#include "platform/link_path.h"
 #include "platform/listing_file.h"
 
 namespace vinta {
@@ -126,9 +127,17 @@ Identity StandardOutputIdentity() {
 bool Describe(FoundFile& file) {
   struct stat info;
   if (lstat(file.path.c_str(), &info) != 0) return false;
-  if (S_ISLNK(info.st_mode) && stat(file.path.c_str(), &info) != 0) {
-    file.kind = FileKind::kDanglingLink;
-    return true;
+  if (S_ISLNK(info.st_mode)) {
+    LinkWalk walk = FollowLinks(file.path);
+    if (walk.foreignLink) {
+      file.kind = FileKind::kForeignLink;
+      return true;
+    }
+    if (stat(file.path.c_str(), &info) != 0) {
+      file.kind = FileKind::kDanglingLink;
+      return true;
+    }
+    file.linkTarget = walk.path;
   }
   file.kind = KindOf(info.st_mode);
   file.device = static_cast<uint64_t>(info.st_dev);
@@ -290,7 +299,7 @@ ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
 }
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
-  return OpenListingFile(file);
+  return OpenListingFile(file, leftBehind_);
 }
 
 std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {

@@ -27,6 +27,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
   /// An unnamed file in TMPDIR, else /tmp.
   std::unique_ptr<ScratchFile> CreateScratch() override;
+  std::vector<FileFault> LeftBehind() const override { return leftBehind_; }
 
  private:
   /// The spelling on disk of `component` inside `directory` ("" for the current one);
@@ -54,6 +55,7 @@ class PosixFileSystem : public FileSystem {
   /// Names found missing, by name and typed spelling: conditional directives of some sources
   /// are tried as include files over and over.
   std::unordered_map<std::string, FoundFile> missing_;
+  std::vector<FileFault> leftBehind_;
 };
 
 }  // namespace vinta

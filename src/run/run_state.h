@@ -128,6 +128,9 @@ struct RunState {
   /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
   std::vector<std::string> filePaths;
   std::string listingPath;
+  /// The file the listing replaces or is written to: an include file that is this file is
+  /// refused, since reading it would read what the run writes.
+  FoundFile listingFound;
   int64_t heapMark = 0;
 };
 

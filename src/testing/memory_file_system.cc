@@ -9,17 +9,22 @@ namespace vinta {
 
 class MemoryListing : public ListingTarget {
  public:
-  MemoryListing(MemoryFileSystem& owner, std::string name) : owner_(&owner), name_(std::move(name)) {}
+  MemoryListing(MemoryFileSystem& owner, std::string name, bool appends = false)
+      : owner_(&owner), name_(std::move(name)), appends_(appends) {}
   bool Write(const char* data, size_t size) override {
     if (owner_->failWrites_) return false;
     content_.append(data, size);
     return true;
   }
-  void Commit() override { owner_->files_[name_].content = std::move(content_); }
+  void Commit() override {
+    std::string& file = owner_->files_[name_].content;
+    file = appends_ ? file + content_ : std::move(content_);
+  }
 
  private:
   MemoryFileSystem* owner_;
   std::string name_;
+  bool appends_;
   std::string content_;
 };
 
@@ -79,8 +84,9 @@ FoundFile MemoryFileSystem::Find(const std::string& name, const std::string& typ
 
 FoundFile MemoryFileSystem::StandardOutput() {
   FoundFile file;
+  if (!standardOutputFile_.empty()) file = Find(standardOutputFile_, {});
   file.path = kStandardOutputName;
-  file.kind = FileKind::kStream;
+  if (standardOutputFile_.empty()) file.kind = FileKind::kStream;
   file.standardOutput = true;
   return file;
 }
@@ -117,6 +123,9 @@ ReadableFile MemoryFileSystem::OpenRegularFile(const FoundFile& file) {
 }
 
 std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const FoundFile& file) {
+  if (file.standardOutput && !standardOutputFile_.empty()) {
+    return std::make_unique<MemoryListing>(*this, standardOutputFile_, true);
+  }
   auto old = files_.find(file.path);
   if (old != files_.end() && old->second.readOnly) {
     RaiseFileFault(kAccessDenied, file.path, "access denied");

@@ -27,6 +27,9 @@ class MemoryFileSystem : public FileSystem {
   bool Has(const std::string& name) const { return files_.count(name) != 0; }
   /// Makes every listing write fail, as on a full disk.
   void FailWrites() { failWrites_ = true; }
+  /// Makes standard output the file `name`, as "1<>name" or ">>name" in the shell: a listing
+  /// on it is added to its content when the listing is committed.
+  void SetStandardOutput(const std::string& name) { standardOutputFile_ = name; }
 
   FoundFile Find(const std::string& name, const std::string& typed) override;
   FoundFile StandardOutput() override;
@@ -53,6 +56,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, File> files_;
   std::set<std::string> directories_;
   bool failWrites_ = false;
+  std::string standardOutputFile_;
 };
 
 }  // namespace vinta
