@@ -4,6 +4,7 @@
 
 #include "main/scanner.h"
 #include "main/set_up.h"
+#include "platform/shown_name.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
 #include "symbols/object_pascal.h"
@@ -127,7 +128,7 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName)
   }
   console.EndLine();
   console.Write(texts.openBefore);
-  console.Write(name);
+  console.Write(ShownName(name));
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
   auto file = std::make_unique<OpenFile>();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "main/block_check.h"
+#include "platform/shown_name.h"
 #include "source/source_reader.h"
 
 // One loop acts on every character of the line being read, a source line or a line of the
@@ -790,7 +791,7 @@ IncludeFile FindIncludeFile(Run& run) {
 
 void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line) {
   std::string text = std::string(texts.failBefore);
-  text.append(name).append(texts.failAfter);
+  text.append(ShownName(name)).append(texts.failAfter);
   run.console().WriteLine(text);
   if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
 }
@@ -803,7 +804,7 @@ void StartInclude(Run& run, IncludeForm form) {
   if (!run.sys.tester.CanRead(include.file)) return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber);
   console.EndLine();
   console.Write(texts.openBefore);
-  console.Write(s.includeName);
+  console.Write(ShownName(s.includeName));
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
   run.includeFile = std::make_unique<LineReader>(

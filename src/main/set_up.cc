@@ -9,6 +9,7 @@
 #include "forms/make_form.h"
 #include "main/main_program.h"
 #include "platform/exit.h"
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 #include "symbols/keyword_tables.h"
 
@@ -102,7 +103,7 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   if (listing.kind != FileKind::kRegular || listing.standardOutput) return;
   if (!run.sys.tester.FileExists(listing)) return;
   Console& console = run.console();
-  console.Write(listing.path);
+  console.Write(ShownName(listing.path));
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
@@ -221,7 +222,7 @@ void SetUpRun(Run& run) {
   WriteConsoleBanner(run);
   if (settings.trace) {
     sys.console.Write("Input path: ");
-    sys.console.WriteLine(run.state.inputPath);
+    sys.console.WriteLine(ShownName(run.state.inputPath));
   }
   const OptionDescriptor& title = options[kOptTitle];
   if (title.isSet) {
@@ -231,7 +232,7 @@ void SetUpRun(Run& run) {
     }
     settings.title = title.value.substr(0, 12);
   } else {
-    settings.title = FileNamePart(run.state.inputPath).substr(0, 12);
+    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, 12);
   }
   if (settings.banner) BannerPage(run);
   if (run.form != nullptr) run.form->Begin();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/shown_name.h"
 #include "report/index_line.h"
 #include "source/file_lines.h"
 #include "source/page_header.h"
@@ -32,7 +33,7 @@ void WriteFileTable(Run& run) {
     MakeRoomForEntry(run);
     listing.WriteRight(static_cast<int64_t>(i + 1), kLineNumberWidth);
     listing.Put(' ');
-    listing.Write(paths[i]);
+    listing.Write(ShownName(paths[i]));
     EndIndexLine(run);
   }
   EndIndexLine(run);

@@ -1,5 +1,6 @@
 #include "source/file_lines.h"
 
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -44,7 +45,7 @@ void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
 void ListFileName(Run& run, std::string_view path) {
   CountListedLine(run);
   run.listing->Write(kFileNameIndent);
-  run.listing->Write(path);
+  run.listing->Write(ShownName(path));
   run.listing->EndLine();
 }
 

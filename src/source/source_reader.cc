@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -67,7 +68,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   }
   if (cut) {
     run.console().Write(warning);
-    run.console().WriteLine(warningName);
+    run.console().WriteLine(ShownName(warningName));
   }
   // A 0 behind the closing blank ends every run of blanks that the scanner steps over.
   held[length + 1] = 0;
@@ -80,7 +81,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
 /// Tells the form of a line cut at `line`, in the words of the Console.
 void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_view warningName) {
   std::string text(warning);
-  text += warningName;
+  text += ShownName(warningName);
   run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);
 }
 
