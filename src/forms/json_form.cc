@@ -95,7 +95,7 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
   WaitBehindRefs(start);
 }
 
-void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {
   // A file opened again has a record at each opening, with the place of its directive.
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
   if (!waiting_.empty()) WriteFinalRefs();
@@ -190,13 +190,13 @@ void JsonForm::OnReference(const Token& token) {
   const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
-  int32_t includeLine = include ? files_.back().lines : 0;
+  int64_t includeLine = include ? files_.back().lines : 0;
   // A reference that no colon can mark any more is written at once when none waits.
   const RunState& s = run_.state;
   bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
   if (waiting_.empty() && !holdable && !dollarAlone) {
     Ref made = run_.table.RefOf(node);
-    return WriteRef(FileRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine);
+    return WriteRef(PlacedRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine);
   }
   WaitingRef& ref =
       waiting_.emplace_back(WaitingRef{&node, nullptr, token.slot, column, includeFile, includeLine, 0, 0});
@@ -213,7 +213,7 @@ void JsonForm::OnListedName(const Token& token) {
   const FileRef* made = run_.names.Entry(token.slot).next - 1;
   int32_t column = ColumnOf(line, token.first, code);
   WaitingRef ref{nullptr, made, token.slot, column, 0, 0, 0, 0};
-  if (waiting_.empty() && !MayChange(ref)) return WriteRef(*made, token.slot, name, column, 0, 0);
+  if (waiting_.empty() && !MayChange(ref)) return WriteRef(run_.names.RefOf(*made), token.slot, name, column, 0, 0);
   HoldText(waiting_.emplace_back(ref), "", name);
 }
 
@@ -233,7 +233,7 @@ bool JsonForm::IsNameSpelling(std::string_view text) {
   return true;
 }
 
-void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
+void JsonForm::AppendIncludePlace(int32_t file, int64_t line) {
   FormText& t = text_;
   t.append(",\"include_path\":\"");
   AppendJson(t, files_[static_cast<size_t>(file - 1)].path);
@@ -250,7 +250,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
 
 // Inlined, as WriteRef is, into the one place that writes nearly every record: a call each
 // per reference took the JSON of collation_zh_le.inc to 597 M instructions, so 575 M.
-[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
+[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint64_t line) {
   if (line != fieldsLine_ || file != fieldsFile_ || fieldsSize_ == 0) {
     fieldsFile_ = file;
     fieldsLine_ = line;
@@ -269,14 +269,14 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   return {fields_.data(), fieldsSize_};
 }
 
-[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& node, int32_t slot, std::string_view spelling, int32_t column,
-                        int32_t includeFile, int32_t includeLine) {
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const PlacedRef& node, int32_t slot, std::string_view spelling, int32_t column,
+                        int32_t includeFile, int64_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
   // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
   // of collation_zh_le.inc, whose 1.2 million references make 114 MB.
   std::string_view opening = RefOpening(slot);
-  std::string_view line = LineFields(node.file, node.line);
+  std::string_view line = LineFields(static_cast<uint32_t>(node.file), static_cast<uint64_t>(node.line));
   const MarkTail& tail = kMarkTails[static_cast<int>(node.mark)];
   FormText& t = text_;
   char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
@@ -307,7 +307,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   WriteOutSometimes();
 }
 
-void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) {
+void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) {
   // A reference made before the report comes before it.
   if (!waiting_.empty()) WriteFinalRefs();
   FormText& t = text_;
@@ -333,7 +333,7 @@ void JsonForm::End() {
   ReleaseText();
   FormText& t = text_;
   if (run_.settings.keywordStats) {
-    ForEachKeyword([&t](std::string_view name, int32_t count) {
+    ForEachKeyword([&t](std::string_view name, int64_t count) {
       t.append("{\"type\":\"keyword\",\"name\":\"");
       t.append(name);
       t.append("\",\"count\":");
@@ -341,7 +341,7 @@ void JsonForm::End() {
       t.append("}\n");
     });
   }
-  int32_t entries = 0;
+  int64_t entries = 0;
   ForEachEntry([&](int32_t e) {
     t.append("{\"type\":\"entry\",\"name\":\"");
     t.append(EntryName(e));

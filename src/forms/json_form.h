@@ -20,8 +20,8 @@ class JsonForm : public FormBase {
   void OnToken(const Token& token) override;
   void OnSourceLine() override {}
   void OnIncludeOpened(std::string_view path) override;
-  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
-  void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
   void End() override;
 
  private:
@@ -33,7 +33,7 @@ class JsonForm : public FormBase {
     int32_t slot;
     int32_t column;
     int32_t includeFile;  // 0 in the source
-    int32_t includeLine;
+    int64_t includeLine;
     // In heldText_: the spelling, or the whole record when there is no node.
     uint32_t textStart;
     uint32_t textSize;
@@ -49,9 +49,9 @@ class JsonForm : public FormBase {
     std::string_view text(heldText_.data() + ref.textStart, ref.textSize);
     if (ref.node != nullptr) {
       Ref made = run_.table.RefOf(*ref.node);
-      return WriteRef(FileRef{made.line, 1, made.mark}, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
+      return WriteRef(PlacedRef{made.line, 1, made.mark}, ref.slot, text, ref.column, ref.includeFile, ref.includeLine);
     }
-    if (ref.fileRef != nullptr) return WriteRef(*ref.fileRef, ref.slot, text, ref.column, 0, 0);
+    if (ref.fileRef != nullptr) return WriteRef(run_.names.RefOf(*ref.fileRef), ref.slot, text, ref.column, 0, 0);
     text_.append(text);
     WriteOutSometimes();
   }
@@ -63,8 +63,8 @@ class JsonForm : public FormBase {
   void ReleaseText();
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
-  void WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column,
-                int32_t includeFile, int32_t includeLine);
+  void WriteRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column,
+                int32_t includeFile, int64_t includeLine);
   /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
   void OnListedName(const Token& token);
   /// True while a colon may still mark the reference of `ref`: it is in the PendingQueue.
@@ -74,7 +74,7 @@ class JsonForm : public FormBase {
   /// The file record of `file`, number `number`.
   void WriteFileRecord(int64_t number, const FormFile& file);
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
-  void AppendIncludePlace(int32_t file, int32_t line);
+  void AppendIncludePlace(int32_t file, int64_t line);
   /// True when `text` holds name characters alone: nothing in it needs escaping.
   static bool IsNameSpelling(std::string_view text);
 
@@ -82,7 +82,7 @@ class JsonForm : public FormBase {
   std::string_view RefOpening(int32_t slot);
   /// `","file":FILE,"line":LINE,"column":` for `line` of `file`, with room behind it for
   /// CopyBlocks.
-  std::string_view LineFields(uint32_t file, uint32_t line);
+  std::string_view LineFields(uint32_t file, uint64_t line);
 
   std::deque<WaitingRef> waiting_;
   // The texts of the waiting records, in their order: with a std::string each the JSON of
@@ -91,10 +91,10 @@ class JsonForm : public FormBase {
   SlotTexts refOpenings_;
   FormText escaped_;
   // The fields of the line of the last ref record: most lines hold more than one.
-  std::array<char, 48 + kBlockSlack> fields_{};
+  std::array<char, 64 + kBlockSlack> fields_{};
   size_t fieldsSize_ = 0;
   uint32_t fieldsFile_ = 1;
-  uint32_t fieldsLine_ = 0;
+  uint64_t fieldsLine_ = 0;
 };
 
 }  // namespace vinta

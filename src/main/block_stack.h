@@ -39,7 +39,7 @@ struct StructureLookahead {
 /// Where a report points: the line as the listing numbers it.
 struct LinePlace {
   int32_t file;
-  int32_t line;
+  int64_t line;
 };
 
 

@@ -37,6 +37,7 @@ void IncludeChain::OpenSource() {
   source->path = run.state.sourcePath;
   source->found = run.state.sourceFound;
   source->number = NumberOf(source->found, source->path);
+  source->lineNumber = run.sys.counterStart.line;
   files_.push_back(std::move(source));
 }
 

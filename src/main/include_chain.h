@@ -23,7 +23,7 @@ struct OpenFile {
   FoundFile found;
   std::string path;  // as it was opened: the directive's directory joined to the name
   int32_t number;    // 1 for the source, then in the order files are first opened
-  int32_t lineNumber = 0;
+  int64_t lineNumber = 0;
   /// The listed line, with a blank and kLineSlack zeros behind it, so that a name at its
   /// end can be read a word at a time.
   std::string line;

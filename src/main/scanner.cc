@@ -128,7 +128,7 @@ struct LineMemo {
   };
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
-  int32_t lastLine = 0;    // the source line whose scan was begun last
+  int64_t lastLine = 0;    // the source line whose scan was begun last
   int32_t lastLength = 0;  // and its length
   int32_t misses = 0;      // lines in a row recorded for nothing
   int32_t length = 0;
@@ -173,7 +173,7 @@ void ActOnSemicolon(Run& run);
 bool ReadOn(Run& run, uint8_t charClass);
 
 /// Tells the listener of a token that begins on `line`, or on the current line.
-void Tell(Run& run, int32_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+void Tell(Run& run, int64_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
   run.tokenListener->OnToken(Token{kind, line, first, last, slot});
 }
 void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
@@ -228,7 +228,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         break;
       case kOpenRound:
         if (line[place + 1] == '*') {
-          int32_t first = place, firstLine = s.lineNumber;
+          int32_t first = place;
+          int64_t firstLine = s.lineNumber;
           readOn([&] { return ReadOn(run, kOpenRound); });
           if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
           break;
@@ -263,7 +264,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
           c = line[place];
           continue;
         }
-        int32_t first = place, firstLine = s.lineNumber;
+        int32_t first = place;
+        int64_t firstLine = s.lineNumber;
         DollarName name = readOn([&] { return ReadDollarName(run); });
         if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
         // The character behind the name, which may stand on a later line, is the next
@@ -276,7 +278,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
       case kAngle:
       case kDash: {
         // Strings and comments: the character where they stop is done.
-        int32_t first = place, firstLine = s.lineNumber;
+        int32_t first = place;
+        int64_t firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
         bool read = readOn([&] { return ReadOn(run, classes[c]); });
         if constexpr (kTell) {
@@ -348,7 +351,7 @@ bool Replayed(Run& run, LineMemo& memo) {
   if (sameState && std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {
     RefMark mark = ReferenceHere(s).mark;
     for (int32_t i = 0; i < memo.count; ++i) {
-      run.table.RecordReference(memo.slots[static_cast<size_t>(i)], static_cast<uint32_t>(s.lineNumber), mark);
+      run.table.RecordReference(memo.slots[static_cast<size_t>(i)], s.lineNumber, mark);
     }
     EndReplay(s, memo);
     return true;
@@ -492,7 +495,7 @@ int32_t NameEnd(const unsigned char* line, int32_t start) {
 /// outside brackets may still mark, or a declaration.
 Reference ReferenceHere(const RunState& s) {
   bool inBlock = s.beginDepth != 0;
-  return Reference{static_cast<uint32_t>(s.lineNumber), inBlock ? RefMark::Used : RefMark::Declared,
+  return Reference{s.lineNumber, inBlock ? RefMark::Used : RefMark::Declared,
                    inBlock && s.bracketDepth == 0};
 }
 
@@ -789,7 +792,7 @@ IncludeFile FindIncludeFile(Run& run) {
 
 }  // namespace
 
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line) {
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line) {
   std::string text = std::string(texts.failBefore);
   text.append(ShownName(name)).append(texts.failAfter);
   run.console().WriteLine(text);

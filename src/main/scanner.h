@@ -20,7 +20,7 @@ struct IncludeTexts {
 const IncludeTexts& TextsOf(IncludeForm form);
 /// Reports on the Console, and to the form, that the include file `name`, named on line
 /// `line` of file `file`, cannot be read.
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line);
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line);
 
 /// Scans the whole source, line by line, with the include files it names.
 void ScanSource(Run& run);

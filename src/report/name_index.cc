@@ -43,7 +43,7 @@ void WriteReferences(Run& run, int32_t index) {
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  run.names.ForEachReference(index, [&](const FileRef& ref) {
+  run.names.ForEachReference(index, [&](const PlacedRef& ref) {
     WrapReferenceLine(run, onLine, static_cast<int>(kNameWidth));
     char mark = kMarkChars[static_cast<int>(ref.mark)];
     if (ref.file == 1) {

@@ -16,7 +16,7 @@ void CountListedLine(Run& run) {
 
 }  // namespace
 
-std::string FileLineText(int32_t file, int32_t line) {
+std::string FileLineText(int32_t file, int64_t line) {
   std::string text = std::to_string(line);
   return file == 1 ? text : std::to_string(file) + ":" + text;
 }
@@ -27,7 +27,7 @@ void WriteInNumberField(TextWriter& listing, std::string_view text) {
   listing.Write(text);
 }
 
-void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
+void ListFileLine(Run& run, int32_t file, int64_t line, std::string_view text) {
   RunState& s = run.state;
   CountListedLine(run);
   if (file == 1) {

@@ -79,7 +79,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
 }
 
 /// Tells the form of a line cut at `line`, in the words of the Console.
-void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_view warningName) {
+void TellLongLine(Run& run, int64_t line, std::string_view warning, std::string_view warningName) {
   std::string text(warning);
   text += ShownName(warningName);
   run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);

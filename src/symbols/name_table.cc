@@ -16,11 +16,22 @@ void NameTable::HeapFailure() {
   throw ProgramExit{kFatalExitCode};
 }
 
+void NameTable::HoldWideLine(const FileRef* ref, int64_t line) {
+  try {
+    wideLines_[ref] = line;
+  } catch (const std::bad_alloc&) {
+    HeapFailure();
+  }
+}
+
+int64_t NameTable::WideLine(const FileRef& ref) const { return wideLines_.at(&ref); }
+
 void NameTable::Clear() {
   entries_.clear();
   smallBlock_.reset();
   largeBlocks_.clear();
   freeRef_ = blockEnd_ = nullptr;
+  wideLines_.clear();
   keys_.clear();
   keywords_.clear();
   // Room reserved, not touched: the pages are taken as the entries come, and the vectors

@@ -168,7 +168,7 @@ class RefNode {
 
 /// A reference as the SymbolTable tells it: its line and its mark.
 struct Ref {
-  uint32_t line;
+  int64_t line;
   RefMark mark;
 };
 /// What one reference counts against the heap budget: its line, its mark and a link.
