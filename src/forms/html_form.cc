@@ -467,13 +467,15 @@ void HtmlForm::WriteIndex() {
 
 void HtmlForm::AppendFileIndexRef(const PlacedRef& ref) {
   auto mark = static_cast<size_t>(ref.mark);
-  std::string file = std::to_string(ref.file);
   std::string line = std::to_string(ref.line);
   const RefPiece& opening = kMarkOpenings[mark];
+  const RefPiece& closing = kMarkClosings[mark];
+  std::string_view end(closing.text, closing.size);
+  if (ref.file == 1) return text_.Pieces({std::string_view(opening.text, opening.size), line, kLinkTarget, line, end});
+  std::string file = std::to_string(ref.file);
   // The opening's "#L" becomes "#F2-L".
   std::string_view start(opening.text, opening.size - 1);
-  const RefPiece& closing = kMarkClosings[mark];
-  text_.Pieces({start, "F", file, "-L", line, kLinkTarget, file, ":", line, std::string_view(closing.text, closing.size)});
+  text_.Pieces({start, "F", file, "-L", line, kLinkTarget, file, ":", line, end});
 }
 
 void HtmlForm::WriteFileTable() {
@@ -490,7 +492,7 @@ void HtmlForm::WriteFileTable() {
   t.append("</tbody>\n</table>\n");
 }
 
-void HtmlForm::AppendIndexRef(const PlacedRef& ref) {
+[[gnu::always_inline]] inline void HtmlForm::AppendIndexRef(const PlacedRef& ref) {
   if (ref.file != 1) return AppendFileIndexRef(ref);
   // Its pieces copied in blocks of a fixed size into room made once, its line number
   // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
@@ -504,6 +506,12 @@ void HtmlForm::AppendIndexRef(const PlacedRef& ref) {
       ++digits[indexCount_ - 1];
     } else {
       indexCount_ = static_cast<size_t>(PutDecimal(digits, static_cast<uint64_t>(ref.line)) - digits);
+      if (indexCount_ > kIndexDigits) [[unlikely]] {
+        // Too long for the blocks: forgotten, so that the next reference is written afresh.
+        indexCount_ = 0;
+        indexLine_ = -1;
+        return AppendFileIndexRef(ref);
+      }
     }
     indexLine_ = ref.line;
   }

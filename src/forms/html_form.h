@@ -92,7 +92,8 @@ class HtmlForm : public FormBase {
   void WriteIndex();
   /// The link of a reference in the index.
   void AppendIndexRef(const PlacedRef& ref);
-  /// That of a reference to a line of an include file: "2:117*".
+  /// That of a reference to a line of an include file ("2:117*"), or to a line whose number
+  /// is longer than kIndexDigits, in pieces.
   void AppendFileIndexRef(const PlacedRef& ref);
   /// FPC and DELPHI: the numbers and paths of the files, when a file was included.
   void WriteFileTable();
@@ -121,9 +122,8 @@ class HtmlForm : public FormBase {
   // The digits of the line of the last index reference, in a block copied whole: an
   // entry's next reference mostly stands on the same line or the next. Written afresh each
   // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.
-  static constexpr size_t kIndexDigits = 24;
-  static_assert(kIndexDigits >= kMostWideDigits);
-  std::array<char, kIndexDigits> indexDigits_{};
+  static constexpr size_t kIndexDigits = 16;
+  std::array<char, kMostWideDigits> indexDigits_{};
   size_t indexCount_ = 0;
   int64_t indexLine_ = -1;  // none yet
   int64_t openPage_ = 0;

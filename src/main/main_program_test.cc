@@ -110,9 +110,11 @@ TEST(RunProgramTest, HeapRunningOutWhileScanningStopsAtOnce) {
 }
 
 /// Where the counters of the tests of wide counts start: the lines and the pages of a
-/// short source go past 2^31, where 32-bit counters turn negative, or past 2^32.
+/// short source go past 2^31, where 32-bit counters turn negative, past 2^32, or to
+/// numbers of 17 digits.
 constexpr int64_t kNearWrap = (int64_t{1} << 31) - 3;
 constexpr int64_t kNearUnsignedWrap = (int64_t{1} << 32) - 3;
+constexpr int64_t kNearSeventeenDigits = 9999999999999997;
 
 const char kWideSource[] = "program P;\nvar x: integer;\nbegin\n  x := 1;\n  x := x + 1\nend.\n";
 const char kWideBracketFault[] = "program P;\nbegin\n  x := (1;\nend.\n";
@@ -212,7 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "PROG.JSONL",
                       {"\"name\":\"x\",\"spelling\":\"x\",\"file\":1,\"line\":4294967297,\"column\":3,",
                        "{\"type\":\"end\",\"lines\":4294967299,"},
-                      "\b\b\b4294967296\r\n"}),
+                      "\b\b\b4294967296\r\n"},
+        WideCountCase{"HtmlIndexPastSixteenDigits",
+                      {"PROG.PAS", "-FORMAT:HTML"},
+                      kNearSeventeenDigits,
+                      "PROG.HTML",
+                      {"<dt id=\"i-x\">x</dt><dd class=\"refs\"><a class=\"m0\" href=\"#L9999999999999999\">"
+                       "9999999999999999*</a> <a class=\"m1\" href=\"#L10000000000000001\">10000000000000001=</a> "
+                       "<a class=\"m1\" href=\"#L10000000000000002\">10000000000000002=</a> "
+                       "<a class=\"m3\" href=\"#L10000000000000002\">10000000000000002</a> </dd>"},
+                      "\b\b\b9999999999999998"}),
     [](const testing::TestParamInfo<WideCountCase>& info) { return info.param.label; });
 
 }  // namespace
