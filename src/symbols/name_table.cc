@@ -17,21 +17,17 @@ void NameTable::HeapFailure() {
 }
 
 void NameTable::HoldWideLine(const FileRef* ref, int64_t line) {
-  try {
-    wideLines_[ref] = line;
-  } catch (const std::bad_alloc&) {
-    HeapFailure();
-  }
+  if (!wideLines_.Hold(ref, line)) HeapFailure();
 }
 
-int64_t NameTable::WideLine(const FileRef& ref) const { return wideLines_.at(&ref); }
+int64_t NameTable::WideLine(const FileRef& ref) const { return wideLines_.Of(ref); }
 
 void NameTable::Clear() {
   entries_.clear();
   smallBlock_.reset();
   largeBlocks_.clear();
   freeRef_ = blockEnd_ = nullptr;
-  wideLines_.clear();
+  wideLines_.Clear();
   keys_.clear();
   keywords_.clear();
   // Room reserved, not touched: the pages are taken as the entries come, and the vectors

@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -111,7 +110,7 @@ class NameTable {
   void ForEachReference(int32_t index, Visit&& visit) const {
     // Without a wide line no reference is looked up: 6 M of the 62 M instructions of the
     // index of collation_zh_le.inc.
-    if (wideLines_.empty()) {
+    if (wideLines_.Empty()) {
       return ForEachKept(index, [&visit](const FileRef& ref) { visit(PlacedRef{ref.line, ref.file, ref.mark}); });
     }
     ForEachKept(index, [this, &visit](const FileRef& ref) { visit(RefOf(ref)); });
@@ -198,7 +197,7 @@ class NameTable {
   FileRef* freeRef_ = nullptr;
   FileRef* blockEnd_ = nullptr;
   // The lines of the references that hold FileRef::kWideLine.
-  std::unordered_map<const FileRef*, int64_t> wideLines_;
+  WideLines<FileRef> wideLines_;
   std::vector<std::string> keys_;
   std::vector<int32_t> keywords_;
   // Open addressing, at most half full: each place the entry index (-1 free), the upper

@@ -39,7 +39,7 @@ void SymbolTable::CreateSymbolTable() {
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
-    wideLines_.clear();
+    wideLines_.Clear();
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
@@ -266,14 +266,10 @@ Found SymbolTable::LookupLongName(const unsigned char* text, int32_t length, con
 }
 
 void SymbolTable::HoldWideLine(const RefNode* node, int64_t line) {
-  try {
-    wideLines_[node] = line;
-  } catch (const std::bad_alloc&) {
-    HeapFailure();
-  }
+  if (!wideLines_.Hold(node, line)) HeapFailure();
 }
 
-int64_t SymbolTable::WideLine(const RefNode& node) const { return wideLines_.at(&node); }
+int64_t SymbolTable::WideLine(const RefNode& node) const { return wideLines_.Of(node); }
 
 int64_t SymbolTable::ReferenceCount(int32_t slot) const {
   const RefRun& run = refRuns_[static_cast<size_t>(slot)];

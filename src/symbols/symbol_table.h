@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -352,7 +351,7 @@ class SymbolTable {
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
   // The lines of the nodes that hold RefNode::kWideLine.
-  std::unordered_map<const RefNode*, int64_t> wideLines_;
+  WideLines<RefNode> wideLines_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<RefRun> refRuns_;
   // The first blocks are small, for the many small sources; then huge pages.
