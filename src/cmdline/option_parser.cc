@@ -6,6 +6,7 @@
 
 #include "cmdline/word_list.h"
 #include "platform/exit.h"
+#include "platform/shown_name.h"
 
 namespace vinta {
 
@@ -203,7 +204,7 @@ void OptionParser::ApplyValue(const std::string& v, OptionDescriptor& descriptor
       descriptor.isSet = true;
       return;
     case OptionKind::FileName:
-      if (!ApplyFileName(v, descriptor)) ParseFault(std::string(faults.unknownFile) + shown);
+      if (!ApplyFileName(v, descriptor)) ParseFault(std::string(faults.unknownFile) + ShownName(shown));
       return;
   }
   ParseFault(std::string(kIllegalSyntax) + descriptor.name);

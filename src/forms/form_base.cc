@@ -30,7 +30,7 @@ FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, For
 
 void FormBase::OnIncludeLine() { ++files_.back().lines; }
 
-void FormBase::OnListedLine(int32_t file, int32_t line, std::string_view text) {
+void FormBase::OnListedLine(int32_t file, int64_t line, std::string_view text) {
   OpenText& open = open_[EnterFile(file)];
   open.line = line;
   open.text = text;
@@ -38,7 +38,7 @@ void FormBase::OnListedLine(int32_t file, int32_t line, std::string_view text) {
   listed.lines = std::max(listed.lines, line);
 }
 
-void FormBase::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+void FormBase::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {
   if (static_cast<size_t>(number) > files_.size()) files_.push_back(FormFile{std::string(path), fromLine, 0, fromFile});
   open_.push_back(OpenText{number, 0, {}, 0});
 }
@@ -120,7 +120,7 @@ std::string_view FormBase::TokenLine() const {
   return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
 }
 
-void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
+void FormBase::CodeLine(int32_t file, int64_t line, std::string_view text) {
   codedFile_ = file;
   codedLine_ = line;
   // A plain line is ASCII: most lines are found so in one pass.
@@ -129,7 +129,7 @@ void FormBase::CodeLine(int32_t file, int32_t line, std::string_view text) {
 }
 
 void FormBase::TellOverflowOnce() {
-  int32_t line = run_.table.FirstOverflowLine();
+  int64_t line = run_.table.FirstOverflowLine();
   if (overflowTold_ || line == -1) return;
   overflowTold_ = true;
   std::string text(kOverflowWarning);

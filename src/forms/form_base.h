@@ -25,8 +25,8 @@ struct FormHead {
 /// (in FPC and DELPHI in the order first opened: a file opened again keeps its number).
 struct FormFile {
   std::string path;
-  int32_t fromLine = 0;  // the line of its directive; 0 for the source
-  int32_t lines = 0;     // lines read
+  int64_t fromLine = 0;  // the line of its directive; 0 for the source
+  int64_t lines = 0;     // lines read
   int32_t fromFile = 1;  // the file of its directive
 };
 
@@ -39,8 +39,8 @@ class FormBase : public FormWriter {
 
   void OnIncludeLine() override;
   void OnIncludeOpened(std::string_view path) override;
-  void OnListedLine(int32_t file, int32_t line, std::string_view text) override;
-  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
+  void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
 
  protected:
   /// Writes `text_` out when it has grown; everything once the form ends.
@@ -63,22 +63,22 @@ class FormBase : public FormWriter {
   /// Calls `visit(slot)` for each identifier, in the order of the index.
   template <class Visit>
   void ForEachEntry(Visit&& visit);
-  /// Calls `visit(const FileRef&)` for each reference of the identifier in `slot`, first to
-  /// last; in dialects 1 to 5 each stands in file 1.
+  /// Calls `visit(const PlacedRef&)` for each reference of the identifier in `slot`, first
+  /// to last; in dialects 1 to 5 each stands in file 1.
   template <class Visit>
   void ForEachRef(int32_t slot, Visit&& visit) const {
     if (objectPascal_) return run_.names.ForEachReference(slot, visit);
-    run_.table.ForEachReference(slot, [&visit](const Ref& ref) { visit(FileRef{ref.line, 1, ref.mark}); });
+    run_.table.ForEachReference(slot, [&visit](const Ref& ref) { visit(PlacedRef{ref.line, 1, ref.mark}); });
   }
   /// The number of references of the identifier in `slot`, as the index counts them.
   int64_t RefCount(int32_t slot) const {
-    return objectPascal_ ? run_.names.Entry(slot).refCount : run_.table.ReferenceCount(slot);
+    return objectPascal_ ? static_cast<int64_t>(run_.names.Entry(slot).refCount) : run_.table.ReferenceCount(slot);
   }
   /// Calls `visit(name, count)` for each reserved word used, in the order of its table.
   template <class Visit>
   void ForEachKeyword(Visit&& visit) const;
   /// The lines of the source.
-  int32_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
+  int64_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
   /// How `text`, not a whole line (a name, a title, a path), is read by its own bytes: as
   /// the lines of the dialect are. A name has this one reading wherever it stands.
   LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
@@ -114,15 +114,15 @@ class FormBase : public FormWriter {
   /// when `include`), found once a line.
   LineCode TokenLineCode(bool include, std::string_view text) {
     int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
-    int32_t line = include ? files_.back().lines : run_.state.lineNumber;
+    int64_t line = include ? files_.back().lines : run_.state.lineNumber;
     return LineCodeAt(file, line, text);
   }
   /// The code of `text`, line `line` of file `file`, found once a line.
-  LineCode LineCodeAt(int32_t file, int32_t line, std::string_view text) {
+  LineCode LineCodeAt(int32_t file, int64_t line, std::string_view text) {
     if (file != codedFile_ || line != codedLine_) CodeLine(file, line, text);
     return code_;
   }
-  void CodeLine(int32_t file, int32_t line, std::string_view text);
+  void CodeLine(int32_t file, int64_t line, std::string_view text);
   /// True when the line last asked about in TokenLineCode stands for itself inside a JSON
   /// string: every part of it is written as it is.
   bool CodedLinePlain() const { return plain_; }
@@ -130,7 +130,7 @@ class FormBase : public FormWriter {
   /// FPC and DELPHI: a file open in the chain of includes, and its line listed last.
   struct OpenText {
     int32_t file;
-    int32_t line;
+    int64_t line;
     std::string_view text;  // as OnListedLine told it
     int64_t listed;         // the count of lines the form had listed with it (HTML)
   };
@@ -148,7 +148,7 @@ class FormBase : public FormWriter {
   /// FPC and DELPHI, which read the NameTable and list include files.
   const bool objectPascal_;
   std::vector<OpenText> open_;
-  int32_t diagnosticCount_ = 0;
+  int64_t diagnosticCount_ = 0;
   int64_t referenceCount_ = 0;
 
  private:
@@ -168,7 +168,7 @@ class FormBase : public FormWriter {
   // The code of the line last asked about: its file's number and line.
   bool overflowTold_ = false;
   int32_t codedFile_ = -1;
-  int32_t codedLine_ = -1;
+  int64_t codedLine_ = -1;
   LineCode code_ = LineCode::Ascii;
   bool plain_ = true;
 };

@@ -68,6 +68,13 @@ inline char* PutDecimal(char* to, uint32_t value) {
   }
   return std::to_chars(to, to + kMostDigits, value).ptr;
 }
+/// The digits of a 64-bit number, a line number being one.
+inline constexpr size_t kMostWideDigits = 20;
+/// PutDecimal for a 64-bit number; room for kMostWideDigits is needed.
+inline char* PutDecimal(char* to, uint64_t value) {
+  if (value <= UINT32_MAX) return PutDecimal(to, static_cast<uint32_t>(value));
+  return std::to_chars(to, to + kMostWideDigits, value).ptr;
+}
 
 class FormText {
  public:

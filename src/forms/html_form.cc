@@ -89,14 +89,14 @@ void HtmlForm::Begin() {
   t.append("</h2>\n");
 }
 
-HtmlForm::WaitingLine* HtmlForm::Waiting(int32_t number) {
+HtmlForm::WaitingLine* HtmlForm::Waiting(int64_t number) {
   if (waitingCount_ == 0) return nullptr;
-  int32_t oldest = WaitingAt(0).number;
-  if (number < oldest || number >= oldest + static_cast<int32_t>(waitingCount_)) return nullptr;
+  int64_t oldest = WaitingAt(0).number;
+  if (number < oldest || number >= oldest + static_cast<int64_t>(waitingCount_)) return nullptr;
   return &WaitingAt(static_cast<size_t>(number - oldest));
 }
 
-HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number, std::string_view text) {
+HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view text) {
   if (waitingCount_ == ring_.size()) {
     // Full: the waiting lines move to the front of a ring twice as large.
     std::vector<WaitingLine> larger(2 * ring_.size());
@@ -115,7 +115,7 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int32_t number, std::string_view
   return line;
 }
 
-void HtmlForm::Settle(size_t depth, int32_t file, int32_t line) {
+void HtmlForm::Settle(size_t depth, int32_t file, int64_t line) {
   if (run_.state.openToken.line != 0) PaintOpenToken(depth, file);
   if (objectPascal_) {
     WriteCompleteLines(depth, file, line);
@@ -134,7 +134,7 @@ void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
   Style style = open.kind == TokenKind::Comment ? Style::Comment : Style::String;
   for (size_t i = 0; i < waitingCount_; ++i) {
     const WaitingLine& waiting = WaitingAt(i);
-    int32_t line = objectPascal_ ? waiting.fileLine : waiting.number;
+    int64_t line = objectPascal_ ? waiting.fileLine : waiting.number;
     bool inFile = !objectPascal_ || (waiting.file == file && waiting.depth == depth && !waiting.numberText.empty());
     if (!inFile || line < open.line) continue;
     Paint(waiting.number, line == open.line ? open.first : 1, kLineEnd, style);
@@ -148,7 +148,7 @@ void HtmlForm::OnSourceLine() {
   line.numberText.assign(s.listedNumber.Shown());
 }
 
-void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
+void HtmlForm::OnListedLine(int32_t file, int64_t line, std::string_view text) {
   FormBase::OnListedLine(file, line, text);
   size_t depth = EnterFile(file);
   open_[depth].listed = ++listed_;
@@ -167,7 +167,7 @@ void HtmlForm::OnListedLine(int32_t file, int32_t line, std::string_view text) {
   anchoredLines_[index] = std::max(anchoredLines_[index], line);
 }
 
-void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {
   // A directive with nothing but blanks behind it ends its line: the include file's lines
   // need not wait behind it. Held, the page of a source that includes collation_zh_le.inc
   // (5.7 MB) on a line of its own took 53 MB of memory, so 15 MB (its listing 14 MB).
@@ -188,7 +188,7 @@ void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
   waiting.anchored = false;
 }
 
-HtmlForm::WaitingLine* HtmlForm::WaitingOf(int32_t file, int32_t line) {
+HtmlForm::WaitingLine* HtmlForm::WaitingOf(int32_t file, int64_t line) {
   for (size_t i = waitingCount_; i-- > 0;) {
     WaitingLine& waiting = WaitingAt(i);
     if (waiting.file == file && waiting.fileLine == line && !waiting.numberText.empty()) return &waiting;
@@ -196,7 +196,7 @@ HtmlForm::WaitingLine* HtmlForm::WaitingOf(int32_t file, int32_t line) {
   return nullptr;
 }
 
-void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int32_t line) {
+void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int64_t line) {
   // Lines of files that have ended, and lines of this file before the token's first.
   while (waitingCount_ > 0) {
     const WaitingLine& front = WaitingAt(0);
@@ -209,7 +209,7 @@ void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int32_t line) {
 void HtmlForm::OnListedToken(const Token& token) {
   size_t depth = EnterFile(token.file);
   const OpenText& open = open_[depth];
-  auto now = static_cast<int32_t>(open.listed);
+  int64_t now = open.listed;
   WriteCompleteLines(depth, token.file, token.line);
   switch (token.kind) {
     case TokenKind::Name:
@@ -229,7 +229,7 @@ void HtmlForm::OnListedToken(const Token& token) {
         }
         Paint(now, 1, kLineEnd, style);
       }
-      Paint(static_cast<int32_t>(open.listed), 1, token.last, style);
+      Paint(open.listed, 1, token.last, style);
       return;
     }
     default:
@@ -274,7 +274,7 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
 
 // Inline, as AppendLink is: a call per token and per linked name was 76 of 782 M
 // instructions in the HTML of collation_zh_le.inc, with HeldText's call.
-inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot) {
+inline void HtmlForm::Paint(int64_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
   auto length = static_cast<int32_t>(waiting->text.size);
@@ -287,7 +287,7 @@ inline void HtmlForm::Paint(int32_t line, int32_t first, int32_t last, Style sty
 
 void HtmlForm::OnToken(const Token& token) {
   if (objectPascal_) return OnListedToken(token);
-  const int32_t now = run_.state.lineNumber;
+  const int64_t now = run_.state.lineNumber;
   // A token begun on the current line: every line before it is complete.
   if (token.line == now && waitingCount_ > 1) WriteLines(false);
   if (InInclude()) {
@@ -308,7 +308,7 @@ void HtmlForm::OnToken(const Token& token) {
       if (token.line == now) return Paint(now, token.first, last, style);
       // Begun on an earlier line: that line from the token on, the lines between whole.
       Paint(token.line, token.first, kLineCapacity, style);
-      for (int32_t line = token.line + 1; line < now; ++line) Paint(line, 1, kLineCapacity, style);
+      for (int64_t line = token.line + 1; line < now; ++line) Paint(line, 1, kLineCapacity, style);
       Paint(now, 1, token.last, style);
       return;
     }
@@ -317,7 +317,7 @@ void HtmlForm::OnToken(const Token& token) {
   }
 }
 
-void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int32_t line, std::string_view text) {
+void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int64_t line, std::string_view text) {
   DiagnosticHead head{file, line, static_cast<uint32_t>(text.size())};
   diagnostics_.Append(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
   diagnostics_.Append(text);
@@ -341,7 +341,7 @@ void HtmlForm::WriteOldest() {
   WriteOutSometimes();
 }
 
-void HtmlForm::AppendLineLink(int32_t line, int32_t file) {
+void HtmlForm::AppendLineLink(int64_t line, int32_t file) {
   text_.append(file == 1 ? std::string_view("<a href=\"#L") : std::string_view("<a href=\"#F"));
   if (file != 1) {
     AppendNumber(text_, file);
@@ -351,7 +351,7 @@ void HtmlForm::AppendLineLink(int32_t line, int32_t file) {
   text_.append("\">");
 }
 
-void HtmlForm::OpenPage(int32_t page) {
+void HtmlForm::OpenPage(int64_t page) {
   FormText& t = text_;
   if (openPage_ != 0) t.append(kPageEnd);
   openPage_ = page;
@@ -492,7 +492,7 @@ void HtmlForm::WriteIndex() {
     t.append("\">");
     AppendHtml(t, name, LineCode::Utf8);
     t.append("</dt><dd class=\"refs\">");
-    ForEachRef(e, [&](const FileRef& ref) {
+    ForEachRef(e, [&](const PlacedRef& ref) {
       AppendIndexRef(ref);
       ++referenceCount_;
       WriteOutSometimes();
@@ -509,15 +509,17 @@ void HtmlForm::WriteIndex() {
   t.append("</section>\n");
 }
 
-void HtmlForm::AppendFileIndexRef(const FileRef& ref) {
+void HtmlForm::AppendFileIndexRef(const PlacedRef& ref) {
   auto mark = static_cast<size_t>(ref.mark);
-  std::string file = std::to_string(ref.file);
   std::string line = std::to_string(ref.line);
   const RefPiece& opening = kMarkOpenings[mark];
+  const RefPiece& closing = kMarkClosings[mark];
+  std::string_view end(closing.text, closing.size);
+  if (ref.file == 1) return text_.Pieces({std::string_view(opening.text, opening.size), line, kLinkTarget, line, end});
+  std::string file = std::to_string(ref.file);
   // The opening's "#L" becomes "#F2-L".
   std::string_view start(opening.text, opening.size - 1);
-  const RefPiece& closing = kMarkClosings[mark];
-  text_.Pieces({start, "F", file, "-L", line, kLinkTarget, file, ":", line, std::string_view(closing.text, closing.size)});
+  text_.Pieces({start, "F", file, "-L", line, kLinkTarget, file, ":", line, end});
 }
 
 void HtmlForm::WriteFileTable() {
@@ -534,7 +536,7 @@ void HtmlForm::WriteFileTable() {
   t.append("</tbody>\n</table>\n");
 }
 
-void HtmlForm::AppendIndexRef(const FileRef& ref) {
+[[gnu::always_inline]] inline void HtmlForm::AppendIndexRef(const PlacedRef& ref) {
   if (ref.file != 1) return AppendFileIndexRef(ref);
   // Its pieces copied in blocks of a fixed size into room made once, its line number
   // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
@@ -547,7 +549,13 @@ void HtmlForm::AppendIndexRef(const FileRef& ref) {
     if (next) {
       ++digits[indexCount_ - 1];
     } else {
-      indexCount_ = static_cast<size_t>(PutDecimal(digits, ref.line) - digits);
+      indexCount_ = static_cast<size_t>(PutDecimal(digits, static_cast<uint64_t>(ref.line)) - digits);
+      if (indexCount_ > kIndexDigits) [[unlikely]] {
+        // Too long for the blocks: forgotten, so that the next reference is written afresh.
+        indexCount_ = 0;
+        indexLine_ = -1;
+        return AppendFileIndexRef(ref);
+      }
     }
     indexLine_ = ref.line;
   }
@@ -573,7 +581,7 @@ void HtmlForm::WriteKeywords() {
   FormText& t = text_;
   t.append("<section id=\"keywords\" aria-labelledby=\"keywords-h\">\n<h2 id=\"keywords-h\">Reserved words</h2>\n");
   t.append("<table>\n<thead><tr><th scope=\"col\">Reserved word</th><th scope=\"col\">Uses</th></tr></thead>\n<tbody>\n");
-  ForEachKeyword([&t](std::string_view name, int32_t count) {
+  ForEachKeyword([&t](std::string_view name, int64_t count) {
     t.append("<tr><td><code>");
     AppendHtml(t, name, LineCode::Ascii);
     t.append("</code></td><td class=\"num\">");
@@ -585,7 +593,7 @@ void HtmlForm::WriteKeywords() {
 
 void HtmlForm::WriteSummary() {
   FormText& t = text_;
-  int32_t names = 0;
+  int64_t names = 0;
   ForEachEntry([&names](int32_t) { ++names; });
   t.append("<section id=\"summary\" aria-labelledby=\"summary-h\">\n<h2 id=\"summary-h\">Summary</h2>\n");
   t.append("<table>\n<tbody>\n<tr><th scope=\"row\">Lines</th><td class=\"num\">");
@@ -632,7 +640,7 @@ void HtmlForm::WriteDiagnostics() {
     diagnostics_.Take(read, head.size);
     t.append("<li>");
     auto file = static_cast<size_t>(head.file);
-    int32_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
+    int64_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
     bool listed = head.line >= 1 && head.line <= lines;
     if (listed) AppendLineLink(head.line, head.file);
     t.append("Line ");

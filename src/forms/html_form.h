@@ -22,9 +22,9 @@ class HtmlForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnSourceLine() override;
-  void OnListedLine(int32_t file, int32_t line, std::string_view text) override;
-  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
-  void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) override;
+  void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
   void End() override;
 
  private:
@@ -54,14 +54,14 @@ class HtmlForm : public FormBase {
   /// In FPC and DELPHI `number` counts every line listed, include files' among them, and
   /// a line naming an included file has no numberText: its text is the file's path.
   struct WaitingLine {
-    int32_t number;
-    int32_t page;
+    int64_t number;
+    int64_t page;
     std::string numberText;
     LineText text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
     int32_t file = 1;
-    int32_t fileLine = 0;  // FPC and DELPHI: the line in its file
+    int64_t fileLine = 0;  // FPC and DELPHI: the line in its file
     size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
     bool anchored = true;  // false for a file's line listed again: its anchor stands before
   };
@@ -69,16 +69,16 @@ class HtmlForm : public FormBase {
   /// size of its text, then the text.
   struct DiagnosticHead {
     int32_t file;
-    int32_t line;
+    int64_t line;
     uint32_t size;
   };
   /// The summary's item of each diagnostic, read back from diagnostics_.
   void WriteDiagnostics();
 
-  WaitingLine* Waiting(int32_t number);
+  WaitingLine* Waiting(int64_t number);
   /// A new waiting line numbered `number` holding `text` at the end of the ring, on the
   /// current page.
-  WaitingLine& NewWaitingLine(int32_t number, std::string_view text);
+  WaitingLine& NewWaitingLine(int64_t number, std::string_view text);
   /// True when the ring holds as many lines or bytes as it may.
   bool RingFull() const { return waitingCount_ >= kMostWaiting || waitingBytes_ >= kMostWaitingBytes; }
   /// Called when the ring is full, before line `line` of file `file` at `depth` in the
@@ -87,38 +87,39 @@ class HtmlForm : public FormBase {
   /// should the ring still be more than half full (in FPC and DELPHI a directive's line
   /// waits for the names behind the directive while its include file is listed), the
   /// oldest lines as they are painted so far.
-  void Settle(size_t depth, int32_t file, int32_t line);
+  void Settle(size_t depth, int32_t file, int64_t line);
   /// Paints the lines that the token being read covers so far: its first line from its
   /// first place, the lines behind whole; in FPC and DELPHI the lines of file `file` at
   /// `depth`.
   void PaintOpenToken(size_t depth, int32_t file);
   /// FPC and DELPHI: the waiting line of line `line` of file `file`, the one listed last.
-  WaitingLine* WaitingOf(int32_t file, int32_t line);
+  WaitingLine* WaitingOf(int32_t file, int64_t line);
   /// FPC and DELPHI: paints the token, whose lines stand in its file's order.
   void OnListedToken(const Token& token);
   /// FPC and DELPHI: writes the waiting lines that no token can paint any more, told a
   /// token of line `line` of file `file`, at `depth` in the chain of includes.
-  void WriteCompleteLines(size_t depth, int32_t file, int32_t line);
+  void WriteCompleteLines(size_t depth, int32_t file, int64_t line);
   /// The line number and anchor of a line of an include file, or one listed again.
   void AppendFileLineNumber(const WaitingLine& line);
-  void Paint(int32_t line, int32_t first, int32_t last, Style style, int32_t slot = -1);
+  void Paint(int64_t line, int32_t first, int32_t last, Style style, int32_t slot = -1);
   /// Writes the waiting lines, all or all but the last.
   void WriteLines(bool all);
   /// Writes the oldest waiting line and lets it go.
   void WriteOldest();
   /// Closes the page block open, if any, and opens that of `page` with its header.
-  void OpenPage(int32_t page);
+  void OpenPage(int64_t page);
   void WriteLine(const WaitingLine& line);
   void WriteIndex();
   /// The link of a reference in the index.
-  void AppendIndexRef(const FileRef& ref);
-  /// That of a reference to a line of an include file: "2:117*".
-  void AppendFileIndexRef(const FileRef& ref);
+  void AppendIndexRef(const PlacedRef& ref);
+  /// That of a reference to a line of an include file ("2:117*"), or to a line whose number
+  /// is longer than kIndexDigits, in pieces.
+  void AppendFileIndexRef(const PlacedRef& ref);
   /// FPC and DELPHI: the numbers and paths of the files, when a file was included.
   void WriteFileTable();
   void WriteKeywords();
   void WriteSummary();
-  void AppendLineLink(int32_t line, int32_t file = 1);
+  void AppendLineLink(int64_t line, int32_t file = 1);
 
   /// The id of the index entry of the identifier in `slot`, one that no other name has.
   void AppendEntryId(FormText& t, int32_t slot) const;
@@ -153,13 +154,13 @@ class HtmlForm : public FormBase {
   // entry's next reference mostly stands on the same line or the next. Written afresh each
   // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.
   static constexpr size_t kIndexDigits = 16;
-  std::array<char, kIndexDigits> indexDigits_{};
+  std::array<char, kMostWideDigits> indexDigits_{};
   size_t indexCount_ = 0;
-  uint32_t indexLine_ = UINT32_MAX;  // none yet
-  int32_t openPage_ = 0;
+  int64_t indexLine_ = -1;  // none yet
+  int64_t openPage_ = 0;
   // FPC and DELPHI: the lines listed, and for each file the last line given its anchor.
-  int32_t listed_ = 0;
-  std::vector<int32_t> anchoredLines_;
+  int64_t listed_ = 0;
+  std::vector<int64_t> anchoredLines_;
 };
 
 }  // namespace vinta

@@ -96,7 +96,7 @@ void JsonForm::OnIncludeOpened(std::string_view path) {
   WaitBehindRefs(start);
 }
 
-void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) {
+void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {
   // A file opened again has a record at each opening, with the place of its directive.
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
   if (!held_.empty()) WriteFinalRefs();
@@ -190,15 +190,15 @@ bool JsonForm::ReadResolved() {
 
 // Inlined with WriteRef into the places that tell references: as calls they took the JSON
 // of cp936.pas from 277 to 315 M instructions.
-[[gnu::always_inline]] inline void JsonForm::PutRef(const FileRef& ref, int32_t slot, std::string_view spelling,
-                                                    int32_t column, int32_t includeFile, int32_t includeLine, bool held,
+[[gnu::always_inline]] inline void JsonForm::PutRef(const PlacedRef& ref, int32_t slot, std::string_view spelling,
+                                                    int32_t column, int32_t includeFile, int64_t includeLine, bool held,
                                                     HeldMark mark) {
   if (!held && held_.empty()) return WriteRef(ref, slot, spelling, column, includeFile, includeLine);
   WaitRef(ref, slot, spelling, column, includeFile, includeLine, held, mark);
 }
 
-void JsonForm::WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
-                       int32_t includeLine, bool held, HeldMark mark) {
+void JsonForm::WaitRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                       int64_t includeLine, bool held, HeldMark mark) {
   size_t start = text_.size();
   size_t field = AppendRef(ref, slot, spelling, column, includeFile, includeLine);
   ++referenceCount_;
@@ -255,7 +255,7 @@ void JsonForm::OnReference(const Token& token) {
   const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
-  int32_t includeLine = include ? files_.back().lines : 0;
+  int64_t includeLine = include ? files_.back().lines : 0;
   if (dollarAlone) {
     dollarSpelling_.clear();
     dollarSpelling_.Pieces({"$", name});
@@ -270,7 +270,7 @@ void JsonForm::OnReference(const Token& token) {
   mark.node = &node;
   // The scanner holds the reference once it is told: one that may be held waits for the
   // next token, which finds whether it is.
-  PutRef(FileRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine, holdable, mark);
+  PutRef(PlacedRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine, holdable, mark);
 }
 
 void JsonForm::OnListedName(const Token& token) {
@@ -284,7 +284,7 @@ void JsonForm::OnListedName(const Token& token) {
   int32_t column = ColumnOf(line, token.first, code);
   HeldMark mark;
   mark.fileRef = made;
-  PutRef(*made, token.slot, name, column, 0, 0, MayChange(made), mark);
+  PutRef(run_.names.RefOf(*made), token.slot, name, column, 0, 0, MayChange(made), mark);
 }
 
 std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
@@ -303,7 +303,7 @@ bool JsonForm::IsNameSpelling(std::string_view text) {
   return true;
 }
 
-void JsonForm::AppendIncludePlace(int32_t file, int32_t line) {
+void JsonForm::AppendIncludePlace(int32_t file, int64_t line) {
   FormText& t = text_;
   t.append(",\"include_path\":\"");
   AppendJson(t, files_[static_cast<size_t>(file - 1)].path);
@@ -320,7 +320,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
 
 // Inlined, as WriteRef is, into the one place that writes nearly every record: a call each
 // per reference took the JSON of collation_zh_le.inc to 597 M instructions, so 575 M.
-[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint32_t line) {
+[[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint64_t line) {
   if (line != fieldsLine_ || file != fieldsFile_ || fieldsSize_ == 0) {
     fieldsFile_ = file;
     fieldsLine_ = line;
@@ -339,21 +339,21 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   return {fields_.data(), fieldsSize_};
 }
 
-[[gnu::always_inline]] inline void JsonForm::WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling,
-                                                      int32_t column, int32_t includeFile, int32_t includeLine) {
+[[gnu::always_inline]] inline void JsonForm::WriteRef(const PlacedRef& ref, int32_t slot, std::string_view spelling,
+                                                      int32_t column, int32_t includeFile, int64_t includeLine) {
   AppendRef(ref, slot, spelling, column, includeFile, includeLine);
   ++referenceCount_;
   WriteOutSometimes();
 }
 
-[[gnu::always_inline]] inline size_t JsonForm::AppendRef(const FileRef& node, int32_t slot, std::string_view spelling,
-                                                         int32_t column, int32_t includeFile, int32_t includeLine) {
+[[gnu::always_inline]] inline size_t JsonForm::AppendRef(const PlacedRef& node, int32_t slot, std::string_view spelling,
+                                                         int32_t column, int32_t includeFile, int64_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
   // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
   // of collation_zh_le.inc, whose 1.2 million references make 114 MB.
   std::string_view opening = RefOpening(slot);
-  std::string_view line = LineFields(node.file, node.line);
+  std::string_view line = LineFields(static_cast<uint32_t>(node.file), static_cast<uint64_t>(node.line));
   const MarkTail& tail = kMarkTails[static_cast<int>(node.mark)];
   FormText& t = text_;
   char* p = t.Room(opening.size() + spelling.size() + line.size() + kMostDigits + sizeof tail.text + kBlockSlack);
@@ -384,7 +384,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   return markField;
 }
 
-void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) {
+void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) {
   // A reference made before the report comes before it.
   if (!held_.empty()) WriteFinalRefs();
   FormText& t = text_;
@@ -408,7 +408,7 @@ void JsonForm::End() {
   WriteFinalRefs(true);
   FormText& t = text_;
   if (run_.settings.keywordStats) {
-    ForEachKeyword([&t](std::string_view name, int32_t count) {
+    ForEachKeyword([&t](std::string_view name, int64_t count) {
       t.append("{\"type\":\"keyword\",\"name\":\"");
       t.append(name);
       t.append("\",\"count\":");
@@ -416,7 +416,7 @@ void JsonForm::End() {
       t.append("}\n");
     });
   }
-  int32_t entries = 0;
+  int64_t entries = 0;
   ForEachEntry([&](int32_t e) {
     t.append("{\"type\":\"entry\",\"name\":\"");
     t.append(EntryName(e));

@@ -21,8 +21,8 @@ class JsonForm : public FormBase {
   void OnToken(const Token& token) override;
   void OnSourceLine() override {}
   void OnIncludeOpened(std::string_view path) override;
-  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) override;
-  void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) override;
+  void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
+  void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
   void End() override;
 
  private:
@@ -64,19 +64,19 @@ class JsonForm : public FormBase {
   void WaitBehindRefs(size_t start);
   /// The record of a reference, at once or behind those that wait; `held` when its own mark
   /// may still change, `mark` naming the reference.
-  void PutRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
-              int32_t includeLine, bool held, HeldMark mark);
+  void PutRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+              int64_t includeLine, bool held, HeldMark mark);
   /// PutRef for a record that waits.
-  void WaitRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
-               int32_t includeLine, bool held, HeldMark mark);
+  void WaitRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+               int64_t includeLine, bool held, HeldMark mark);
   /// The record of a reference whose mark is final; `spelling` is made of "$", blanks and
   /// the characters of names, none of which JSON escapes.
-  void WriteRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column,
-                int32_t includeFile, int32_t includeLine);
+  void WriteRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column,
+                int32_t includeFile, int64_t includeLine);
   /// The record of WriteRef, appended to the form's text; the place in it where its mark
   /// field begins.
-  size_t AppendRef(const FileRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
-                 int32_t includeLine);
+  size_t AppendRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column, int32_t includeFile,
+                 int64_t includeLine);
   /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
   void OnListedName(const Token& token);
   /// True while a colon may still mark the reference: it is in the PendingQueue.
@@ -87,7 +87,7 @@ class JsonForm : public FormBase {
   /// The file record of `file`, number `number`.
   void WriteFileRecord(int64_t number, const FormFile& file);
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
-  void AppendIncludePlace(int32_t file, int32_t line);
+  void AppendIncludePlace(int32_t file, int64_t line);
   /// True when `text` holds name characters alone: nothing in it needs escaping.
   static bool IsNameSpelling(std::string_view text);
 
@@ -95,7 +95,7 @@ class JsonForm : public FormBase {
   std::string_view RefOpening(int32_t slot);
   /// `","file":FILE,"line":LINE,"column":` for `line` of `file`, with room behind it for
   /// CopyBlocks.
-  std::string_view LineFields(uint32_t file, uint32_t line);
+  std::string_view LineFields(uint32_t file, uint64_t line);
 
   // The references whose marks may still change, oldest first, and the records behind the
   // oldest of them, which wait for it.
@@ -113,10 +113,10 @@ class JsonForm : public FormBase {
   SlotTexts refOpenings_;
   FormText escaped_;
   // The fields of the line of the last ref record: most lines hold more than one.
-  std::array<char, 48 + kBlockSlack> fields_{};
+  std::array<char, 64 + kBlockSlack> fields_{};
   size_t fieldsSize_ = 0;
   uint32_t fieldsFile_ = 1;
-  uint32_t fieldsLine_ = 0;
+  uint64_t fieldsLine_ = 0;
 };
 
 }  // namespace vinta

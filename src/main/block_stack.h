@@ -44,7 +44,7 @@ struct StructureLookahead {
 /// the file's path as opened and the byte of the stored line where the token begins.
 struct LinePlace {
   int32_t file;
-  int32_t line;
+  int64_t line;
   int64_t column = 1;
   std::string_view path;
 };

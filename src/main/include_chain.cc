@@ -5,6 +5,7 @@
 #include "main/main_program.h"
 #include "main/scanner.h"
 #include "main/set_up.h"
+#include "platform/shown_name.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"
@@ -38,6 +39,7 @@ void IncludeChain::OpenSource() {
   source->path = run.state.sourcePath;
   source->found = run.state.sourceFound;
   source->number = NumberOf(source->found, source->path);
+  source->lineNumber = run.sys.counterStart.line;
   files_.push_back(std::move(source));
 }
 
@@ -155,7 +157,7 @@ void IncludeChain::Include(const std::string& name, const std::string& unitName,
   }
   console.EndLine();
   console.Write(texts.openBefore);
-  console.Write(name);
+  console.Write(ShownName(name));
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
   auto file = std::make_unique<OpenFile>();

@@ -27,7 +27,7 @@ struct OpenFile {
   std::string path;  // as it was opened: the directive's directory joined to the name
   std::string name;  // as the directive wrote it; empty for the source
   int32_t number;    // 1 for the source, then in the order files are first opened
-  int32_t lineNumber = 0;
+  int64_t lineNumber = 0;
   /// The line as stored, when a fault listener is told and it was mended; else empty.
   std::string stored;
   /// The listed line, with a blank and kLineSlack zeros behind it, so that a name at its

@@ -24,8 +24,8 @@ void ResetRunState(Run& run) {
   s.bracketDepth = 0;
   s.beginDepth = 0;
   s.recordDepth = 0;
-  s.lineNumber = 0;
-  s.pageNumber = 0;
+  s.lineNumber = run.sys.counterStart.line;
+  s.pageNumber = run.sys.counterStart.page;
   s.currentName = BlankKey();
   run.settings.trace = false;
   s.pendingCount = 0;

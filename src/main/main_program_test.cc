@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/exit.h"
 #include "testing/test_machine.h"
@@ -134,6 +135,123 @@ TEST(RunProgramTest, StandardOutputThatIsAFileGetsTheListingAtTheEnd) {
   std::string log = machine.files.Content("LOG.TXT");
   EXPECT_TRUE(log.starts_with("before\r\n") && log.find("\r\nPROGRAM            1\r\n") != std::string::npos) << log;
 }
+
+/// Where the counters of the tests of wide counts start: the lines and the pages of a
+/// short source go past 2^31, where 32-bit counters turn negative, past 2^32, or to
+/// numbers of 17 digits.
+constexpr int64_t kNearWrap = (int64_t{1} << 31) - 3;
+constexpr int64_t kNearUnsignedWrap = (int64_t{1} << 32) - 3;
+constexpr int64_t kNearSeventeenDigits = 9999999999999997;
+
+const char kWideSource[] = "program P;\nvar x: integer;\nbegin\n  x := 1;\n  x := x + 1\nend.\n";
+const char kWideBracketFault[] = "program P;\nbegin\n  x := (1;\nend.\n";
+
+struct WideCountCase {
+  const char* label;
+  std::vector<std::string> args;
+  int64_t start;
+  const char* written;  // the file the run writes
+  std::vector<std::string> inWritten;
+  std::string onConsole;
+  const char* source = kWideSource;
+};
+
+void PrintTo(const WideCountCase& c, std::ostream* out) { *out << c.label; }
+
+class WideCounts : public testing::TestWithParam<WideCountCase> {};
+
+TEST_P(WideCounts, CountOnPastTheLimitsOfNarrowerCounters) {
+  const WideCountCase& c = GetParam();
+  TestMachine machine(c.args);
+  machine.files.AddFile("PROG.PAS", c.source);
+  machine.services.counterStart = CounterStart{c.start, c.start};
+  EXPECT_EQ(RunProgram(machine.services), 0);
+  std::string written = machine.files.Content(c.written);
+  for (const std::string& part : c.inWritten) EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+  EXPECT_NE(machine.OutText().find(c.onConsole), std::string::npos) << machine.OutText();
+}
+
+const char kPagesPastTwoToThe31[] = "\b\b\b2147483646\b\b\b2147483647\b\b\b2147483648\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    RunProgramTest, WideCounts,
+    testing::Values(
+        WideCountCase{"Listing",
+                      {"PROG.PAS"},
+                      kNearWrap,
+                      "PROG.VNL",
+                      {"Page2147483646\r\n\r\n2147483646 program P; \r\n2147483647 var x: integer; \r\n"
+                       "2147483648 begin \r\n",
+                       "2147483651 end. \r\n",
+                       "\r\nx           2147483647*2147483649=2147483650=2147483650 \r\n", "Page2147483648\r\n"},
+                      kPagesPastTwoToThe31},
+        WideCountCase{"ObjectPascalListing",
+                      {"PROG.PAS", "-PASCAL:FPC"},
+                      kNearWrap,
+                      "PROG.VNL",
+                      {"\r\n2147483648 begin \r\n", "\r\n1           2147483649 2147483650 \r\n",
+                       "\r\nx           2147483647*2147483649=2147483650=2147483650 \r\n", "Page2147483648\r\n"},
+                      kPagesPastTwoToThe31},
+        WideCountCase{"Json",
+                      {"PROG.PAS", "-FORMAT:JSON"},
+                      kNearWrap,
+                      "PROG.JSONL",
+                      {"\"name\":\"x\",\"spelling\":\"x\",\"file\":1,\"line\":2147483649,\"column\":3,",
+                       "{\"type\":\"end\",\"lines\":2147483651,\"files\":1,\"entries\":4,\"refs\":8,"},
+                      kPagesPastTwoToThe31},
+        WideCountCase{"ObjectPascalJson",
+                      {"PROG.PAS", "-PASCAL:DELPHI", "-FORMAT:JSON"},
+                      kNearWrap,
+                      "PROG.JSONL",
+                      {"\"name\":\"x\",\"spelling\":\"x\",\"file\":1,\"line\":2147483649,\"column\":3,",
+                       "{\"type\":\"end\",\"lines\":2147483651,\"files\":1,\"entries\":4,\"refs\":8,"},
+                      kPagesPastTwoToThe31},
+        WideCountCase{"Html",
+                      {"PROG.PAS", "-FORMAT:HTML"},
+                      kNearWrap,
+                      "PROG.HTML",
+                      {"<a id=\"L2147483648\" href=\"#L2147483648\">2147483648</a> <b>begin</b>",
+                       "<a class=\"m1\" href=\"#L2147483650\">2147483650=</a>",
+                       "<th scope=\"row\">Lines</th><td class=\"num\">2147483651</td>"},
+                      kPagesPastTwoToThe31},
+        WideCountCase{"BracketReport",
+                      {"PROG.PAS", "-FORMAT:JSON"},
+                      kNearWrap,
+                      "PROG.JSONL",
+                      {"\"kind\":\"bracket\",\"file\":1,\"line\":2147483648,"},
+                      " 2147483648\r\n",
+                      kWideBracketFault},
+        WideCountCase{"ListingPastTwoToThe32",
+                      {"PROG.PAS"},
+                      kNearUnsignedWrap,
+                      "PROG.VNL",
+                      {"\r\n4294967296 begin \r\n",
+                       "\r\nx           4294967295*4294967297=4294967298=4294967298 \r\n", "Page4294967296\r\n"},
+                      "\b\b\b4294967296\r\n"},
+        WideCountCase{"ObjectPascalListingPastTwoToThe32",
+                      {"PROG.PAS", "-PASCAL:FPC"},
+                      kNearUnsignedWrap,
+                      "PROG.VNL",
+                      {"\r\n4294967296 begin \r\n",
+                       "\r\nx           4294967295*4294967297=4294967298=4294967298 \r\n"},
+                      "\b\b\b4294967296\r\n"},
+        WideCountCase{"ObjectPascalJsonPastTwoToThe32",
+                      {"PROG.PAS", "-PASCAL:FPC", "-FORMAT:JSON"},
+                      kNearUnsignedWrap,
+                      "PROG.JSONL",
+                      {"\"name\":\"x\",\"spelling\":\"x\",\"file\":1,\"line\":4294967297,\"column\":3,",
+                       "{\"type\":\"end\",\"lines\":4294967299,"},
+                      "\b\b\b4294967296\r\n"},
+        WideCountCase{"HtmlIndexPastSixteenDigits",
+                      {"PROG.PAS", "-FORMAT:HTML"},
+                      kNearSeventeenDigits,
+                      "PROG.HTML",
+                      {"<dt id=\"i-x\">x</dt><dd class=\"refs\"><a class=\"m0\" href=\"#L9999999999999999\">"
+                       "9999999999999999*</a> <a class=\"m1\" href=\"#L10000000000000001\">10000000000000001=</a> "
+                       "<a class=\"m1\" href=\"#L10000000000000002\">10000000000000002=</a> "
+                       "<a class=\"m3\" href=\"#L10000000000000002\">10000000000000002</a> </dd>"},
+                      "\b\b\b9999999999999998"}),
+    [](const testing::TestParamInfo<WideCountCase>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace vinta

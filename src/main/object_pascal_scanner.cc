@@ -393,9 +393,8 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   } else {
     bool use = blocks_.InStatements() && !inlineVar_;
     bool holdable = use && blocks_.bracketDepth == 0;
-    FileRef* ref = names_.AddReference(
-        index, FileRef{static_cast<uint32_t>(file_->lineNumber), static_cast<uint16_t>(file_->number),
-                       use ? RefMark::Used : RefMark::Declared});
+    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
+                                       use ? RefMark::Used : RefMark::Declared);
     if (holdable) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);

@@ -17,7 +17,7 @@ std::vector<RefMark> MarksOf(Run& run, const std::string& key) {
   std::vector<RefMark> marks;
   for (int32_t e : run.names.SortedIdentifiers()) {
     if (run.names.Key(e) != key) continue;
-    run.names.ForEachReference(e, [&](const FileRef& ref) { marks.push_back(ref.mark); });
+    run.names.ForEachReference(e, [&](const PlacedRef& ref) { marks.push_back(ref.mark); });
   }
   return marks;
 }

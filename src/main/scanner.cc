@@ -7,6 +7,7 @@
 #include "main/block_check.h"
 #include "main/main_program.h"
 #include "main/set_up.h"
+#include "platform/shown_name.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"
 
@@ -130,7 +131,7 @@ struct LineMemo {
   };
   bool recording = false;  // the line being scanned may yet be replayed
   bool usable = false;     // what follows stands for the line `text`
-  int32_t lastLine = 0;    // the source line whose scan was begun last
+  int64_t lastLine = 0;    // the source line whose scan was begun last
   int32_t lastLength = 0;  // and its length
   int32_t misses = 0;      // lines in a row recorded for nothing
   int32_t length = 0;
@@ -189,7 +190,7 @@ bool ReadOn(Run& run, uint8_t charClass);
 
 /// Tells the listener of a token that begins on `line`, or on the current line; no token
 /// is open behind it.
-void Tell(Run& run, int32_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
+void Tell(Run& run, int64_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
   run.state.openToken.line = 0;
   run.tokenListener->OnToken(Token{kind, line, first, last, slot});
 }
@@ -247,7 +248,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         break;
       case kOpenRound:
         if (line[place + 1] == '*') {
-          int32_t first = place, firstLine = s.lineNumber;
+          int32_t first = place;
+          int64_t firstLine = s.lineNumber;
           if constexpr (kTell) OpenToken(s, TokenKind::Comment, first);
           readOn([&] { return ReadOn(run, kOpenRound); });
           if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
@@ -283,7 +285,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
           c = line[place];
           continue;
         }
-        int32_t first = place, firstLine = s.lineNumber;
+        int32_t first = place;
+        int64_t firstLine = s.lineNumber;
         if constexpr (kTell) OpenToken(s, TokenKind::Name, first);
         DollarName name = readOn([&] { return ReadDollarName(run); });
         if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
@@ -297,7 +300,8 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
       case kAngle:
       case kDash: {
         // Strings and comments: the character where they stop is done.
-        int32_t first = place, firstLine = s.lineNumber;
+        int32_t first = place;
+        int64_t firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
         if constexpr (kTell) OpenToken(s, quote ? TokenKind::String : TokenKind::Comment, first);
         bool read = readOn([&] { return ReadOn(run, classes[c]); });
@@ -371,7 +375,7 @@ bool Replayed(Run& run, LineMemo& memo) {
   if (sameState && std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {
     RefMark mark = ReferenceHere(s).mark;
     for (int32_t i = 0; i < memo.count; ++i) {
-      run.table.RecordReference(memo.slots[static_cast<size_t>(i)], static_cast<uint32_t>(s.lineNumber), mark);
+      run.table.RecordReference(memo.slots[static_cast<size_t>(i)], s.lineNumber, mark);
     }
     EndReplay(s, memo);
     return true;
@@ -515,7 +519,7 @@ int32_t NameEnd(const unsigned char* line, int32_t start) {
 /// outside brackets may still mark, or a declaration.
 Reference ReferenceHere(const RunState& s) {
   bool inBlock = s.beginDepth != 0;
-  return Reference{static_cast<uint32_t>(s.lineNumber), inBlock ? RefMark::Used : RefMark::Declared,
+  return Reference{s.lineNumber, inBlock ? RefMark::Used : RefMark::Declared,
                    inBlock && s.bracketDepth == 0};
 }
 
@@ -834,10 +838,10 @@ IncludeFile OpenIncludeFile(Run& run) {
 
 }  // namespace
 
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line,
                           const FaultPlace& place, IncludeRefusal why) {
   std::string text = std::string(texts.failBefore);
-  text.append(name).append(texts.failAfter);
+  text.append(ShownName(name)).append(texts.failAfter);
   run.console().WriteLine(text);
   if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
   if (run.faults != nullptr) run.faults->OnFault(place, text);
@@ -862,7 +866,7 @@ void StartInclude(Run& run, IncludeForm form) {
   }
   console.EndLine();
   console.Write(texts.openBefore);
-  console.Write(s.includeName);
+  console.Write(ShownName(s.includeName));
   console.Write(texts.openAfter);
   console.FlushIfTerminal();
   run.includeFile = std::make_unique<LineReader>(std::move(include.opened.source), include.name);

@@ -23,7 +23,7 @@ enum class IncludeRefusal { NotReadable, PastBound };
 /// Reports on the Console, and to the form, that the include file `name`, named on line
 /// `line` of file `file`, is not read; past the run's bound the Console also says, once,
 /// that the bound was met. The fault listener, when one is told, is told of `place`.
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int32_t line,
+void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line,
                           const FaultPlace& place, IncludeRefusal why = IncludeRefusal::NotReadable);
 
 /// Scans the whole source, line by line, with the include files it names.

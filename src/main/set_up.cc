@@ -10,6 +10,7 @@
 #include "forms/make_form.h"
 #include "main/main_program.h"
 #include "platform/exit.h"
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 #include "symbols/keyword_tables.h"
 
@@ -140,7 +141,7 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   Console& console = run.console();
   // A key typed before the question is no answer to it.
   run.sys.keyboard.DiscardTypedAhead();
-  console.Write(ReplacedName(listing));
+  console.Write(ShownName(ReplacedName(listing)));
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
@@ -278,7 +279,7 @@ void SetUpRun(Run& run) {
   WriteConsoleBanner(run);
   if (settings.trace) {
     sys.console.Write("Input path: ");
-    sys.console.WriteLine(run.state.inputPath);
+    sys.console.WriteLine(ShownName(run.state.inputPath));
   }
   const OptionDescriptor& title = options[kOptTitle];
   if (title.isSet) {
@@ -288,7 +289,7 @@ void SetUpRun(Run& run) {
     }
     settings.title = title.value.substr(0, 12);
   } else {
-    settings.title = FileNamePart(run.state.inputPath).substr(0, 12);
+    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, 12);
   }
   if (settings.banner) BannerPage(run);
   if (run.form != nullptr) run.form->Begin();

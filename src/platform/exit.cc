@@ -1,5 +1,7 @@
 #include "platform/exit.h"
 
+#include "platform/shown_name.h"
+
 namespace vinta {
 
 void RaiseFileFault(int code, std::string name, std::string reason) {
@@ -7,7 +9,7 @@ void RaiseFileFault(int code, std::string name, std::string reason) {
 }
 
 std::string RuntimeErrorText(const FileFault& fault) {
-  return "Runtime error " + std::to_string(fault.code) + ": " + fault.name + ": " + fault.reason;
+  return "Runtime error " + std::to_string(fault.code) + ": " + ShownName(fault.name) + ": " + fault.reason;
 }
 
 }  // namespace vinta

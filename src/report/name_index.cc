@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/shown_name.h"
 #include "report/index_line.h"
 #include "source/file_lines.h"
 #include "source/page_header.h"
@@ -32,7 +33,7 @@ void WriteFileTable(Run& run) {
     MakeRoomForEntry(run);
     listing.WriteRight(static_cast<int64_t>(i + 1), kLineNumberWidth);
     listing.Put(' ');
-    listing.Write(paths[i]);
+    listing.Write(ShownName(paths[i]));
     EndIndexLine(run);
   }
   EndIndexLine(run);
@@ -42,7 +43,7 @@ void WriteReferences(Run& run, int32_t index) {
   TextWriter& listing = *run.listing;
   int32_t onLine = 0;
   NumberField shown;
-  run.names.ForEachReference(index, [&](const FileRef& ref) {
+  run.names.ForEachReference(index, [&](const PlacedRef& ref) {
     WrapReferenceLine(run, onLine, static_cast<int>(kNameWidth));
     char mark = kMarkChars[static_cast<int>(ref.mark)];
     if (ref.file == 1) {

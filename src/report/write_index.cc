@@ -27,7 +27,7 @@ class LineTexts {
  public:
   static constexpr int32_t kMostLines = 1 << 17;
 
-  explicit LineTexts(int32_t lines) {
+  explicit LineTexts(int64_t lines) {
     if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
     words_.resize(static_cast<size_t>(lines) + 1);
     NumberWord shown;

@@ -34,14 +34,14 @@ class FormWriter : public TokenListener {
   /// FPC and DELPHI, whose include files are listed: line `line` of file `file` (the
   /// source is 1) was listed as `text`, its appended blank included. The text stays as it
   /// is while its file is open and its next line is not read.
-  virtual void OnListedLine(int32_t file, int32_t line, std::string_view text) = 0;
+  virtual void OnListedLine(int32_t file, int64_t line, std::string_view text) = 0;
   /// FPC and DELPHI: the directive on line `fromLine` of file `fromFile` opened file
   /// `number` at `path`, and the line naming it was listed.
-  virtual void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int32_t fromLine) = 0;
+  virtual void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) = 0;
   /// The Console reported `text` about line `line` of file `file`: in dialects 1 to 5 the
   /// listing's line number, file 1.
-  virtual void OnDiagnostic(DiagnosticKind kind, int32_t file, int32_t line, std::string_view text) = 0;
-  void OnDiagnostic(DiagnosticKind kind, int32_t line, std::string_view text) { OnDiagnostic(kind, 1, line, text); }
+  virtual void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) = 0;
+  void OnDiagnostic(DiagnosticKind kind, int64_t line, std::string_view text) { OnDiagnostic(kind, 1, line, text); }
   /// The table is sorted: the index, the statistics and the counts close the form, and
   /// everything is written out.
   virtual void End() = 0;

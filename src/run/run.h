@@ -2,6 +2,7 @@
 // One run of the tool: the settings, the state, the table, the open files and the services
 // of the machine they use. A test builds a fresh Run over memory files and a fake clock.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,13 @@
 
 namespace vinta {
 
+/// Where a run's line and page counters start: from 0, as the run counts them. A test
+/// starts them near where narrower counters would wrap, which no source of its size reaches.
+struct CounterStart {
+  int64_t line = 0;
+  int64_t page = 0;
+};
+
 /// What a run uses of the machine.
 struct Services {
   Console& console;
@@ -42,6 +50,7 @@ struct Services {
   std::function<void()> showHelp;
   /// Where "--version" writes.
   OutputChannel* standardOutput = nullptr;
+  CounterStart counterStart = {};
 };
 
 class Run {

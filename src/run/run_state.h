@@ -110,10 +110,11 @@ struct RunState {
   HeldLine& Reading() { return includeActive ? includeLine : sourceLine; }
   const HeldLine& Reading() const { return includeActive ? includeLine : sourceLine; }
 
-  int32_t lineNumber = 0;
+  // Counted in 64 bits: no source is too long for them.
+  int64_t lineNumber = 0;
   NumberField listedNumber;  // lineNumber as the listing shows it
-  int32_t pageNumber = 0;
-  int32_t linesOnPage = kDefaultPageLength;
+  int64_t pageNumber = 0;
+  int64_t linesOnPage = kDefaultPageLength;
   std::string dateText;
   std::string timeText;
 

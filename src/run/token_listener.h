@@ -24,7 +24,7 @@ enum class TokenKind : uint8_t {
 /// entry in the NameTable.
 struct Token {
   TokenKind kind;
-  int32_t line;
+  int64_t line;
   int32_t first;
   int32_t last;
   int32_t slot;

@@ -1,5 +1,6 @@
 #include "source/file_lines.h"
 
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -15,7 +16,7 @@ void CountListedLine(Run& run) {
 
 }  // namespace
 
-std::string FileLineText(int32_t file, int32_t line) {
+std::string FileLineText(int32_t file, int64_t line) {
   std::string text = std::to_string(line);
   return file == 1 ? text : std::to_string(file) + ":" + text;
 }
@@ -26,7 +27,7 @@ void WriteInNumberField(TextWriter& listing, std::string_view text) {
   listing.Write(text);
 }
 
-void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
+void ListFileLine(Run& run, int32_t file, int64_t line, std::string_view text) {
   RunState& s = run.state;
   CountListedLine(run);
   if (file == 1) {
@@ -44,7 +45,7 @@ void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text) {
 void ListFileName(Run& run, std::string_view path) {
   CountListedLine(run);
   run.listing->Write(kFileNameIndent);
-  run.listing->Write(path);
+  run.listing->Write(ShownName(path));
   run.listing->EndLine();
 }
 

@@ -19,12 +19,12 @@ inline constexpr int kLineNumberWidth = kNumberFieldWidth;
 inline constexpr std::string_view kFileNameIndent = "      ";
 
 /// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
-std::string FileLineText(int32_t file, int32_t line);
+std::string FileLineText(int32_t file, int64_t line);
 /// Writes `text` right-aligned in the field of a line number; a longer text widens it.
 void WriteInNumberField(TextWriter& listing, std::string_view text);
 
 /// Lists `text` as line `line` of file `file` (1 is the source).
-void ListFileLine(Run& run, int32_t file, int32_t line, std::string_view text);
+void ListFileLine(Run& run, int32_t file, int64_t line, std::string_view text);
 /// Lists the line naming an included file: six blanks and its path.
 void ListFileName(Run& run, std::string_view path);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/shown_name.h"
 #include "source/page_header.h"
 #include "source/stored_column.h"
 
@@ -70,7 +71,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   }
   if (cut) {
     run.console().Write(warning);
-    run.console().WriteLine(warningName);
+    run.console().WriteLine(ShownName(warningName));
   }
   // A 0 behind the closing blank ends every run of blanks that the scanner steps over.
   held[length + 1] = 0;
@@ -82,9 +83,9 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
 
 /// Tells the form and the fault listener of a line cut at `line`, in the words of the
 /// Console; the place is where the cut begins.
-void TellLongLine(Run& run, int32_t line, std::string_view warning, std::string_view warningName) {
+void TellLongLine(Run& run, int64_t line, std::string_view warning, std::string_view warningName) {
   std::string text(warning);
-  text += warningName;
+  text += ShownName(warningName);
   if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::LongLine, line, text);
   if (run.faults != nullptr) run.faults->OnFault(HeldPlace(run.state, kLineCapacity), text);
 }

@@ -16,11 +16,18 @@ void NameTable::HeapFailure() {
   throw ProgramExit{kFatalExitCode};
 }
 
+void NameTable::HoldWideLine(const FileRef* ref, int64_t line) {
+  if (!wideLines_.Hold(ref, line)) HeapFailure();
+}
+
+int64_t NameTable::WideLine(const FileRef& ref) const { return wideLines_.Of(ref); }
+
 void NameTable::Clear() {
   entries_.clear();
   smallBlock_.reset();
   largeBlocks_.clear();
   freeRef_ = blockEnd_ = nullptr;
+  wideLines_.Clear();
   keys_.clear();
   keywords_.clear();
   // Room reserved, not touched: the pages are taken as the entries come, and the vectors

@@ -21,10 +21,22 @@
 
 namespace vinta {
 
-/// A reference in FPC and DELPHI: the line in its file (the source is file 1).
+/// A reference in FPC and DELPHI as the NameTable keeps it: the line in its file (the
+/// source is file 1). A line from kWideLine on does not fit: it holds kWideLine, and the
+/// table the line, so that a reference stays as small as a run's link. The test against
+/// 2^31 - 1 takes one instruction less than against 2^32 - 1 (1.2 M of the 365 M of
+/// collation_zh_le.inc).
 struct FileRef {
+  static constexpr uint32_t kWideLine = INT32_MAX;
   uint32_t line;
   uint16_t file;
+  RefMark mark;
+};
+
+/// A reference as the NameTable tells it: its file, its line and its mark.
+struct PlacedRef {
+  int64_t line;
+  int32_t file;
   RefMark mark;
 };
 
@@ -35,9 +47,9 @@ struct NameEntry {
   FileRef* firstRun = nullptr;
   FileRef* next = nullptr;  // the free slot of the last run
   FileRef* end = nullptr;   // one past the last run
-  uint32_t refCount = 0;
+  uint64_t refCount = 0;
   uint32_t runSize = 0;  // of the last run, its link not counted
-  int32_t useCount = 0;  // keywords
+  int64_t useCount = 0;  // keywords
   SymbolKind kind;
   NameRole role;
   bool forwardable;  // a structured type that ";" makes a forward declaration
@@ -70,28 +82,38 @@ class NameTable {
   /// The name's key: letters a to z upper-cased, every other byte as written.
   const std::string& Key(int32_t index) const { return keys_[static_cast<size_t>(index)]; }
   const NameEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
-  /// Appends a reference to the identifier `index`; returns where it stands, which stays.
-  FileRef* AddReference(int32_t index, const FileRef& ref) {
+  /// Appends a reference on `line` of `file` with `mark` to the identifier `index`; returns
+  /// where it stands, which stays.
+  FileRef* AddReference(int32_t index, int64_t line, uint16_t file, RefMark mark) {
     if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
     heap_->Take(kRefNodeBytes);
     NameEntry& entry = entries_[static_cast<size_t>(index)];
     if (entry.next == entry.end) NewRun(entry);
     ++entry.refCount;
-    *entry.next = ref;
-    return entry.next++;
+    FileRef* ref = entry.next++;
+    if (line >= FileRef::kWideLine) [[unlikely]] {
+      *ref = FileRef{FileRef::kWideLine, file, mark};
+      HoldWideLine(ref, line);
+    } else {
+      *ref = FileRef{static_cast<uint32_t>(line), file, mark};
+    }
+    return ref;
   }
-  /// Calls `visit` with each reference of the entry `index`, first to last.
+  /// The reference that `ref`, one of this table's, stands for.
+  PlacedRef RefOf(const FileRef& ref) const {
+    int64_t line = ref.line;
+    if (ref.line == FileRef::kWideLine) [[unlikely]] line = WideLine(ref);
+    return PlacedRef{line, ref.file, ref.mark};
+  }
+  /// Calls `visit` with each reference of the entry `index` as a PlacedRef, first to last.
   template <class Visit>
   void ForEachReference(int32_t index, Visit&& visit) const {
-    const NameEntry& entry = entries_[static_cast<size_t>(index)];
-    size_t left = entry.refCount;
-    size_t size = 0;
-    for (const FileRef* run = entry.firstRun; left > 0; run = LinkOf(run)) {
-      size = NextRunSize(size);
-      size_t count = std::min(size, left);
-      for (size_t i = 1; i <= count; ++i) visit(run[i]);
-      left -= count;
+    // Without a wide line no reference is looked up: 6 M of the 62 M instructions of the
+    // index of collation_zh_le.inc.
+    if (wideLines_.Empty()) {
+      return ForEachKept(index, [&visit](const FileRef& ref) { visit(PlacedRef{ref.line, ref.file, ref.mark}); });
     }
+    ForEachKept(index, [this, &visit](const FileRef& ref) { visit(RefOf(ref)); });
   }
   /// The reserved words in table order.
   const std::vector<int32_t>& Keywords() const { return keywords_; }
@@ -123,6 +145,19 @@ class NameTable {
     return next;
   }
   void NewRun(NameEntry& entry);
+  /// Calls `visit` with each FileRef of the entry `index` as it is kept, first to last.
+  template <class Visit>
+  void ForEachKept(int32_t index, Visit&& visit) const {
+    const NameEntry& entry = entries_[static_cast<size_t>(index)];
+    uint64_t left = entry.refCount;
+    size_t size = 0;
+    for (const FileRef* run = entry.firstRun; left > 0; run = LinkOf(run)) {
+      size = NextRunSize(size);
+      size_t count = static_cast<size_t>(std::min<uint64_t>(size, left));
+      for (size_t i = 1; i <= count; ++i) visit(run[i]);
+      left -= count;
+    }
+  }
   /// Names up to this long are upper-cased on the stack.
   static constexpr size_t kShortName = 64;
 
@@ -151,6 +186,8 @@ class NameTable {
   int32_t Enter(std::string_view key, uint64_t hash, uint64_t head, SymbolKind kind);
   void Grow();
   [[noreturn]] void HeapFailure();
+  void HoldWideLine(const FileRef* ref, int64_t line);
+  int64_t WideLine(const FileRef& ref) const;
 
   Console* console_;
   HeapBudget* heap_;
@@ -159,6 +196,8 @@ class NameTable {
   std::vector<LargeBlock> largeBlocks_;
   FileRef* freeRef_ = nullptr;
   FileRef* blockEnd_ = nullptr;
+  // The lines of the references that hold FileRef::kWideLine.
+  WideLines<FileRef> wideLines_;
   std::vector<std::string> keys_;
   std::vector<int32_t> keywords_;
   // Open addressing, at most half full: each place the entry index (-1 free), the upper

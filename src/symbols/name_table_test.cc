@@ -56,10 +56,10 @@ TEST(NameTableTest, NumbersComeFirstShorterFirstThenNamesByBytes) {
 TEST(NameTableTest, ReferencesAreKeptInOrderAcrossRuns) {
   TableHarness h;
   int32_t entry = h.Find("x");
-  for (uint32_t line = 1; line <= 3000; ++line) h.table.AddReference(entry, FileRef{line, 1, RefMark::Used});
-  uint32_t expected = 1;
-  h.table.ForEachReference(entry, [&](const FileRef& ref) { EXPECT_EQ(ref.line, expected++); });
-  EXPECT_EQ(expected, 3001u);
+  for (int64_t line = 1; line <= 3000; ++line) h.table.AddReference(entry, line, 1, RefMark::Used);
+  int64_t expected = 1;
+  h.table.ForEachReference(entry, [&](const PlacedRef& ref) { EXPECT_EQ(ref.line, expected++); });
+  EXPECT_EQ(expected, 3001);
 }
 
 TEST(NameTableTest, KeywordsStandInTableOrder) {

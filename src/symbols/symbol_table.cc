@@ -39,7 +39,7 @@ void SymbolTable::CreateSymbolTable() {
     // No name's key holds a NUL.
     droppedNames_.assign(kDroppedNames, NameKey{});
     refRuns_.assign(kTableSlots, RefRun{});
-    wideLines_.clear();
+    wideLines_.Clear();
   } catch (const std::bad_alloc&) {
     HeapFailure();
   }
@@ -265,23 +265,19 @@ Found SymbolTable::LookupLongName(const unsigned char* text, int32_t length, con
   return {};
 }
 
-void SymbolTable::HoldWideLine(const RefNode* node, uint32_t line) {
-  try {
-    wideLines_[node] = line;
-  } catch (const std::bad_alloc&) {
-    HeapFailure();
-  }
+void SymbolTable::HoldWideLine(const RefNode* node, int64_t line) {
+  if (!wideLines_.Hold(node, line)) HeapFailure();
 }
 
-uint32_t SymbolTable::WideLine(const RefNode& node) const { return wideLines_.at(&node); }
+int64_t SymbolTable::WideLine(const RefNode& node) const { return wideLines_.Of(node); }
 
-uint32_t SymbolTable::ReferenceCount(int32_t slot) const {
+int64_t SymbolTable::ReferenceCount(int32_t slot) const {
   const RefRun& run = refRuns_[static_cast<size_t>(slot)];
   if (run.starts.empty()) return 0;
   size_t count = 0;
   size_t size = 0;
   for (size_t i = 0; i + 1 < run.starts.size(); ++i) count += size = NextRunSize(size);
-  return static_cast<uint32_t>(count + static_cast<size_t>(run.next - run.starts.back()));
+  return static_cast<int64_t>(count + static_cast<size_t>(run.next - run.starts.back()));
 }
 
 int32_t SymbolTable::FreeProbe(int32_t home) {

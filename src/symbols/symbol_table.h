@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -45,7 +44,7 @@ inline constexpr int64_t kSymbolEntryBytes = 56;
 /// What the table is told of a reference: its line, its mark, and whether a colon behind
 /// it may still change the mark, so that its node is handed back to be held.
 struct Reference {
-  uint32_t line;
+  int64_t line;
   RefMark mark;
   bool holdable;
 };
@@ -67,7 +66,7 @@ struct SymbolEntry {
   int32_t link;
   SymbolKind kind;
   BlockWord blockWord;  // keywords
-  int32_t useCount;     // keywords
+  int64_t useCount;     // keywords
 };
 
 class SymbolTable {
@@ -137,7 +136,7 @@ class SymbolTable {
 
   /// Records a reference on `line` with `mark` to the identifier in `slot`, as a lookup of
   /// its name would.
-  void RecordReference(int32_t slot, uint32_t line, RefMark mark) { SetRef(NewRefNode(slot), line, mark); }
+  void RecordReference(int32_t slot, int64_t line, RefMark mark) { SetRef(NewRefNode(slot), line, mark); }
 
   /// Enters `word` up to its first blank as a Keyword.
   void InsertKeyword(std::string_view word);
@@ -163,7 +162,7 @@ class SymbolTable {
   }
   /// The reference that `node`, one of this table's, stands for.
   Ref RefOf(const RefNode& node) const {
-    uint32_t line = node.Line();
+    int64_t line = node.Line();
     if (line == RefNode::kWideLine) [[unlikely]] line = WideLine(node);
     return Ref{line, node.Mark()};
   }
@@ -173,7 +172,7 @@ class SymbolTable {
   int32_t keywordHead = kListEnd;
 
   /// How many references the entry in `slot` holds.
-  uint32_t ReferenceCount(int32_t slot) const;
+  int64_t ReferenceCount(int32_t slot) const;
 
   /// The first and the last reference to the identifier in `slot`, and the node of the last.
   Ref FirstRef(int32_t slot) const { return RefOf(*refRuns_[static_cast<size_t>(slot)].starts.front()); }
@@ -183,7 +182,7 @@ class SymbolTable {
   /// The name being assembled.
   const NameBuilder& Builder() const { return builder_; }
   /// The line of the first name dropped from a full table, -1 while none was.
-  int32_t FirstOverflowLine() const { return firstOverflowLine_; }
+  int64_t FirstOverflowLine() const { return firstOverflowLine_; }
 
   SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
@@ -300,15 +299,15 @@ class SymbolTable {
   static int32_t HomeSlot(const NameKey& key);
   static int32_t ProbeSlot(int32_t home, int32_t k);
   /// Gives `node` its line and mark; a line that the node cannot hold is held apart.
-  void SetRef(RefNode* node, uint32_t line, RefMark mark) {
+  void SetRef(RefNode* node, int64_t line, RefMark mark) {
     if (line >= RefNode::kWideLine) [[unlikely]] {
       node->Set(RefNode::kWideLine, mark);
       return HoldWideLine(node, line);
     }
-    node->Set(line, mark);
+    node->Set(static_cast<uint32_t>(line), mark);
   }
-  void HoldWideLine(const RefNode* node, uint32_t line);
-  uint32_t WideLine(const RefNode& node) const;
+  void HoldWideLine(const RefNode* node, int64_t line);
+  int64_t WideLine(const RefNode& node) const;
   /// Records `ref` to the identifier in `slot`.
   Found IdentifierFound(int32_t slot, const Reference& ref) {
     RefNode* node = NewRefNode(slot);
@@ -329,8 +328,8 @@ class SymbolTable {
   /// its probe sequence is full.
   Found NewName(const NameKey& key, SymbolKind kind, const Reference& ref);
   /// Notes the line of a name dropped from the full table.
-  void NoteOverflow(uint32_t line) {
-    if (firstOverflowLine_ == -1) firstOverflowLine_ = static_cast<int32_t>(line);
+  void NoteOverflow(int64_t line) {
+    if (firstOverflowLine_ == -1) firstOverflowLine_ = line;
   }
 
   const bool* traceCollisions_;
@@ -352,14 +351,14 @@ class SymbolTable {
   // Keys of names whose probe sequence was full, by their hash.
   std::vector<NameKey> droppedNames_;
   // The lines of the nodes that hold RefNode::kWideLine.
-  std::unordered_map<const RefNode*, uint32_t> wideLines_;
+  WideLines<RefNode> wideLines_;
   // RefNodes and chunks come from blocks; released chunks wait on a free list.
   std::vector<RefRun> refRuns_;
   // The first blocks are small, for the many small sources; then huge pages.
   std::vector<std::unique_ptr<RefNode[]>> refBlocks_;
   std::vector<LargeBlock> largeRefBlocks_;
   NameBuilder builder_;
-  int32_t firstOverflowLine_ = -1;
+  int64_t firstOverflowLine_ = -1;
   RefNode* nextRef_ = nullptr;
   RefNode* refBlockEnd_ = nullptr;
   std::vector<std::unique_ptr<NameChunk[]>> chunkBlocks_;

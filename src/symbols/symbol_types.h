@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
 #include "platform/byte_words.h"
 
@@ -166,9 +168,31 @@ class RefNode {
   uint32_t bits_;
 };
 
+/// The lines of the references of a table that their own field cannot hold, by the
+/// reference: few or none in a run, so the reference stays small.
+template <class Node>
+class WideLines {
+ public:
+  /// Holds `line` for `node`; false when there is no memory for it.
+  bool Hold(const Node* node, int64_t line) {
+    try {
+      lines_[node] = line;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  int64_t Of(const Node& node) const { return lines_.at(&node); }
+  bool Empty() const { return lines_.empty(); }
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::unordered_map<const Node*, int64_t> lines_;
+};
+
 /// A reference as the SymbolTable tells it: its line and its mark.
 struct Ref {
-  uint32_t line;
+  int64_t line;
   RefMark mark;
 };
 /// What one reference counts against the heap budget: its line, its mark and a link.
