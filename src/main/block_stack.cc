@@ -89,10 +89,18 @@ void BlockStack::Restore(const Snapshot& snapshot) {
   lookahead = snapshot.lookahead;
 }
 
-void BlockStack::OpenCondition() { conditions_.push_back(Condition{Take(), false, {}}); }
+void BlockStack::OpenCondition() {
+  // Each open conditional keeps copies of the stack: a source of endless openings would
+  // fill memory. Past the depth they are counted, and their branches not followed.
+  if (conditions_.size() >= kConditionDepth) {
+    ++unfollowedConditions_;
+    return;
+  }
+  conditions_.push_back(Condition{Take(), false, {}});
+}
 
 void BlockStack::NextBranch() {
-  if (conditions_.empty()) return;
+  if (unfollowedConditions_ > 0 || conditions_.empty()) return;
   Condition& condition = conditions_.back();
   if (!condition.branched) condition.firstBranch = Take();
   condition.branched = true;
@@ -100,6 +108,10 @@ void BlockStack::NextBranch() {
 }
 
 void BlockStack::CloseCondition() {
+  if (unfollowedConditions_ > 0) {
+    --unfollowedConditions_;
+    return;
+  }
   if (conditions_.empty()) return;
   if (conditions_.back().branched) Restore(conditions_.back().firstBranch);
   conditions_.pop_back();

@@ -15,6 +15,8 @@
 namespace vinta {
 
 inline constexpr char kCommentMessage[] = "??? comment not closed, opened at line:";
+/// Conditionals open at once whose branches are followed; real sources nest a few deep.
+inline constexpr size_t kConditionDepth = 4096;
 
 enum class Block : uint8_t { Statement, Asm, Try, Repeat, Case, Structure, Section };
 
@@ -146,6 +148,7 @@ class BlockStack {
   std::vector<Block> blocks_;
   std::vector<AnonymousBody> anonymous_;
   std::vector<Condition> conditions_;
+  size_t unfollowedConditions_ = 0;  // opened past kConditionDepth
   bool finished_ = false;
 };
 

@@ -166,6 +166,18 @@ TEST(ObjectPascalScannerTest, ConditionalBranchesGoOnFromTheOpeningAndEndWithThe
   EXPECT_NE(fault.ConsoleText().find(kBlockMessage), std::string::npos);
 }
 
+TEST(ObjectPascalScannerTest, ConditionalsPastTheirDepthAreCountedSoThatTheOthersStillMatch) {
+  // The second branch of A holds more openings than are followed; the one past the depth
+  // takes its own ENDIF, and A's ENDIF still brings back A's first branch.
+  std::string source = "begin\n{$IFDEF A} begin {$ELSE}\n";
+  for (size_t i = 0; i < kConditionDepth; ++i) source += "{$IFDEF X}\n";
+  for (size_t i = 0; i < kConditionDepth; ++i) source += "{$ENDIF}\n";
+  source += " begin begin {$ENDIF}\nend;\nend.\n";
+  ScanHarness h(source, Dialect::Fpc);
+  h.Scan();
+  EXPECT_EQ(h.ConsoleText().find(kBlockMessage), std::string::npos) << h.ConsoleText();
+}
+
 TEST(ObjectPascalScannerTest, CommentsNestInFpcUntilAModeSaysOtherwise) {
   struct Case {
     Dialect dialect;
