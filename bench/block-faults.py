@@ -124,8 +124,9 @@ def sites_of(tokens):
     sites = {name: [] for name in CLASSES}
     visible = [t for t in tokens if not t.hidden]
     stack = []  # entries: [kind, routine body?]
+    heading = False  # a routine's heading read, its body's BEGIN not yet
     depth = 0   # brackets
-    heading = next((t.text for t in visible if t.text in ("program", "unit", "library")), None)
+    kind_of_file = next((t.text for t in visible if t.text in ("program", "unit", "library")), None)
     final = None
     for k, t in enumerate(visible):
         prev = visible[k - 1] if k else None
@@ -137,8 +138,12 @@ def sites_of(tokens):
                 stack.pop()
             continue
         w = t.text
-        if w == "begin":
-            routine = not statements
+        if w in ("procedure", "function", "constructor", "destructor") and not statements:
+            heading = True
+        elif w == "begin":
+            # A BEGIN outside any statement opens a routine's body, or the main block.
+            routine = not statements and heading
+            heading = heading and statements
             stack.append(["begin", routine])
             sites["begin deleted"].append((t, None))
         elif w in ("try", "repeat"):
@@ -168,7 +173,8 @@ def sites_of(tokens):
                 elif kind in ("begin", "try", "case") and behind and statements and any(
                         e[0] in ("begin", "try", "case") for e in stack):
                     sites["inner end; deleted"].append((t, nxt))
-        elif w == ";" and depth == 0 and statements and stack and stack[-1][0] == "begin":
+        elif w == ";" and depth == 0 and stack and stack[-1][0] == "begin" and stack[0] == ["begin", True]:
+            # Inside a routine: an END too many in the main block of a unit is out of sight.
             sites["surplus end;"].append((t, "insert"))
         elif w in ("(", "["):
             depth += 1
@@ -178,8 +184,8 @@ def sites_of(tokens):
             depth -= 1
             if statements:
                 sites[") deleted" if w == ")" else "] deleted"].append((t, None))
-    if final is not None and heading in ("program", "unit"):
-        key = "end; before a program's end." if heading == "program" else "end; before a unit's end."
+    if final is not None and kind_of_file in ("program", "unit"):
+        key = "end; before a program's end." if kind_of_file == "program" else "end; before a unit's end."
         sites[key].append((final, "before"))
     return sites
 
