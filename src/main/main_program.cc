@@ -3,8 +3,8 @@
 #include <new>
 #include <optional>
 
-#include "main/object_pascal_scanner.h"
-#include "main/scanner.h"
+#include "scan/object_pascal_scanner.h"
+#include "scan/scanner.h"
 #include "main/set_up.h"
 #include "platform/exit.h"
 #include "report/name_index.h"
@@ -96,14 +96,6 @@ void EndOfRun(Run& run) {
     console.WriteNumber(remaining);
     console.WriteLine(" remaining. ");
   }
-}
-
-void FatalError(Run& run, std::string_view message) {
-  // A stop in the middle of a run starts a line of its own.
-  if (run.console().LineOpen()) run.console().EndLine();
-  run.console().Write(kFatalPrefix);
-  run.console().WriteLine(message);
-  throw ProgramExit{kFatalExitCode};
 }
 
 namespace {

@@ -3,17 +3,14 @@
 
 #include <string_view>
 
+#include "run/fatal_error.h"
 #include "run/run.h"
 
 namespace vinta {
 
-inline constexpr char kFatalPrefix[] = " *** VINTA ERROR *** ";
-
 void ResetRunState(Run& run);
 void RunMainLoop(Run& run);
 void EndOfRun(Run& run);
-/// kFatalPrefix and the message on the Console; ends the program.
-[[noreturn]] void FatalError(Run& run, std::string_view message);
 
 /// A whole run; the result is the exit code. Nothing escapes it.
 int RunProgram(Services& services);

@@ -193,12 +193,6 @@ void WriteConsoleBanner(Run& run) {
 
 }  // namespace
 
-std::string ExtensionPart(const std::string& path) {
-  std::string name = FileNamePart(path);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
 void SetUpRun(Run& run) {
   Services& sys = run.sys;
   std::vector<std::string> arguments = NonEmptyWords(sys.arguments);

@@ -14,7 +14,6 @@ inline constexpr int kDialectWordWidth = 9;
 inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     ";
 /// The extension of the listing's file in each form, in the order of kFormatWords.
 inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL"};
-inline constexpr char kFileNameClash[] = " FileName Clash";
 /// A pipe as the source has no name that a listing's could be made from.
 inline constexpr char kPipeNeedsListing[] = " Listing file must be named: the source is a pipe";
 /// The environment variable of default options, applied before the command line.
@@ -28,7 +27,5 @@ inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows th
 
 void SetUpRun(Run& run);
 
-/// The extension of a path's file name: from its last "." on; empty without one.
-std::string ExtensionPart(const std::string& path);
 
 }  // namespace vinta

@@ -120,5 +120,7 @@ class FileSystem {
 std::string DirectoryPart(const std::string& path);
 /// Everything behind the last "/" or "\".
 std::string FileNamePart(const std::string& path);
+/// The extension of a path's file name: from its last "." on; empty without one.
+std::string ExtensionPart(const std::string& path);
 
 }  // namespace vinta

@@ -1,11 +1,11 @@
-#include "main/scanner.h"
+#include "scan/scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "main/block_check.h"
+#include "scan/block_check.h"
 #include "run/token_listener.h"
 #include "testing/test_machine.h"
 

@@ -1,14 +1,13 @@
 #pragma once
-// The Scanner: names, strings, comments, include directives, brackets, colons and
-// semicolons, in the forms of the chosen dialect, over the source and its include file.
+// The Console's texts of include directives, in the forms of the dialects, and the report
+// of an include file that is not read, which both scanners make.
 
+#include <cstdint>
 #include <string_view>
 
 #include "run/run.h"
 
 namespace vinta {
-
-inline constexpr char kQueueFullMessage[] = " constant maxq too small ";
 
 enum class IncludeForm { Dollar, ParenStar, Brace };
 
@@ -25,11 +24,5 @@ enum class IncludeRefusal { NotReadable, PastBound };
 /// that the bound was met. The fault listener, when one is told, is told of `place`.
 void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line,
                           const FaultPlace& place, IncludeRefusal why = IncludeRefusal::NotReadable);
-
-/// Scans the whole source, line by line, with the include files it names.
-void ScanSource(Run& run);
-
-/// Opens the include file `includeName`, or reports that it cannot.
-void StartInclude(Run& run, IncludeForm form);
 
 }  // namespace vinta

@@ -1,4 +1,4 @@
-#include "main/directive.h"
+#include "scan/directive.h"
 
 #include <array>
 #include <span>

@@ -1,13 +1,12 @@
-#include "main/scanner.h"
+#include "scan/scanner.h"
 
 #include <array>
 #include <cstring>
 #include <string_view>
 
-#include "main/block_check.h"
-#include "main/main_program.h"
-#include "main/set_up.h"
 #include "platform/shown_name.h"
+#include "run/fatal_error.h"
+#include "scan/block_check.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"
 
@@ -798,25 +797,6 @@ bool ReadOn(Run& run, uint8_t charClass) {
 
 // ---- include files --------------------------------------------------------------------
 
-}  // namespace
-
-const IncludeTexts& TextsOf(IncludeForm form) {
-  static const IncludeTexts kDollar{"$include(", ")", "include(", ") not possible"};
-  static const IncludeTexts kParenStar{"(*$I ", " *)   -   ", "Include( ", " ) not possible"};
-  static const IncludeTexts kBrace{"{$I ", " }  -   ", "include(", ") not possible"};
-  switch (form) {
-    case IncludeForm::Dollar:
-      return kDollar;
-    case IncludeForm::ParenStar:
-      return kParenStar;
-    case IncludeForm::Brace:
-      break;
-  }
-  return kBrace;
-}
-
-namespace {
-
 /// The include file: the name itself, or, for a relative name not found from the current
 /// directory, the name beside the source. It is only read, so it counts as present when it
 /// opens for reading as a regular file; it is opened once, by the search.
@@ -837,19 +817,6 @@ IncludeFile OpenIncludeFile(Run& run) {
 }
 
 }  // namespace
-
-void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line,
-                          const FaultPlace& place, IncludeRefusal why) {
-  std::string text = std::string(texts.failBefore);
-  text.append(ShownName(name)).append(texts.failAfter);
-  run.console().WriteLine(text);
-  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
-  if (run.faults != nullptr) run.faults->OnFault(place, text);
-  if (why != IncludeRefusal::PastBound || !run.includeBound.FirstRefusal()) return;
-  run.console().WriteLine(kIncludeBoundMet);
-  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, kIncludeBoundMet);
-  if (run.faults != nullptr) run.faults->OnFault(place, kIncludeBoundMet);
-}
 
 void StartInclude(Run& run, IncludeForm form) {
   RunState& s = run.state;

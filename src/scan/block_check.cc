@@ -1,4 +1,4 @@
-#include "main/block_check.h"
+#include "scan/block_check.h"
 
 #include <string>
 

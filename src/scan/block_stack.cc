@@ -1,6 +1,6 @@
-#include "main/block_stack.h"
+#include "scan/block_stack.h"
 
-#include "main/block_check.h"
+#include "scan/block_check.h"
 #include "source/file_lines.h"
 
 namespace vinta {

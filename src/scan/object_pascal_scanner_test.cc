@@ -1,12 +1,12 @@
-#include "main/object_pascal_scanner.h"
+#include "scan/object_pascal_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "main/block_check.h"
-#include "main/block_stack.h"
+#include "scan/block_check.h"
+#include "scan/block_stack.h"
 #include "testing/test_machine.h"
 
 namespace vinta {

@@ -1,11 +1,10 @@
-#include "main/include_chain.h"
+#include "scan/include_chain.h"
 
 #include <string_view>
 
-#include "main/main_program.h"
-#include "main/scanner.h"
-#include "main/set_up.h"
 #include "platform/shown_name.h"
+#include "run/fatal_error.h"
+#include "scan/include_texts.h"
 #include "source/file_lines.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"

@@ -1,4 +1,4 @@
-#include "main/object_pascal_scanner.h"
+#include "scan/object_pascal_scanner.h"
 
 #include <array>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "main/block_stack.h"
-#include "main/directive.h"
-#include "main/include_chain.h"
+#include "scan/block_stack.h"
+#include "scan/directive.h"
+#include "scan/include_chain.h"
 #include "platform/byte_words.h"
 #include "source/stored_column.h"
 #include "symbols/object_pascal.h"

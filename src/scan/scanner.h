@@ -1,0 +1,20 @@
+#pragma once
+// The Scanner: names, strings, comments, include directives, brackets, colons and
+// semicolons, in the forms of the chosen dialect, over the source and its include file.
+
+#include <string_view>
+
+#include "run/run.h"
+#include "scan/include_texts.h"
+
+namespace vinta {
+
+inline constexpr char kQueueFullMessage[] = " constant maxq too small ";
+
+/// Scans the whole source, line by line, with the include files it names.
+void ScanSource(Run& run);
+
+/// Opens the include file `includeName`, or reports that it cannot.
+void StartInclude(Run& run, IncludeForm form);
+
+}  // namespace vinta
