@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_words.h"
 #include "scan/block_stack.h"
+#include "scan/characters.h"
 #include "scan/directive.h"
 #include "scan/include_chain.h"
-#include "platform/byte_words.h"
 #include "source/stored_column.h"
 #include "symbols/object_pascal.h"
 
@@ -82,8 +83,6 @@ constexpr CharClasses MakeClasses(bool highLetters) {
 constexpr CharClasses kAsciiClasses = MakeClasses(false);
 constexpr CharClasses kHighLetterClasses = MakeClasses(true);
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 /// The tokens that a structure word looks ahead to.
 enum class Tok : uint8_t { Name, Equal, Colon, Semicolon, OpenRound, CloseRound, Greater, Comma, String, Other };

@@ -7,6 +7,7 @@
 #include "platform/shown_name.h"
 #include "run/fatal_error.h"
 #include "scan/block_check.h"
+#include "scan/characters.h"
 #include "source/source_reader.h"
 #include "source/stored_column.h"
 
@@ -76,7 +77,6 @@ constexpr std::array<bool, 256> CharSet(std::string_view members) {
 
 constexpr std::array<bool, 256> kIdentifierChars = CharSet(kNameChars);
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 /// Whether the digits at `line[start]` are followed by a comma, as in a list of numbers;
 /// a number alone is read as any name is.
