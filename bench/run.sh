@@ -133,6 +133,24 @@ timed_run() {
   return 0
 }
 
+# Runs `$1 NAME FILE` once for each NAME of $4... to warm the caches, then RUNS rounds of
+# them all in turn, and stores the median wall time of each NAME on file $2 in the array
+# named $3, under "LABEL,NAME": taken in turn, all of them see the same machine.
+medians_in_turn() {
+  local run="$1" file="$2" name r
+  local -n into="$3"
+  shift 3
+  local -A list=()
+  for name in "$@"; do "$run" "$name" "$file"; list[$name]=""; done
+  for ((r = 0; r < runs; r++)); do
+    for name in "$@"; do
+      "$run" "$name" "$file"
+      list[$name]+=" $elapsed_us"
+    done
+  done
+  for name in "$@"; do into[$(basename "$file"),$name]=$(echo "${list[$name]}" | median); done
+}
+
 # Prints the instructions that tool $1 executes on $2, or "-".
 count_instructions() {
   local n="-"
@@ -220,68 +238,40 @@ for file in "${inputs[@]}"; do
     form_bytes[$label,$form]=$(stat -c %s "${cmd[2]}" 2>/dev/null || echo 0)
     clear_outputs
   done
-  for tool in "${timed_tools[@]}"; do timed_run "$tool" "$file"; done   # warm the page cache
   for tool in fpc vinta; do
     tool_command "$tool" "$file"
     "${cmd[@]}" </dev/null >"$work/console.txt" 2>&1
     [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: ${tool_name[$tool]} failed on $label" >&2
     clear_outputs
   done
-  # The line where TURBO's table overflowed, from the Console of its run, or empty.
+  # The line where TURBO's table overflowed, from the Console of its run (the last above),
+  # or empty.
   overflow[$label]=$(grep -F "$overflow_warning" "$work/console.txt" | head -n 1 | tr -dc '0-9')
   rm -f "$work/console.txt"
-  declare -A samples=()
-  for tool in "${timed_tools[@]}"; do samples[$tool]=""; done
-  for ((r = 0; r < runs; r++)); do
-    for tool in "${timed_tools[@]}"; do
-      timed_run "$tool" "$file"
-      samples[$tool]+=" $elapsed_us"
-    done
-  done
-  for tool in "${timed_tools[@]}"; do
-    median_us[$label,$tool]=$(echo "${samples[$tool]}" | median)
-  done
+  medians_in_turn timed_run "$file" median_us "${timed_tools[@]}"
   for tool in "${tools[@]}"; do
     instr[$label,$tool]=$(count_instructions "$tool" "$file")
     peak[$label,$tool]=$(peak_memory "$tool" "$file")
   done
   instr[$label,catnull]=${instr[$label,cat]}
   peak[$label,catnull]=${peak[$label,cat]}
-  unset samples
 done
 
 # ---- the dialects, whole processes in alternating runs ------------------------------------
 
-# TURBO, FPC and DELPHI on each input, taken in turn RUNS times, so that all three see the
-# same machine; the median of each is its whole-process wall time.
+# TURBO, FPC and DELPHI on each input, taken in turn RUNS times; the median of each is its
+# whole-process wall time.
 declare -A dialect_us
-dialect_run() {  # $1 file, $2 dialect; sets elapsed_us
+dialect_run() {  # $1 dialect, $2 file; sets elapsed_us
   local t0 t1
   t0=${EPOCHREALTIME/./}
-  "$vinta" "$1" "$listing" -PASCAL:"$2" </dev/null >/dev/null 2>&1
+  "$vinta" "$2" "$listing" -PASCAL:"$1" </dev/null >/dev/null 2>&1
   t1=${EPOCHREALTIME/./}
   elapsed_us=$((t1 - t0))
   rm -f "$listing"
 }
 echo "bench: the dialects in turn" >&2
-for file in "${inputs[@]}"; do
-  label="$(basename "$file")"
-  declare -A dialect_samples=()
-  for dialect in "${dialects[@]}"; do
-    dialect_samples[$dialect]=""
-    dialect_run "$file" "$dialect"   # warm the caches
-  done
-  for ((r = 0; r < runs; r++)); do
-    for dialect in "${dialects[@]}"; do
-      dialect_run "$file" "$dialect"
-      dialect_samples[$dialect]+=" $elapsed_us"
-    done
-  done
-  for dialect in "${dialects[@]}"; do
-    dialect_us[$label,$dialect]=$(echo "${dialect_samples[$dialect]}" | median)
-  done
-  unset dialect_samples
-done
+for file in "${inputs[@]}"; do medians_in_turn dialect_run "$file" dialect_us "${dialects[@]}"; done
 
 # ---- the whole corpus, one file per run ---------------------------------------------------
 
