@@ -4,18 +4,24 @@
 # that scans the same code), each writing its output to a file as vinta writes its listing;
 # `cat -n` with its output thrown away is timed too, for comparison. For each input it
 # prints the median wall time of RUNS runs, MB/s, instructions and peak memory, the ratios
-# vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. The
-# HTML and JSON forms of each run are timed beside the listing run, their peak memory is
-# set beside its own on those inputs and on generated ones that make a form wait (millions
-# of blank lines, a comment over millions of lines, failed includes, names without an end),
-# and headless Chromium's
-# first screenshot of the HTML page of the largest inputs where Chromium is installed. It
-# measures; it exits 0 whatever the figures.
+# vinta/cat-n and vinta/ctags, and PASS or MISS against the speed and memory targets. A
+# run in the default TURBO dialect whose identifier table overflowed lists only part of the
+# index: it is marked "overflow" instead of being scored. Every input is also listed in the
+# FPC dialect (a complete index), and TURBO, FPC and DELPHI are timed as whole processes in
+# alternating runs, with FPC and DELPHI held to at most 1.3x TURBO on the token-dense tables
+# where TURBO keeps every name (two of the corpus and a generated table of byte records).
+# The HTML and JSON forms of each run are timed beside `dd` writing as many bytes to a file
+# in the same directory (target: at most 3x that) and beside the listing run; their peak
+# memory is set beside the listing run's on those inputs and on generated ones that make a
+# form wait (millions of blank lines, a comment over millions of lines, failed includes,
+# names without an end). Where Chromium is installed, headless Chromium's first screenshot
+# of the HTML page of the largest inputs is timed. It measures; it exits 0 whatever the
+# figures.
 #
 #   bench/run.sh [-n RUNS] [-b VINTA] [-q] [-p]
 #     -n RUNS   timed runs per tool and input, the median is reported (default 5)
 #     -b VINTA  the vinta binary (default build/vinta, built when missing)
-#     -q        quick: six inputs, no whole-corpus pass
+#     -q        quick: seven inputs, no whole-corpus pass
 #     -p        also profile vinta on the compiler sources and on cp936.pas (perf record,
 #               or callgrind_annotate where perf cannot sample)
 set -uo pipefail
@@ -72,16 +78,19 @@ if [ -x /usr/bin/time ] && /usr/bin/time -f %M -o /dev/null true 2>/dev/null; th
   meter="gnu-time"
 fi
 
-# ---- the three tools ----------------------------------------------------------------------
+# ---- the tools ----------------------------------------------------------------------------
 
 # Sets `cmd` to the command line of tool $1 on file $2 and `out` to where its standard
 # output goes. Every tool's output lands in a file in the same directory, as vinta's
 # listing does: writing the result is part of the work. "cat -n >null" is the same
-# numbering with its output thrown away, shown beside the others for comparison.
+# numbering with its output thrown away, shown beside the others for comparison. The dd
+# runs write as many bytes as the form of the same input wrote (form_bytes), the floor for
+# writing a file of that size on that disk.
 tool_command() {
   out="$work/tool.out"
   case "$1" in
     vinta) cmd=("$vinta" "$2" "$listing"); out=/dev/null ;;
+    fpc) cmd=("$vinta" "$2" "$listing" -PASCAL:FPC); out=/dev/null ;;
     cat) cmd=(cat -n "$2") ;;
     # ctags maps only .p and .pas to Pascal; without .pp and .inc it would skip those files
     # unread.
@@ -89,14 +98,24 @@ tool_command() {
     catnull) cmd=(cat -n "$2"); out=/dev/null ;;
     html) cmd=("$vinta" "$2" "$work/form.html" -FORMAT:HTML); out=/dev/null ;;
     json) cmd=("$vinta" "$2" "$work/form.jsonl" -FORMAT:JSON); out=/dev/null ;;
+    ddhtml | ddjson)
+      cmd=(dd if=/dev/zero of="$work/dd.out" bs=1M count="${form_bytes[$(basename "$2"),${1#dd}]}"
+        iflag=count_bytes status=none)
+      out=/dev/null ;;
   esac
 }
 # Removes what the last run wrote, so that every run writes afresh.
-clear_outputs() { rm -f "$listing" "$work/tool.out" "$work/form.html" "$work/form.jsonl"; }
-tools=(vinta cat ctags html json)
-timed_tools=(vinta cat ctags catnull html json)
-declare -A tool_name=([vinta]="vinta" [cat]="cat -n" [ctags]="ctags" [catnull]="cat -n >null"
-  [html]="vinta HTML" [json]="vinta JSON")
+clear_outputs() { rm -f "$listing" "$work/tool.out" "$work/form.html" "$work/form.jsonl" "$work/dd.out"; }
+# `tools` are timed, counted and measured for memory, on each input and over the corpus;
+# `timed_tools` are timed on each input in turn, RUNS rounds; `table_tools` fill its table.
+tools=(vinta fpc cat ctags html json)
+timed_tools=(vinta fpc cat ctags catnull html ddhtml json ddjson)
+table_tools=(vinta fpc cat ctags catnull html json)
+declare -A tool_name=([vinta]="vinta" [fpc]="vinta FPC" [cat]="cat -n" [ctags]="ctags"
+  [catnull]="cat -n >null" [html]="vinta HTML" [json]="vinta JSON" [ddhtml]="dd HTML size"
+  [ddjson]="dd JSON size")
+# What vinta's Console says when the identifier table drops a name.
+overflow_warning="***** warning: hash table overflow at line: "
 
 # Runs tool $1 on $2 once; `elapsed_us` takes its wall time, `status` its exit code.
 # The listing is removed after the clock stops, so every run writes a fresh one.
@@ -112,6 +131,24 @@ timed_run() {
   elapsed_us=$((t1 - t0))
   clear_outputs
   return 0
+}
+
+# Runs `$1 NAME FILE` once for each NAME of $4... to warm the caches, then RUNS rounds of
+# them all in turn, and stores the median wall time of each NAME on file $2 in the array
+# named $3, under "LABEL,NAME": taken in turn, all of them see the same machine.
+medians_in_turn() {
+  local run="$1" file="$2" name r
+  local -n into="$3"
+  shift 3
+  local -A list=()
+  for name in "$@"; do "$run" "$name" "$file"; list[$name]=""; done
+  for ((r = 0; r < runs; r++)); do
+    for name in "$@"; do
+      "$run" "$name" "$file"
+      list[$name]+=" $elapsed_us"
+    done
+  done
+  for name in "$@"; do into[$(basename "$file"),$name]=$(echo "${list[$name]}" | median); done
 }
 
 # Prints the instructions that tool $1 executes on $2, or "-".
@@ -167,6 +204,7 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v == "-") print "n/a";
 echo "bench: making the inputs" >&2
 cat "$fpc"/compiler/*.pas > "$work/compiler-all.pas"
 awk -v names=1500 -v uses=200 -f "$here/worst-case.awk" > "$work/worst-case.pas"
+awk -v lines=60000 -f "$here/byte-table.awk" > "$work/byte-table.pas"
 
 inputs=("$fpc/packages/rtl-unicode/src/inc/cp936.pas")
 [ "$quick" -eq 1 ] || inputs+=("$fpc/packages/rtl-unicode/src/inc/cp949.pas")
@@ -179,70 +217,61 @@ inputs+=("$fpc/packages/rtl-unicode/src/inc/ucadata_le.inc")
 [ "$quick" -eq 1 ] || inputs+=("$fpc/rtl/objpas/unicodedata.inc"
   "$fpc/packages/rtl-unicode/src/collations/collation_ko_le.inc"
   "$fpc/packages/rtl-unicode/src/collations/collation_ja_le.inc")
-inputs+=("$work/compiler-all.pas" "$work/worst-case.pas")
+inputs+=("$work/byte-table.pas" "$work/compiler-all.pas" "$work/worst-case.pas")
 ordinary="compiler-all.pas"
 worst="worst-case.pas"
+# The inputs of at least 2 MB where TURBO keeps every name: FPC and DELPHI are held to
+# 1.3x TURBO there.
+declare -A dialect_target=([collation_zh_le.inc]=1 [ucadata_le.inc]=1 [byte-table.pas]=1)
+dialects=(TURBO FPC DELPHI)
 
-declare -A bytes median_us instr peak form_bytes
+declare -A bytes median_us instr peak form_bytes overflow
 labels=()
 for file in "${inputs[@]}"; do
   label="$(basename "$file")"
   labels+=("$label")
   bytes[$label]=$(stat -c %s "$file")
   echo "bench: $label" >&2
-  for tool in "${tools[@]}"; do timed_run "$tool" "$file"; done   # warm the page cache
-  tool_command vinta "$file"
-  "${cmd[@]}" </dev/null >/dev/null 2>&1
-  [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: vinta failed on $label" >&2
-  rm -f "$listing"
   for form in html json; do
     tool_command "$form" "$file"
     "${cmd[@]}" </dev/null >/dev/null 2>&1 || echo "bench: ${tool_name[$form]} failed on $label" >&2
     form_bytes[$label,$form]=$(stat -c %s "${cmd[2]}" 2>/dev/null || echo 0)
     clear_outputs
   done
-  declare -A samples=([vinta]="" [cat]="" [ctags]="" [catnull]="" [html]="" [json]="")
-  for ((r = 0; r < runs; r++)); do
-    for tool in "${timed_tools[@]}"; do
-      timed_run "$tool" "$file"
-      samples[$tool]+=" $elapsed_us"
-    done
+  for tool in fpc vinta; do
+    tool_command "$tool" "$file"
+    "${cmd[@]}" </dev/null >"$work/console.txt" 2>&1
+    [ $? -eq 0 ] && [ -s "$listing" ] || echo "bench: ${tool_name[$tool]} failed on $label" >&2
+    clear_outputs
   done
-  for tool in "${timed_tools[@]}"; do
-    median_us[$label,$tool]=$(echo "${samples[$tool]}" | median)
-  done
+  # The line where TURBO's table overflowed, from the Console of its run (the last above),
+  # or empty.
+  overflow[$label]=$(grep -F "$overflow_warning" "$work/console.txt" | head -n 1 | tr -dc '0-9')
+  rm -f "$work/console.txt"
+  medians_in_turn timed_run "$file" median_us "${timed_tools[@]}"
   for tool in "${tools[@]}"; do
     instr[$label,$tool]=$(count_instructions "$tool" "$file")
     peak[$label,$tool]=$(peak_memory "$tool" "$file")
   done
   instr[$label,catnull]=${instr[$label,cat]}
   peak[$label,catnull]=${peak[$label,cat]}
-  unset samples
 done
 
-# ---- the Object Pascal dialect on the compiler sources ------------------------------------
+# ---- the dialects, whole processes in alternating runs ------------------------------------
 
-# FPC against the default TURBO on the same concatenated compiler sources, the two runs
-# taken in turn, so that both see the same machine.
+# TURBO, FPC and DELPHI on each input, taken in turn RUNS times; the median of each is its
+# whole-process wall time.
 declare -A dialect_us
-dialect_run() {  # $1 dialect; sets elapsed_us
+dialect_run() {  # $1 dialect, $2 file; sets elapsed_us
   local t0 t1
   t0=${EPOCHREALTIME/./}
-  "$vinta" "$work/compiler-all.pas" "$listing" -PASCAL:"$1" </dev/null >/dev/null 2>&1
+  "$vinta" "$2" "$listing" -PASCAL:"$1" </dev/null >/dev/null 2>&1
   t1=${EPOCHREALTIME/./}
   elapsed_us=$((t1 - t0))
   rm -f "$listing"
 }
-echo "bench: compiler-all.pas in TURBO and FPC" >&2
-declare -A dialect_samples=([TURBO]="" [FPC]="")
-for dialect in TURBO FPC; do dialect_run "$dialect"; done   # warm the caches
-for ((r = 0; r < runs; r++)); do
-  for dialect in TURBO FPC; do
-    dialect_run "$dialect"
-    dialect_samples[$dialect]+=" $elapsed_us"
-  done
-done
-for dialect in TURBO FPC; do dialect_us[$dialect]=$(echo "${dialect_samples[$dialect]}" | median); done
+echo "bench: the dialects in turn" >&2
+for file in "${inputs[@]}"; do medians_in_turn dialect_run "$file" dialect_us "${dialects[@]}"; done
 
 # ---- the whole corpus, one file per run ---------------------------------------------------
 
@@ -251,7 +280,7 @@ if [ "$quick" -eq 0 ]; then
   dpkg -L fpc-source-3.2.2 | grep -E '\.(pas|pp)$' |
     while read -r f; do [ -f "$f" ] && echo "$f"; done | sort > "$work/corpus.txt"
   corpus_files=$(wc -l < "$work/corpus.txt")
-  declare -A corpus_us=([vinta]=0 [cat]=0 [ctags]=0 [html]=0 [json]=0)
+  declare -A corpus_us=([vinta]=0 [fpc]=0 [cat]=0 [ctags]=0 [html]=0 [json]=0)
   corpus_bytes=0
   corpus_failed=0
   done_files=0
@@ -313,12 +342,12 @@ echo "median of $runs runs, wall clock from EPOCHREALTIME; instructions by $coun
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
 echo "ctags: ctags-universal -x --languages=Pascal --map-Pascal=+.pp --map-Pascal=+.inc FILE >OUT;" \
      "cat: cat -n FILE >OUT; vinta: vinta FILE LISTING; OUT and LISTING fresh files in one directory each run;" \
-     "cat -n >null: cat -n FILE >/dev/null, for comparison"
+     "cat -n >null: cat -n FILE >/dev/null, for comparison; vinta FPC: vinta FILE LISTING -PASCAL:FPC"
 echo
 printf "%-20s %7s  %-12s %9s %8s %10s %9s\n" input MB tool "median ms" "MB/s" "Minstr" "peak KB"
 for label in "${labels[@]}"; do
   first=1
-  for tool in "${timed_tools[@]}"; do
+  for tool in "${table_tools[@]}"; do
     if [ $first -eq 1 ]; then
       printf "%-20s %7s  " "$label" "$(mb "${bytes[$label]}")"
     else
@@ -331,57 +360,99 @@ for label in "${labels[@]}"; do
   done
 done
 
+# Prints the verdict of TURBO's ratio $2 for input $1 against the limit $3: "overflow" where
+# its table dropped names (the index is partial, the run not comparable), "-" on the worst
+# case (made to overflow), else PASS or MISS.
+turbo_verdict() {
+  if [ -n "${overflow[$1]}" ]; then echo overflow
+  elif [ "$1" = "$worst" ]; then echo "-"
+  else verdict "$2" "$3"; fi
+}
+
 echo
-printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" input "time v/cat" "time v/ctg" "v/cat>null" \
-  "instr v/cat" "instr v/ctg" "target" "target"
+printf "%-20s %11s %11s %11s %12s %12s %10s %10s %8s %8s\n" input "time v/cat" "time v/ctg" "v/cat>null" \
+  "instr v/cat" "instr v/ctg" "target" "target" "FPC/cat" "FPC/ctg"
 printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" "" "" "" "" "" "" "<=3x cat" "<=0.5 ctg"
 declare -A time_vs_cat time_vs_ctags
 for label in "${labels[@]}"; do
   time_vs_cat[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")
   time_vs_ctags[$label]=$(ratio "${median_us[$label,vinta]}" "${median_us[$label,ctags]}")
-  if [ "$label" = "$worst" ]; then
-    cat_verdict="-"; ctags_verdict="-"
-  else
-    cat_verdict=$(verdict "${time_vs_cat[$label]}" 3)
-    ctags_verdict=$(verdict "${time_vs_ctags[$label]}" 0.5)
-  fi
-  printf "%-20s %11s %11s %11s %12s %12s %10s %10s\n" "$label" \
+  printf "%-20s %11s %11s %11s %12s %12s %10s %10s %8s %8s\n" "$label" \
     "${time_vs_cat[$label]}" "${time_vs_ctags[$label]}" \
     "$(ratio "${median_us[$label,vinta]}" "${median_us[$label,catnull]}")" \
     "$(ratio "${instr[$label,vinta]}" "${instr[$label,cat]}")" \
-    "$(ratio "${instr[$label,vinta]}" "${instr[$label,ctags]}")" "$cat_verdict" "$ctags_verdict"
+    "$(ratio "${instr[$label,vinta]}" "${instr[$label,ctags]}")" \
+    "$(turbo_verdict "$label" "${time_vs_cat[$label]}" 3)" \
+    "$(turbo_verdict "$label" "${time_vs_ctags[$label]}" 0.5)" \
+    "$(ratio "${median_us[$label,fpc]}" "${median_us[$label,cat]}")" \
+    "$(ratio "${median_us[$label,fpc]}" "${median_us[$label,ctags]}")"
+done
+echo "overflow: TURBO's table dropped names (Console: \"${overflow_warning% }\"), not scored;" \
+     "FPC's ratios, a complete index, for information"
+
+echo
+echo "the dialects: whole-process wall time, TURBO, FPC and DELPHI taken in turn, median of $runs"
+echo "runs (ms); target where TURBO keeps every name on the tables marked *: FPC and DELPHI"
+echo "at most 1.3x TURBO"
+printf "  %-21s %9s %9s %9s %7s %7s %-18s %8s %8s\n" input TURBO FPC DELPHI "FPC/T" "DEL/T" \
+  "TURBO's table" "FPC" "DELPHI"
+declare -A dialect_ratio dialect_verdict
+for label in "${labels[@]}"; do
+  for dialect in FPC DELPHI; do
+    dialect_ratio[$label,$dialect]=$(ratio "${dialect_us[$label,$dialect]}" "${dialect_us[$label,TURBO]}")
+    dialect_verdict[$label,$dialect]="-"
+    if [ -n "${dialect_target[$label]:-}" ]; then
+      dialect_verdict[$label,$dialect]=$(turbo_verdict "$label" "${dialect_ratio[$label,$dialect]}" 1.3)
+    fi
+  done
+  table="every name"
+  [ -n "${overflow[$label]}" ] && table="overflow, l.${overflow[$label]}"
+  printf "  %-21s %9s %9s %9s %7s %7s %-18s %8s %8s\n" "$label${dialect_target[$label]:+ *}" \
+    "$(ms "${dialect_us[$label,TURBO]}")" "$(ms "${dialect_us[$label,FPC]}")" \
+    "$(ms "${dialect_us[$label,DELPHI]}")" "${dialect_ratio[$label,FPC]}" \
+    "${dialect_ratio[$label,DELPHI]}" "$table" "${dialect_verdict[$label,FPC]}" \
+    "${dialect_verdict[$label,DELPHI]}"
 done
 
 if [ "$quick" -eq 0 ]; then
   echo
   echo "whole corpus: $corpus_files files, $(mb "$corpus_bytes") MB, each run once" \
        "(vinta exited non-zero on $corpus_failed)"
-  printf "  %-7s %10s %8s\n" tool "total s" "MB/s"
+  printf "  %-10s %10s %8s\n" tool "total s" "MB/s"
   for tool in "${tools[@]}"; do
-    printf "  %-7s %10s %8s\n" "${tool_name[$tool]}" \
+    printf "  %-10s %10s %8s\n" "${tool_name[$tool]}" \
       "$(awk -v u="${corpus_us[$tool]}" 'BEGIN { printf "%.2f", u / 1e6 }')" \
       "$(mbps "$corpus_bytes" "${corpus_us[$tool]}")"
   done
   echo "  vinta/cat -n $(ratio "${corpus_us[vinta]}" "${corpus_us[cat]}")," \
-       "vinta/ctags $(ratio "${corpus_us[vinta]}" "${corpus_us[ctags]}")"
+       "vinta/ctags $(ratio "${corpus_us[vinta]}" "${corpus_us[ctags]}")," \
+       "FPC/TURBO $(ratio "${corpus_us[fpc]}" "${corpus_us[vinta]}")"
 fi
 
 echo
-echo "the forms beside the listing run (vinta FILE OUT -FORMAT:HTML or JSON), median time over"
-echo "the listing's, and the memory over the listing's; target: at most 2x, the same memory bound"
-printf "  %-20s %9s %9s %9s %9s %8s %8s\n" input "HTML MB" "HTML/lst" "JSON MB" "JSON/lst" "mem H" "mem J"
+echo "the forms (vinta FILE OUT -FORMAT:HTML or JSON) beside dd writing as many bytes to a file"
+echo "in the same directory (dd if=/dev/zero of=FILE bs=1M count=BYTES iflag=count_bytes), median"
+echo "ms; target: at most 3x dd, the same memory bound; the ratio to the listing run and the"
+echo "memory over the listing's for information"
+printf "  %-20s %8s %8s %8s %6s %6s %8s %8s %8s %6s %6s %6s %6s\n" input "HTML MB" "HTML ms" \
+  "dd ms" "H/dd" "H/lst" "JSON MB" "JSON ms" "dd ms" "J/dd" "J/lst" "mem H" "mem J"
 for label in "${labels[@]}"; do
-  printf "  %-20s %9s %9s %9s %9s %8s %8s\n" "$label" "$(mb "${form_bytes[$label,html]}")" \
-    "$(ratio "${median_us[$label,html]}" "${median_us[$label,vinta]}")" \
-    "$(mb "${form_bytes[$label,json]}")" \
-    "$(ratio "${median_us[$label,json]}" "${median_us[$label,vinta]}")" \
-    "$(ratio "${peak[$label,html]}" "${peak[$label,vinta]}")" \
+  printf "  %-20s" "$label"
+  for form in html json; do
+    printf " %8s %8s %8s %6s %6s" "$(mb "${form_bytes[$label,$form]}")" \
+      "$(ms "${median_us[$label,$form]}")" "$(ms "${median_us[$label,dd$form]}")" \
+      "$(ratio "${median_us[$label,$form]}" "${median_us[$label,dd$form]}")" \
+      "$(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")"
+  done
+  printf " %6s %6s\n" "$(ratio "${peak[$label,html]}" "${peak[$label,vinta]}")" \
     "$(ratio "${peak[$label,json]}" "${peak[$label,vinta]}")"
 done
 for label in "${labels[@]}"; do
   for form in html json; do
-    echo "  $label ${tool_name[$form]}: $(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")x" \
-         "the listing run $(verdict "$(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")" 2)"
+    over_dd=$(ratio "${median_us[$label,$form]}" "${median_us[$label,dd$form]}")
+    echo "  $label ${tool_name[$form]}: ${over_dd}x dd of its $(mb "${form_bytes[$label,$form]}") MB" \
+         "(<= 3) $(verdict "$over_dd" 3)," \
+         "$(ratio "${median_us[$label,$form]}" "${median_us[$label,vinta]}")x the listing run"
   done
 done
 if [ "$quick" -eq 0 ]; then
@@ -489,9 +560,6 @@ else
   done
 fi
 
-echo
-echo "compiler-all.pas by dialect (median ms): TURBO $(ms "${dialect_us[TURBO]}")," \
-     "FPC $(ms "${dialect_us[FPC]}")"
 
 echo
 echo "a directory of $crowd_entries entries beside the source and its listing" \
@@ -528,18 +596,31 @@ echo
 echo "targets"
 for label in "${labels[@]}"; do
   [ "$label" = "$worst" ] && continue
+  fpc_scores="FPC $(ratio "${median_us[$label,fpc]}" "${median_us[$label,cat]}")x cat -n,"
+  fpc_scores+=" $(ratio "${median_us[$label,fpc]}" "${median_us[$label,ctags]}")x ctags"
+  if [ -n "${overflow[$label]}" ]; then
+    echo "  $label: TURBO's table overflowed at line ${overflow[$label]}, not scored" \
+         "($fpc_scores, a complete index)"
+    continue
+  fi
   echo "  $label: vinta $(ratio "${median_us[$label,vinta]}" "${median_us[$label,cat]}")x cat -n" \
        "(<= 3) $(verdict "${time_vs_cat[$label]}" 3)," \
        "$(ratio "${median_us[$label,vinta]}" "${median_us[$label,ctags]}")x ctags" \
        "(<= 0.5) $(verdict "${time_vs_ctags[$label]}" 0.5)," \
-       "aim 2x cat -n $(verdict "${time_vs_cat[$label]}" 2)"
+       "aim 2x cat -n $(verdict "${time_vs_cat[$label]}" 2); $fpc_scores"
+done
+for label in "${labels[@]}"; do
+  [ -n "${dialect_target[$label]:-}" ] || continue
+  echo "  $label in turn: FPC ${dialect_ratio[$label,FPC]}x TURBO (<= 1.3)" \
+       "${dialect_verdict[$label,FPC]}, DELPHI ${dialect_ratio[$label,DELPHI]}x TURBO (<= 1.3)" \
+       "${dialect_verdict[$label,DELPHI]}"
 done
 read -r by_time by_instr <<< "$(per_mb_ratio "$ordinary")"
 echo "  worst case per MB over the ordinary source $ordinary: time ${by_time}x" \
      "$(verdict "$by_time" 2), instructions ${by_instr}x $(verdict "$by_instr" 2) (<= 2)"
 echo "  peak memory on $ordinary: ${peak[$ordinary,vinta]} KB" \
      "$(verdict "${peak[$ordinary,vinta]}" 65535) (< 65536 KB)"
-fpc_ratio=$(ratio "${dialect_us[FPC]}" "${dialect_us[TURBO]}")
+fpc_ratio=${dialect_ratio[$ordinary,FPC]}
 echo "  FPC on compiler-all.pas: ${fpc_ratio}x TURBO $(verdict "$fpc_ratio" 1.5) (<= 1.5)"
 crowd_ratio=$(ratio "${crowd_us[crowded,replace]}" "${crowd_us[lone,replace]}")
 echo "  a listing replaced beside $crowd_entries entries: ${crowd_ratio}x the lone directory" \
