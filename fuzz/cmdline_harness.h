@@ -12,12 +12,12 @@
 #include "cmdline/option_parser.h"
 #include "cmdline/program_options.h"
 #include "main/main_program.h"
-#include "testing/test_machine.h"
 #include "platform/exit.h"
 #include "run_harness.h"
-#include "testing/string_channels.h"
-#include "testing/scripted_keyboard.h"
 #include "testing/fixed_clock.h"
+#include "testing/scripted_keyboard.h"
+#include "testing/string_channels.h"
+#include "testing/test_machine.h"
 
 namespace vinta::fuzz {
 

@@ -3,13 +3,13 @@
 #include <new>
 #include <optional>
 
-#include "scan/object_pascal_scanner.h"
-#include "scan/scanner.h"
 #include "main/set_up.h"
 #include "platform/exit.h"
 #include "report/name_index.h"
 #include "report/sort_identifiers.h"
 #include "report/write_index.h"
+#include "scan/object_pascal_scanner.h"
+#include "scan/scanner.h"
 #include "source/page_header.h"
 #include "source/source_reader.h"
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "scan/block_check.h"
+#include "run/fault_listener.h"
 #include "run/token_listener.h"
+#include "scan/block_check.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -231,6 +232,19 @@ struct BoundCase {
 const std::string kOpensA = "\r\n{$I A.INC }  -    INCLUDE terminated. \r\npage:   1";
 const std::string kBoundMet = std::string(kIncludeBoundMet) + "\r\n";
 
+/// The texts of the faults a listener is told.
+struct FaultLog : FaultListener {
+  void OnFault(const FaultPlace&, std::string_view text) override { texts.emplace_back(text); }
+  bool AnyWritten() const override { return !texts.empty(); }
+  std::vector<std::string> texts;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 TEST(ScannerTest, IncludesPastTheRunsBoundAreNotPossibleAndTheConsoleSaysWhyOnce) {
   const BoundCase cases[] = {
       // A name that is not found counts for nothing.
@@ -253,8 +267,16 @@ TEST(ScannerTest, IncludesPastTheRunsBoundAreNotPossibleAndTheConsoleSaysWhyOnce
     h.run.includeBound = IncludeBound(c.files, c.bytes);
     h.machine.files.AddFile("A.INC", "X\n");
     h.machine.files.AddFile("B.INC", "YYYY\n");
+    auto log = std::make_unique<FaultLog>();
+    const FaultLog& faults = *log;
+    h.run.faults = std::move(log);
     h.Scan();
     EXPECT_EQ(h.ConsoleText(), kCounter + c.console) << c.label;
+    // Each refusal, and the bound's one word, is a fault for build tools too.
+    std::string told;
+    for (const std::string& text : faults.texts) told += text + "\r\n";
+    EXPECT_EQ(Occurrences(told, "not possible"), Occurrences(c.console, "not possible")) << c.label;
+    EXPECT_EQ(Occurrences(told, kIncludeBoundMet), 1u) << c.label;
   }
 }
 
