@@ -128,6 +128,21 @@ class Scanner {
 
   // Tokens.
   size_t ReadName(size_t start, size_t end, bool extend);
+  void ActOnName(int32_t index, size_t start, size_t end);
+  /// Whether a name without a role may be taken by the short way of ReadName: no
+  /// structure word waits for the token behind it and no unit's name is awaited.
+  bool PlainNameDue() const {
+    const StructureLookahead& ahead = blocks_.lookahead;
+    return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
+  }
+  void HoldOrClear(FileRef* ref, bool holdable) {
+    if (holdable) {
+      pending_.push_back(ref);
+      if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
+    } else {
+      ClearPending();
+    }
+  }
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
   size_t CharCodeEnd(size_t start) const;
@@ -378,11 +393,30 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
 
 /// Reads the name or number from `start`, its characters up to `end` known to belong to it
 /// and, with `extend`, the name characters behind them; acts on it and returns the place
-/// behind it.
-size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
+/// behind it. Inlined into the loop, an identifier without a role, in no state that it may
+/// change, is only referenced here; every other name is acted on by ActOnName
+/// (collation_zh_le.inc 369 to 332 M instructions).
+[[gnu::always_inline]] inline size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
+  const char* text = file_->line.data();
+  if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);
+  int32_t index = names_.Find(text + start, end - start);
+  if (!names_.Entry(index).plain || !PlainNameDue()) [[unlikely]] {
+    ActOnName(index, start, end);
+    return end;
+  }
+  bool use = blocks_.InStatements() && !inlineVar_;
+  FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
+                                     use ? RefMark::Used : RefMark::Declared);
+  HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+  Tell(TokenKind::Name, start, end - 1, index);
+  afterOn_ = false;
+  blocks_.lookahead.behind = Behind::Other;
+  return end;
+}
+
+/// Acts on the name `index` that stands from `start` to `end`.
+[[gnu::noinline]] void Scanner::ActOnName(int32_t index, size_t start, size_t end) {
   const std::string& text = file_->line;
-  if (extend) end = NameEnd(text.data(), end, traits_.highBytesAreLetters);
-  int32_t index = names_.Find(text.data() + start, end - start);
   NameEntry& entry = names_.Entry(index);
   ActOnToken(Tok::Name, entry.role, entry.kind != SymbolKind::Keyword);
   if (entry.kind == SymbolKind::Keyword) {
@@ -391,15 +425,9 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
     ActOnReserved(entry.role, start, end);
   } else {
     bool use = blocks_.InStatements() && !inlineVar_;
-    bool holdable = use && blocks_.bracketDepth == 0;
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
                                        use ? RefMark::Used : RefMark::Declared);
-    if (holdable) {
-      pending_.push_back(ref);
-      if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
-    } else {
-      ClearPending();
-    }
+    HoldOrClear(ref, use && blocks_.bracketDepth == 0);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: a form finds the name's reference made, and held when it may wait.
@@ -426,7 +454,6 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   } else if (entry.role != NameRole::Packed) {
     ahead.behind = Behind::Other;
   }
-  return end;
 }
 
 size_t Scanner::NumberEnd(size_t start) const {

@@ -53,6 +53,7 @@ struct NameEntry {
   SymbolKind kind;
   NameRole role;
   bool forwardable;  // a structured type that ";" makes a forward declaration
+  bool plain;        // an identifier without a role: the scanner's short way
 };
 
 class NameTable {
