@@ -216,6 +216,7 @@ void Scanner::ScanAll() {
     file_ = &chain_.Top();
     if (file_->place >= file_->length && !chain_.FetchLine()) {
       EndOfFile();
+      if (!chain_.InInclude()) run_.state.sourceLines = file_->lineNumber;
       chain_.Close();
       continue;
     }
