@@ -12,6 +12,7 @@
 #include "scan/characters.h"
 #include "scan/directive.h"
 #include "scan/include_chain.h"
+#include "scan/line_shape.h"
 #include "source/stored_column.h"
 #include "symbols/object_pascal.h"
 
@@ -125,6 +126,26 @@ class Scanner {
   }
   void ScanLine();
   void EndOfFile();
+  /// Whether the line, read from its start, is of the shape of the line before, which
+  /// did no more than reference names in this state, and its references are made so;
+  /// else begins to note what its scan does.
+  bool ReplayedShape();
+  void ReplayShape();
+  /// No token is held or awaited, no comment or string is open and nobody is told of
+  /// tokens: a line that references names alone does the same in this state.
+  bool QuietState() const {
+    return run_.tokenListener == nullptr && run_.form == nullptr && !comment_.open && !multiLineString_ &&
+           pending_.empty() && PlainNameDue() && !afterOn_;
+  }
+  /// What a line of references alone must leave as it found it.
+  struct ShapeState {
+    int32_t bracketDepth;
+    bool inlineVar;
+    Behind behind;
+    bool operator==(const ShapeState&) const = default;
+  };
+  ShapeState StateNow() const { return ShapeState{blocks_.bracketDepth, inlineVar_, blocks_.lookahead.behind}; }
+  void KeepShape();
 
   // Tokens.
   size_t ReadName(size_t start, size_t end, bool extend);
@@ -206,6 +227,8 @@ class Scanner {
   bool headingSeen_ = false;
   bool program_ = false;
   LinePlace routineAt_{1, 0, 1, {}};  // a routine's heading word in a body
+  LineShape shape_;
+  ShapeState shapeState_{0, false, Behind::Other};  // before and behind the line kept
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -225,6 +248,7 @@ void Scanner::ScanAll() {
 }
 
 void Scanner::EndOfFile() {
+  shape_.Drop();
   if (comment_.open) blocks_.Report(kCommentMessage, DiagnosticKind::Comment, comment_.at);
   comment_ = OpenComment{};
   run_.state.openToken.line = 0;
@@ -236,6 +260,13 @@ void Scanner::ScanLine() {
   size_t n = file_->length;
   size_t i = file_->place;
   stopLine_ = false;
+  if (i != 0) {
+    // The rest of a line behind an include file is scanned as it comes.
+    shape_.Drop();
+  } else if (ReplayedShape()) {
+    file_->place = n;
+    return;
+  }
   if (comment_.open) {
     i = ContinueComment(i);
   } else if (multiLineString_ && i == 0) {
@@ -336,7 +367,10 @@ void Scanner::ScanLine() {
       case kSemicolon:
         ActOnToken(Tok::Semicolon);
         // The place is made only for a report: most semicolons draw none.
-        if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(i));
+        if (blocks_.BracketReportDue()) {
+          shape_.Stop();
+          blocks_.BracketCheck(Here(i));
+        }
         EmptyPending();
         inlineVar_ = false;
         Tell(TokenKind::Semicolon, i, i);
@@ -366,6 +400,41 @@ void Scanner::ScanLine() {
     ++i;
   }
   file_->place = stopLine_ ? i : n;
+  if (shape_.Noting()) KeepShape();
+}
+
+// Inlined into ScanLine, the test of a line that no line kept comes before it costs little:
+// called, the test took sharepoint.pp 155.6 to 168.1 M instructions, inlined to 159.2 M.
+[[gnu::always_inline]] inline bool Scanner::ReplayedShape() {
+  if (shape_.Kept() && QuietState() && StateNow() == shapeState_ && shape_.SameShape(file_->line.data(), file_->length)) {
+    ReplayShape();
+    return true;
+  }
+  shape_.Begin(file_->length, file_->lineNumber);
+  if (shape_.Noting()) {
+    if (QuietState()) {
+      shapeState_ = StateNow();
+    } else {
+      shape_.Stop();
+    }
+  }
+  return false;
+}
+
+/// Makes the references of the line kept for the line just read, of its shape.
+[[gnu::noinline]] void Scanner::ReplayShape() {
+  const char* text = file_->line.data();
+  auto file = static_cast<uint16_t>(file_->number);
+  shape_.Replay(
+      text, [&](uint32_t start, uint32_t length) { return names_.Find(text + start, length); },
+      [&](int32_t entry, RefMark mark) { names_.AddReference(entry, file_->lineNumber, file, mark); });
+}
+
+/// Keeps the line just scanned for the lines of its shape, when it left the state as it
+/// found it.
+void Scanner::KeepShape() {
+  if (stopLine_ || !QuietState() || StateNow() != shapeState_) return shape_.Stop();
+  shape_.Keep(file_->line.data(), file_->length);
 }
 
 // ---- names, numbers and strings ------------------------------------------------------
@@ -409,6 +478,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
                                      use ? RefMark::Used : RefMark::Declared);
   HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+  if (shape_.Noting()) shape_.Note(index, start, end, ref);
   Tell(TokenKind::Name, start, end - 1, index);
   afterOn_ = false;
   blocks_.lookahead.behind = Behind::Other;
@@ -417,6 +487,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
 
 /// Acts on the name `index` that stands from `start` to `end`.
 [[gnu::noinline]] void Scanner::ActOnName(int32_t index, size_t start, size_t end) {
+  shape_.Stop();
   const std::string& text = file_->line;
   NameEntry& entry = names_.Entry(index);
   ActOnToken(Tok::Name, entry.role, entry.kind != SymbolKind::Keyword);
@@ -698,6 +769,7 @@ void Scanner::Colon(bool assignment) {
 // ---- comments and directives -----------------------------------------------------------
 
 size_t Scanner::OpenCommentAt(size_t start, bool star) {
+  shape_.Stop();
   size_t body = start + (star ? 2 : 1);
   comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(start), static_cast<int32_t>(start), {}};
   // Told while it is open: a form may write the lines it covers before it ends.
