@@ -292,16 +292,22 @@ void Scanner::ScanLine() {
       case kLetter:
         i = ReadName(i, i + 1, true);
         continue;
-      case kDigit: {
+      case kDigit:
         // Most numbers are digits alone: NumberEnd reads on only where a point, an
         // exponent or "_" follows them (collation_zh_le.inc 208.2 to 199.6 M instructions).
-        size_t end = i + 1;
-        while (IsDigit(line[end])) ++end;
-        unsigned char next = line[end];
-        if (next == '.' || next == '_' || (next | 0x20) == 'e') end = NumberEnd(i);
-        i = ReadName(i, end, false);
+        // In a list of numbers, "1,2,3", the next one is read here at once, each comma
+        // acted on as the loop would (199.6 to 186.2 M).
+        for (;;) {
+          size_t end = i + 1;
+          while (IsDigit(line[end])) ++end;
+          unsigned char next = line[end];
+          if (next == '.' || next == '_' || (next | 0x20) == 'e') end = NumberEnd(i);
+          i = ReadName(i, end, false);
+          if (line[i] != ',' || !IsDigit(line[i + 1])) break;
+          ActOnToken(Tok::Comma);
+          ++i;
+        }
         continue;
-      }
       case kDollar:
         if (IsHexDigit(line[i + 1])) {
           size_t end = i + 1;
