@@ -60,7 +60,7 @@ class LineShape {
     kept_ = false;
     noting_ = false;
   }
-  /// Whether the `length` bytes at `text`, with eight bytes readable behind them, are of
+  /// Whether the `length` bytes at `text`, with kStep bytes readable behind them, are of
   /// the shape of the line kept: its bytes but the digits of its numbers, which are still
   /// such digits.
   bool SameShape(const char* text, size_t length) const;
@@ -79,9 +79,8 @@ class LineShape {
  private:
   static constexpr int32_t kMissesBeforeRest = 4;
   static constexpr int32_t kRestLines = 8;
-  static constexpr size_t kWord = 8;
-  /// Of a byte of the line kept: kept as it is, or a digit of a number.
-  enum Digit : char { kKept, kDecimal, kHex };
+  /// The bytes compared a step; as many stand readable behind a line.
+  static constexpr size_t kStep = 16;
 
   bool noting_ = false;
   bool kept_ = false;
@@ -89,12 +88,11 @@ class LineShape {
   int32_t misses_ = 0;
   std::vector<Made> made_;
   std::string text_;
-  // For each byte of text_ (and a word behind), 0xFF where a line of the shape has the
-  // same byte, else 0; and which digits stand in the others.
+  // For each byte of text_ (and a step behind), 0xFF where a line of the shape has the
+  // same byte, else 0; and 0xFF where it has a decimal digit, and a hex digit.
   std::string mask_;
-  std::string digits_;
-  // The numbers' places in the line, each a range of bytes.
-  std::vector<std::pair<uint32_t, uint32_t>> numbers_;
+  std::string decimal_;
+  std::string hex_;
 };
 
 }  // namespace vinta
