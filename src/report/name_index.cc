@@ -42,7 +42,7 @@ void WriteFileTable(Run& run) {
   EndIndexLine(run);
 }
 
-/// Writes the reference `ref` of any file and line.
+/// Writes the reference `kept` of any file and line.
 void WriteReference(Run& run, NumberField& shown, const FileRef& kept) {
   TextWriter& listing = *run.listing;
   PlacedRef ref = run.names.RefOf(kept);

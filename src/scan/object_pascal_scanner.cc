@@ -416,8 +416,8 @@ void Scanner::ScanLine() {
   if (shape_.Noting()) KeepShape();
 }
 
-// Inlined into ScanLine, the test of a line that no line kept comes before it costs little:
-// called, the test took sharepoint.pp 155.6 to 168.1 M instructions, inlined to 159.2 M.
+// Inlined into ScanLine, so that a line with no line kept before it costs little: called,
+// the test took sharepoint.pp from 155.6 to 168.1 M instructions, inlined to 159.2 M.
 [[gnu::always_inline]] inline bool Scanner::ReplayedShape() {
   if (shape_.Kept() && QuietState() && StateNow() == shapeState_ && shape_.SameShape(file_->line.data(), file_->length)) {
     ReplayShape();
@@ -478,7 +478,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
 /// and, with `extend`, the name characters behind them; acts on it and returns the place
 /// behind it. Inlined into the loop, an identifier without a role, in no state that it may
 /// change, is only referenced here; every other name is acted on by ActOnName
-/// (collation_zh_le.inc 369 to 332 M instructions).
+/// (collation_zh_le.inc 369 to 318 M instructions).
 [[gnu::always_inline]] inline size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   const char* text = file_->line.data();
   if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);
