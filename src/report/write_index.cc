@@ -6,58 +6,15 @@
 
 #include "platform/number_field.h"
 #include "report/index_line.h"
+#include "report/line_texts.h"
 #include "source/page_header.h"
 
 namespace vinta {
 
 namespace {
 
-/// The room taken in the listing at once: many references of eight bytes at most.
-constexpr int kReferenceRoom = 512;
 /// How many nodes ahead of the one written the index asks for: 512 bytes.
 constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
-
-/// Every line number of the source as a reference shows it, made once by counting up:
-/// each reference then takes its text with one load. Each word holds a NumberWord's text
-/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
-/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
-/// A table of more lines no longer stands in the caches, and its reading from all over
-/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
-class LineTexts {
- public:
-  static constexpr int32_t kMostLines = 1 << 17;
-
-  explicit LineTexts(int64_t lines) {
-    if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
-    words_.resize(static_cast<size_t>(lines) + 1);
-    NumberWord shown;
-    for (int32_t line = 0; line <= lines; ++line) {
-      ShowNumber(shown, static_cast<uint32_t>(line));
-      words_[static_cast<size_t>(line)] = shown.text | uint64_t{static_cast<uint32_t>(shown.length)} << kLengthShift;
-    }
-  }
-  bool Made() const { return !words_.empty(); }
-
-  /// Writes the reference `ref` at `place`; returns the place behind it. Eight bytes at
-  /// `place` may be written. No line of the table is wide.
-  char* Write(char* place, const RefNode& ref) const {
-    uint64_t word = words_[ref.Line()];
-    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), ref.Mark());
-  }
-
-  /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
-  /// store of eight bytes and one of the mark over those behind the text (the next
-  /// reference goes over the rest); returns the place behind the mark.
-  static char* WriteText(char* place, uint64_t text, int32_t length, RefMark mark) {
-    std::memcpy(place, &text, 8);
-    place[length] = kMarkChars[static_cast<int>(mark)];
-    return place + length + 1;
-  }
-
- private:
-  static constexpr int kLengthShift = 56;
-  std::vector<uint64_t> words_;
-};
 
 /// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
 /// most eight bytes at `place` and returns the place behind them. They go in groups that
@@ -93,7 +50,7 @@ void WriteInGroups(Run& run, int32_t slot, Write&& write) {
 void WriteReferences(Run& run, int32_t slot, const LineTexts& texts) {
   if (run.table.ReferenceCount(slot) == 0) return;
   if (texts.Made()) {
-    return WriteInGroups(run, slot, [&texts](char* place, const RefNode& ref) { return texts.Write(place, ref); });
+    return WriteInGroups(run, slot, [&texts](char* place, const RefNode& ref) { return texts.Write(place, ref.Line(), ref.Mark()); });
   }
   // Lines ascend: the last is the highest, and when it Fits no line is wide.
   if (NumberWord::Fits(run.table.LastRef(slot).line, kNumberFieldWidth)) {

@@ -128,6 +128,8 @@ struct RunState {
   FoundFile sourceFound;
   /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
   std::vector<std::string> filePaths;
+  /// FPC and DELPHI: the source's last line number, once its scan has ended.
+  int64_t sourceLines = 0;
   std::string listingPath;
   /// The file the listing replaces or is written to: an include file that is this file is
   /// refused, since reading it would read what the run writes.

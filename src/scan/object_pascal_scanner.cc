@@ -12,6 +12,7 @@
 #include "scan/characters.h"
 #include "scan/directive.h"
 #include "scan/include_chain.h"
+#include "scan/line_shape.h"
 #include "source/stored_column.h"
 #include "symbols/object_pascal.h"
 
@@ -125,9 +126,44 @@ class Scanner {
   }
   void ScanLine();
   void EndOfFile();
+  /// Whether the line, read from its start, is of the shape of the line before, which
+  /// did no more than reference names in this state, and its references are made so;
+  /// else begins to note what its scan does.
+  bool ReplayedShape();
+  void ReplayShape();
+  /// No token is held or awaited, no comment or string is open and nobody is told of
+  /// tokens: a line that references names alone does the same in this state.
+  bool QuietState() const {
+    return run_.tokenListener == nullptr && run_.form == nullptr && !comment_.open && !multiLineString_ &&
+           pending_.empty() && PlainNameDue() && !afterOn_;
+  }
+  /// What a line of references alone must leave as it found it.
+  struct ShapeState {
+    int32_t bracketDepth;
+    bool inlineVar;
+    Behind behind;
+    bool operator==(const ShapeState&) const = default;
+  };
+  ShapeState StateNow() const { return ShapeState{blocks_.bracketDepth, inlineVar_, blocks_.lookahead.behind}; }
+  void KeepShape();
 
   // Tokens.
   size_t ReadName(size_t start, size_t end, bool extend);
+  void ActOnName(int32_t index, size_t start, size_t end);
+  /// Whether a name without a role may be taken by the short way of ReadName: no
+  /// structure word waits for the token behind it and no unit's name is awaited.
+  bool PlainNameDue() const {
+    const StructureLookahead& ahead = blocks_.lookahead;
+    return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
+  }
+  void HoldOrClear(FileRef* ref, bool holdable) {
+    if (holdable) {
+      pending_.push_back(ref);
+      if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
+    } else {
+      ClearPending();
+    }
+  }
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
   size_t CharCodeEnd(size_t start) const;
@@ -191,6 +227,8 @@ class Scanner {
   bool headingSeen_ = false;
   bool program_ = false;
   LinePlace routineAt_{1, 0, 1, {}};  // a routine's heading word in a body
+  LineShape shape_;
+  ShapeState shapeState_{0, false, Behind::Other};  // before and behind the line kept
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -201,6 +239,7 @@ void Scanner::ScanAll() {
     file_ = &chain_.Top();
     if (file_->place >= file_->length && !chain_.FetchLine()) {
       EndOfFile();
+      if (!chain_.InInclude()) run_.state.sourceLines = file_->lineNumber;
       chain_.Close();
       continue;
     }
@@ -209,6 +248,7 @@ void Scanner::ScanAll() {
 }
 
 void Scanner::EndOfFile() {
+  shape_.Drop();
   if (comment_.open) blocks_.Report(kCommentMessage, DiagnosticKind::Comment, comment_.at);
   comment_ = OpenComment{};
   run_.state.openToken.line = 0;
@@ -220,6 +260,13 @@ void Scanner::ScanLine() {
   size_t n = file_->length;
   size_t i = file_->place;
   stopLine_ = false;
+  if (i != 0) {
+    // The rest of a line behind an include file is scanned as it comes.
+    shape_.Drop();
+  } else if (ReplayedShape()) {
+    file_->place = n;
+    return;
+  }
   if (comment_.open) {
     i = ContinueComment(i);
   } else if (multiLineString_ && i == 0) {
@@ -246,7 +293,20 @@ void Scanner::ScanLine() {
         i = ReadName(i, i + 1, true);
         continue;
       case kDigit:
-        i = ReadName(i, NumberEnd(i), false);
+        // Most numbers are digits alone: NumberEnd reads on only where a point, an
+        // exponent or "_" follows them (collation_zh_le.inc 208.2 to 199.6 M instructions).
+        // In a list of numbers, "1,2,3", the next one is read here at once, each comma
+        // acted on as the loop would (199.6 to 186.2 M).
+        for (;;) {
+          size_t end = i + 1;
+          while (IsDigit(line[end])) ++end;
+          unsigned char next = line[end];
+          if (next == '.' || next == '_' || (next | 0x20) == 'e') end = NumberEnd(i);
+          i = ReadName(i, end, false);
+          if (line[i] != ',' || !IsDigit(line[i + 1])) break;
+          ActOnToken(Tok::Comma);
+          ++i;
+        }
         continue;
       case kDollar:
         if (IsHexDigit(line[i + 1])) {
@@ -320,7 +380,10 @@ void Scanner::ScanLine() {
       case kSemicolon:
         ActOnToken(Tok::Semicolon);
         // The place is made only for a report: most semicolons draw none.
-        if (blocks_.BracketReportDue()) blocks_.BracketCheck(Here(i));
+        if (blocks_.BracketReportDue()) {
+          shape_.Stop();
+          blocks_.BracketCheck(Here(i));
+        }
         EmptyPending();
         inlineVar_ = false;
         Tell(TokenKind::Semicolon, i, i);
@@ -350,6 +413,41 @@ void Scanner::ScanLine() {
     ++i;
   }
   file_->place = stopLine_ ? i : n;
+  if (shape_.Noting()) KeepShape();
+}
+
+// Inlined into ScanLine, so that a line with no line kept before it costs little: called,
+// the test took sharepoint.pp from 155.6 to 168.1 M instructions, inlined to 159.2 M.
+[[gnu::always_inline]] inline bool Scanner::ReplayedShape() {
+  if (shape_.Kept() && QuietState() && StateNow() == shapeState_ && shape_.SameShape(file_->line.data(), file_->length)) {
+    ReplayShape();
+    return true;
+  }
+  shape_.Begin(file_->length, file_->lineNumber);
+  if (shape_.Noting()) {
+    if (QuietState()) {
+      shapeState_ = StateNow();
+    } else {
+      shape_.Stop();
+    }
+  }
+  return false;
+}
+
+/// Makes the references of the line kept for the line just read, of its shape.
+[[gnu::noinline]] void Scanner::ReplayShape() {
+  const char* text = file_->line.data();
+  auto file = static_cast<uint16_t>(file_->number);
+  shape_.Replay(
+      text, [&](uint32_t start, uint32_t length) { return names_.Find(text + start, length); },
+      [&](int32_t entry, RefMark mark) { names_.AddReference(entry, file_->lineNumber, file, mark); });
+}
+
+/// Keeps the line just scanned for the lines of its shape, when it left the state as it
+/// found it.
+void Scanner::KeepShape() {
+  if (stopLine_ || !QuietState() || StateNow() != shapeState_) return shape_.Stop();
+  shape_.Keep(file_->line.data(), file_->length);
 }
 
 // ---- names, numbers and strings ------------------------------------------------------
@@ -378,11 +476,32 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
 
 /// Reads the name or number from `start`, its characters up to `end` known to belong to it
 /// and, with `extend`, the name characters behind them; acts on it and returns the place
-/// behind it.
-size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
+/// behind it. Inlined into the loop, an identifier without a role, in no state that it may
+/// change, is only referenced here; every other name is acted on by ActOnName
+/// (collation_zh_le.inc 369 to 318 M instructions).
+[[gnu::always_inline]] inline size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
+  const char* text = file_->line.data();
+  if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);
+  int32_t index = names_.Find(text + start, end - start);
+  if (!names_.Entry(index).plain || !PlainNameDue()) [[unlikely]] {
+    ActOnName(index, start, end);
+    return end;
+  }
+  bool use = blocks_.InStatements() && !inlineVar_;
+  FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
+                                     use ? RefMark::Used : RefMark::Declared);
+  HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+  if (shape_.Noting()) shape_.Note(index, start, end, ref);
+  Tell(TokenKind::Name, start, end - 1, index);
+  afterOn_ = false;
+  blocks_.lookahead.behind = Behind::Other;
+  return end;
+}
+
+/// Acts on the name `index` that stands from `start` to `end`.
+[[gnu::noinline]] void Scanner::ActOnName(int32_t index, size_t start, size_t end) {
+  shape_.Stop();
   const std::string& text = file_->line;
-  if (extend) end = NameEnd(text.data(), end, traits_.highBytesAreLetters);
-  int32_t index = names_.Find(text.data() + start, end - start);
   NameEntry& entry = names_.Entry(index);
   ActOnToken(Tok::Name, entry.role, entry.kind != SymbolKind::Keyword);
   if (entry.kind == SymbolKind::Keyword) {
@@ -391,15 +510,9 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
     ActOnReserved(entry.role, start, end);
   } else {
     bool use = blocks_.InStatements() && !inlineVar_;
-    bool holdable = use && blocks_.bracketDepth == 0;
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
                                        use ? RefMark::Used : RefMark::Declared);
-    if (holdable) {
-      pending_.push_back(ref);
-      if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
-    } else {
-      ClearPending();
-    }
+    HoldOrClear(ref, use && blocks_.bracketDepth == 0);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: a form finds the name's reference made, and held when it may wait.
@@ -426,7 +539,6 @@ size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   } else if (entry.role != NameRole::Packed) {
     ahead.behind = Behind::Other;
   }
-  return end;
 }
 
 size_t Scanner::NumberEnd(size_t start) const {
@@ -670,6 +782,7 @@ void Scanner::Colon(bool assignment) {
 // ---- comments and directives -----------------------------------------------------------
 
 size_t Scanner::OpenCommentAt(size_t start, bool star) {
+  shape_.Stop();
   size_t body = start + (star ? 2 : 1);
   comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(start), static_cast<int32_t>(start), {}};
   // Told while it is open: a form may write the lines it covers before it ends.

@@ -238,5 +238,57 @@ TEST(ObjectPascalScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
   EXPECT_EQ(log.tokens, expected);
 }
 
+/// Sources whose lines repeat, or repeat but for the digits of their numbers, where a line
+/// of the shape of the line before is done without a scan: the listing and index must be
+/// those of the scan of every line, which a listener of tokens makes.
+TEST(ObjectPascalScannerTest, ALineOfTheShapeOfTheLineBeforeListsAsItsScanWould) {
+  const char* cases[] = {
+      // Hex digits that change, letters among them; then one that is no longer a number.
+      "const T: array[0..3] of R = (\n  (byte0 : $00; byte1 : $1F; byte2 : $7A;),\n"
+      "  (byte0 : $AB; byte1 : $00; byte2 : $FF;),\n  (byte0 : $AB; byte1 : $00; byte2 : $FF;),\n"
+      "  (byte0 : $AB; byte1 : $0G; byte2 : $FF;),\n  (byte0 : $12; byte1 : $34; byte2 : $56;));\nbegin end.\n",
+      // Decimal numbers with points and exponents, and a digit that becomes a letter.
+      "const F: array[0..3] of Real = (\n  1.5, 2.25, 3E5, 4e-2, 10..20, 1_000, 7 , 8 , 9 ,\n"
+      "  2.5, 3.75, 4E6, 5e-3, 30..40, 2_000, 8 , 9 , 1 ,\n  2.5, 3.75, 4E6, 5e-3, 30..40, 2_000, 8 , 9 , X ,\n"
+      "  6.5, 7.75, 8E1, 9e-9, 50..60, 3_000, 1 , 2 , 3 );\nbegin end.\n",
+      // Assignments and labels in statements; a case whose labels are uses.
+      "begin\n  Alpha := 10; Beta := 20; Gamma[1] := 30; Delta;\n  Alpha := 11; Beta := 21; Gamma[2] := 31; Delta;\n"
+      "  Alpha := 11; Beta := 21; Gamma[2] := 31; Delta;\n  case K of\n  10: Alpha := 1; 20: Beta := 2; 30: Gamma := 3;\n"
+      "  11: Alpha := 1; 21: Beta := 2; 31: Gamma := 3;\n  end;\nend.\n",
+      // A bracket open over lines, and a semicolon inside brackets that draws a report on
+      // every line.
+      "begin\n  Call(Aaaa, Bbbb, Cccc, Dddd, Eeee, 12345,\n  Aaaa, Bbbb, Cccc, Dddd, Eeee, 12346,\n"
+      "  Aaaa, Bbbb, Cccc, Dddd, Eeee, 12346);\n  F(Aaaa, Bbbb; Cccc); G(Dddd; Eeee, Ffff; 1);\n"
+      "  F(Aaaa, Bbbb; Cccc); G(Dddd; Eeee, Ffff; 2);\n  F(Aaaa, Bbbb; Cccc); G(Dddd; Eeee, Ffff; 3);\nend.\n",
+      // Comments, strings and "&" and "%" numbers among the repeated lines; a reserved word
+      // in one of them.
+      "const S: array[0..5] of Rec = (\n  (a: 'x1 2'; b: &17; c: %1010; { 12 } d: 34),\n"
+      "  (a: 'x1 3'; b: &18; c: %1011; { 13 } d: 35),\n  (a: 'x1 3'; b: &18; c: %1011; { 13 } d: 35),\n"
+      "  (a: 'x1 3'; b: &18; c: %1011; // 1 d: 35),\n  (a: 'x1 3'; b: &18; c: %1011; { 13 } d: 36),\n"
+      "  (a: 'x1 3'; b: &18; c: %1011; or 13   d: 36));\nbegin end.\n",
+      // The same lines in an include file, around its directive and behind it.
+      "const T: array[0..9] of R = (\n  (byte0 : $00; byte1 : $1F; byte2 : $7A;),\n"
+      "  (byte0 : $01; byte1 : $1F; byte2 : $7A;),{$I T.INC}\n  (byte0 : $02; byte1 : $1F; byte2 : $7A;),\n"
+      "  (byte0 : $03; byte1 : $1F; byte2 : $7A;));\nbegin end.\n",
+  };
+  const std::string include = "  (byte0 : $04; byte1 : $1F; byte2 : $7A;),\n  (byte0 : $05; byte1 : $1F; byte2 : $7A;),\n";
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    for (const char* text : cases) {
+      ScanHarness plain(text, dialect);
+      plain.machine.files.AddFile("T.INC", include);
+      plain.Scan();
+      plain.EndRun();
+      ScanHarness told(text, dialect);
+      told.machine.files.AddFile("T.INC", include);
+      TokenLog log;
+      told.run.tokenListener = &log;
+      told.Scan();
+      told.EndRun();
+      EXPECT_EQ(plain.listingText.text, told.listingText.text) << text;
+      EXPECT_EQ(plain.ConsoleText(), told.ConsoleText()) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vinta

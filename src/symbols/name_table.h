@@ -53,6 +53,7 @@ struct NameEntry {
   SymbolKind kind;
   NameRole role;
   bool forwardable;  // a structured type that ";" makes a forward declaration
+  bool plain;        // an identifier without a role: the scanner's short way
 };
 
 class NameTable {
@@ -115,6 +116,20 @@ class NameTable {
     }
     ForEachKept(index, [this, &visit](const FileRef& ref) { visit(RefOf(ref)); });
   }
+  /// Calls `visit(refs, count)` with each run of the references of the entry `index` as
+  /// they are kept, first to last; RefOf tells what each stands for.
+  template <class Visit>
+  void ForEachReferenceRun(int32_t index, Visit&& visit) const {
+    const NameEntry& entry = entries_[static_cast<size_t>(index)];
+    uint64_t left = entry.refCount;
+    size_t size = 0;
+    for (const FileRef* run = entry.firstRun; left > 0; run = LinkOf(run)) {
+      size = NextRunSize(size);
+      size_t count = static_cast<size_t>(std::min<uint64_t>(size, left));
+      visit(run + 1, count);
+      left -= count;
+    }
+  }
   /// The reserved words in table order.
   const std::vector<int32_t>& Keywords() const { return keywords_; }
   /// The identifiers in the order of the index: names that begin with a digit first, as
@@ -148,15 +163,9 @@ class NameTable {
   /// Calls `visit` with each FileRef of the entry `index` as it is kept, first to last.
   template <class Visit>
   void ForEachKept(int32_t index, Visit&& visit) const {
-    const NameEntry& entry = entries_[static_cast<size_t>(index)];
-    uint64_t left = entry.refCount;
-    size_t size = 0;
-    for (const FileRef* run = entry.firstRun; left > 0; run = LinkOf(run)) {
-      size = NextRunSize(size);
-      size_t count = static_cast<size_t>(std::min<uint64_t>(size, left));
-      for (size_t i = 1; i <= count; ++i) visit(run[i]);
-      left -= count;
-    }
+    ForEachReferenceRun(index, [&visit](const FileRef* refs, size_t count) {
+      for (size_t i = 0; i < count; ++i) visit(refs[i]);
+    });
   }
   /// Names up to this long are upper-cased on the stack.
   static constexpr size_t kShortName = 64;

@@ -1,0 +1,61 @@
+#pragma once
+// The text of every line number of a source as a reference in the index shows it, made
+// once by counting up, for the index writers of every dialect.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/number_field.h"
+#include "report/index_line.h"
+
+namespace vinta {
+
+/// The room taken in the listing at once: many references of eight bytes at most.
+inline constexpr int kReferenceRoom = 512;
+
+/// Every line number of the source as a reference shows it, made once by counting up:
+/// each reference then takes its text with one load. Each word holds a NumberWord's text
+/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
+/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
+/// A table of more lines no longer stands in the caches, and its reading from all over
+/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
+class LineTexts {
+ public:
+  static constexpr int32_t kMostLines = 1 << 17;
+
+  explicit LineTexts(int64_t lines) {
+    if (lines >= kMostLines || !NumberWord::Fits(lines, kNumberFieldWidth)) return;
+    words_.resize(static_cast<size_t>(lines) + 1);
+    NumberWord shown;
+    for (int32_t line = 0; line <= lines; ++line) {
+      ShowNumber(shown, static_cast<uint32_t>(line));
+      words_[static_cast<size_t>(line)] = shown.text | uint64_t{static_cast<uint32_t>(shown.length)} << kLengthShift;
+    }
+  }
+  bool Made() const { return !words_.empty(); }
+  /// The lines the table shows: those below this.
+  uint32_t Count() const { return static_cast<uint32_t>(words_.size()); }
+
+  /// Writes the reference on `line`, one of the table's, with `mark` at `place`; returns
+  /// the place behind it. Eight bytes at `place` may be written.
+  char* Write(char* place, uint32_t line, RefMark mark) const {
+    uint64_t word = words_[line];
+    return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), mark);
+  }
+
+  /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
+  /// store of eight bytes and one of the mark over those behind the text (the next
+  /// reference goes over the rest); returns the place behind the mark.
+  static char* WriteText(char* place, uint64_t text, int32_t length, RefMark mark) {
+    std::memcpy(place, &text, 8);
+    place[length] = kMarkChars[static_cast<int>(mark)];
+    return place + length + 1;
+  }
+
+ private:
+  static constexpr int kLengthShift = 56;
+  std::vector<uint64_t> words_;
+};
+
+}  // namespace vinta
