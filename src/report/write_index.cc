@@ -19,10 +19,9 @@ constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
 
 /// Every line number of the source as a reference shows it, made once by counting up:
 /// each reference then takes its text with one load. Each word holds a NumberWord's text
-/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
-/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
-/// A table of more lines no longer stands in the caches, and its reading from all over
-/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
+/// and, in its highest byte, its length (bench cases line-texts, line-texts-worst). A table
+/// of more lines no longer stands in the caches, and its reading from all over costs more
+/// than it spares (bench case line-texts-compiler).
 class LineTexts {
  public:
   static constexpr int32_t kMostLines = 1 << 17;
@@ -62,8 +61,8 @@ class LineTexts {
 /// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
 /// most eight bytes at `place` and returns the place behind them. They go in groups that
 /// end where a line is full, where the room taken in the listing ends, and where a run of
-/// them does: a group is written without a test between two references (a sixth of the
-/// instructions of the index of collation_zh_le.inc).
+/// them does: a group is written without a test between two references (bench case
+/// ref-groups).
 template <class Write>
 void WriteInGroups(Run& run, int32_t slot, Write&& write) {
   TextWriter& listing = *run.listing;
@@ -78,7 +77,7 @@ void WriteInGroups(Run& run, int32_t slot, Write&& write) {
       char* place = listing.Room(kReferenceRoom);
       for (size_t i = 0; i < group; ++i) {
         // The nodes were written long before and wait in memory, not in a cache: asked for
-        // 512 bytes ahead (collation_zh_le.inc 2.5% faster, the compiler sources 0.6%).
+        // 512 bytes ahead (bench cases index-prefetch, index-prefetch-compiler).
         __builtin_prefetch(refs + i + kRefsAhead);
         place = write(place, refs[i]);
       }
