@@ -13,7 +13,8 @@
 #
 # Measures: instr, the instructions of the whole process (callgrind's "Collected"); ms, the
 # median whole-process wall time of RUNS runs; tty-ms, the same with the Console on a
-# terminal (through script); peak-mb, the peak resident memory (GNU time).
+# terminal (through script); peak-mb, the peak resident memory, and faults, the page faults
+# (both by GNU time).
 set -uo pipefail
 export LC_ALL=C
 
@@ -82,12 +83,15 @@ number-lists|zh||instr|23% fewer, 10% less time|scan/scanner.cc
 number-lists-compiler|compiler||instr|6% more inlined|scan/scanner.cc
 role-letters|cp936|-PASCAL:FPC|instr|0.8 M fewer|symbols/name_role.cc
 name-table-reserve|compiler|-PASCAL:FPC|ms|2 to 6% less time|symbols/name_table.cc
+name-table-reserve-faults|compiler|-PASCAL:FPC|faults|13% fewer|symbols/name_table.cc
 word-keys|compiler|-PASCAL:FPC|ms|20% less time|symbols/name_table.cc
 key-first-word|compiler|-PASCAL:FPC|ms|a fifth of the lookups was the keys|symbols/name_table.cc
 index-growth|compiler|-PASCAL:FPC|ms|1 to 7% less time|symbols/name_table.cc
+index-growth-faults|compiler|-PASCAL:FPC|faults|a fifth fewer|symbols/name_table.cc
 wide-line-test|zh|-PASCAL:FPC|instr|365 M, 1.2 M of it for the test|symbols/name_table.h
 kept-refs|zh|-PASCAL:FPC|instr|its index 62 M, 6 M fewer|symbols/name_table.h
 ref-blocks-huge|compiler|-PASCAL:FPC|ms|1 to 9% less time|symbols/name_table.h
+ref-blocks-huge-faults|compiler|-PASCAL:FPC|faults|a third fewer|symbols/name_table.h
 spelled-names|compiler|-PASCAL:FPC|ms|13% less time|symbols/name_table.h
 spelled-lookup|zh||instr|2% fewer, 3% less time|symbols/symbol_table.h
 short-number-lookup|zh||instr|its numbers 18% fewer, 2% less time|symbols/symbol_table.h
@@ -116,24 +120,9 @@ if [ -n "$only" ] && ! grep -q "^$only|" <<<"$cases"; then
   exit 2
 fi
 
-bash "$here/install-deps.sh"
+# shellcheck source=bench/setup.sh
+source "$here/setup.sh"
 
-if [ -z "$vinta" ]; then
-  vinta="$root/build/vinta"
-  if [ ! -x "$vinta" ]; then
-    echo "cases: building $vinta (Release)" >&2
-    bash "$root/scripts/install-deps.sh" build
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-      cmake --build "$root/build" -j"$(nproc)" --target vinta >/dev/null
-  fi
-fi
-[ -x "$vinta" ] || { echo "cases: no vinta binary at $vinta" >&2; exit 2; }
-
-fpc=/usr/share/fpcsrc/3.2.2
-[ -d "$fpc" ] || { echo "cases: the corpus $fpc (fpc-source-3.2.2) is missing" >&2; exit 2; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 listing="$work/listing.out"
 
 # ---- the inputs ---------------------------------------------------------------------------
@@ -214,11 +203,15 @@ measure() {
       [ -n "$n" ] && awk -v n="$n" 'BEGIN { printf "%.1f M\n", n / 1e6 }' || echo "n/a" ;;
     ms) median_ms timed_run "$2" "$3" ;;
     tty-ms) if command -v script >/dev/null; then median_ms tty_run "$2" "$3"; else echo "n/a"; fi ;;
-    peak-mb)
+    peak-mb | faults)
       if [ ! -x /usr/bin/time ]; then echo "n/a"; return; fi
       # shellcheck disable=SC2086
-      /usr/bin/time -f %M -o "$work/mem.txt" "$vinta" "$2" "$listing" $3 </dev/null >/dev/null 2>&1
-      awk '{ v = $1 } END { printf "%.1f MB\n", v / 1024 }' "$work/mem.txt" ;;
+      /usr/bin/time -f "%M %R" -o "$work/mem.txt" "$vinta" "$2" "$listing" $3 </dev/null >/dev/null 2>&1
+      if [ "$1" = faults ]; then
+        awk '{ v = $2 } END { print v }' "$work/mem.txt"
+      else
+        awk '{ v = $1 } END { printf "%.1f MB\n", v / 1024 }' "$work/mem.txt"
+      fi ;;
   esac
   rm -f "$listing" "$work/mem.txt"
 }
@@ -230,7 +223,7 @@ echo "VINTA cases: $vinta, built $(date -r "$vinta" '+%F %T');" \
 echo "instr: callgrind's Collected; ms: median wall time of $runs runs; load average" \
      "$(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
 echo
-format="%-33s %-23s %-24s %-7s %11s  %-42s %s\n"
+format="%-33s %-23s %-24s %-7s %11s  %-44s %s\n"
 printf "$format" case input options measure today claimed "in src/"
 # Cases on the same input, options and measure share one measurement.
 declare -A measured
