@@ -205,8 +205,8 @@ class SymbolTable {
 
   // Numbers of up to four characters by their spelling, 2^11 places: the numbers of a
   // table are a few hundred. No name holds a NUL, so an empty place holds 0; a place holds
-  // an identifier's entry, for good: no key is made, no hash taken (bench case
-  // short-number-lookup).
+  // an identifier's entry, for good. It spares the lookup by the key and its hash (bench
+  // case short-number-lookup).
   static constexpr int32_t kShortNumberLength = 4;
   static constexpr int kShortNumberBits = 11;
   static constexpr uint32_t kShortNumberHash = 0x9E3779B1U;
