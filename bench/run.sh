@@ -44,25 +44,10 @@ while getopts "n:b:qp" flag; do
 done
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "bench: -n wants a positive count" >&2; exit 2; }
 
-bash "$here/install-deps.sh"
-
-if [ -z "$vinta" ]; then
-  vinta="$root/build/vinta"
-  if [ ! -x "$vinta" ]; then
-    echo "bench: building $vinta (Release)" >&2
-    bash "$root/scripts/install-deps.sh" build
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-      cmake --build "$root/build" -j"$(nproc)" --target vinta >/dev/null
-  fi
-fi
-[ -x "$vinta" ] || { echo "bench: no vinta binary at $vinta" >&2; exit 2; }
+# shellcheck source=bench/setup.sh
+source "$here/setup.sh"
 command -v ctags-universal >/dev/null || { echo "bench: ctags-universal is missing" >&2; exit 2; }
 
-fpc=/usr/share/fpcsrc/3.2.2
-[ -d "$fpc" ] || { echo "bench: the corpus $fpc (fpc-source-3.2.2) is missing" >&2; exit 2; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 listing="$work/listing.vnl"
 
 # ---- how instructions and peak memory are measured -------------------------------------

@@ -102,9 +102,7 @@ int32_t FormBase::TokenEnd(const Token& token) const {
 }
 
 int32_t FormBase::DollarNameEnd(const Token& token, std::string_view line) {
-  // By index into the line and a table of the characters of names: with a test of five
-  // ranges per character and the bounds checked at each, the 280,000 hexadecimal numbers
-  // of collation_zh_le.inc took 21 M instructions, so 13 M.
+  // By index into the line and a table of name characters (bench case name-char-table).
   auto size = static_cast<int32_t>(line.size());
   int32_t first = token.first;
   if (first < 1 || first > size || line[static_cast<size_t>(first - 1)] != '$') return token.last;

@@ -43,8 +43,7 @@ inline constexpr size_t kBlockSlack = 48;
 /// behind the piece are read and written too, so `from` must be readable and `to` writable
 /// that far (FormText::Room and SlotTexts leave the room). The fields of a ref record's
 /// line (28 to 37 bytes) and its opening (37 to 48 bytes for names of up to 12 characters)
-/// go in one block each, with no test of their length: in a loop of 16-byte blocks they
-/// cost 47 of 647 M instructions in the JSON of collation_zh_le.inc, in one block 21.
+/// go in one block each, with no test of their length (bench case ref-copy-blocks).
 inline void CopyBlocks(char* to, const char* from, size_t count) {
   std::memcpy(to, from, kBlockSlack);
   for (size_t k = kBlockSlack; k < count; k += kBlockSlack) std::memcpy(to + k, from + k, kBlockSlack);
@@ -54,9 +53,9 @@ inline void CopyBlocks(char* to, const char* from, size_t count) {
 inline constexpr size_t kMostDigits = 10;
 
 /// Writes `value` in decimal at `to` and returns the end; room for kMostDigits is needed.
-/// Numbers below 100, most columns among them, go without std::to_chars: the JSON of
-/// collation_zh_le.inc took 589 M instructions with it alone, so 581 M. Larger numbers are
-/// left to it: two digits a step from a table cost more (the HTML 653 M, so 638 M).
+/// Numbers below 100, most columns, go without std::to_chars (bench case short-decimals).
+/// Larger ones are left to it: two digits a step from a table cost more (bench
+/// case decimal-pairs-html).
 inline char* PutDecimal(char* to, uint32_t value) {
   if (value < 10) {
     *to = static_cast<char>('0' + value);

@@ -169,8 +169,7 @@ void HtmlForm::OnListedLine(int32_t file, int64_t line, std::string_view text) {
 
 void HtmlForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {
   // A directive with nothing but blanks behind it ends its line: the include file's lines
-  // need not wait behind it. Held, the page of a source that includes collation_zh_le.inc
-  // (5.7 MB) on a line of its own took 53 MB of memory, so 15 MB (its listing 14 MB).
+  // need not wait behind it (bench case include-line-ends).
   if (WaitingLine* directive = WaitingOf(fromFile, fromLine)) {
     size_t done = directive->spans.empty() ? 0 : static_cast<size_t>(directive->spans.back().last);
     if (directive->text.View().find_first_not_of(' ', done) == std::string::npos) {
@@ -256,11 +255,10 @@ void HtmlForm::AppendEntryId(FormText& t, int32_t slot) const {
 }
 
 inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
-  // In one room, the opening copied in one block: the lines of collation_zh_le.inc took
-  // 200 M instructions as pieces, 178 M so.
+  // In one room, the opening copied in one block (bench case link-opening-block).
   std::string_view opening = LinkOpening(slot);
-  // The gap and the name are parts of a LineText, so they go in blocks too: 633 to 610 M
-  // for collation_zh_le.inc.
+  // The gap and the name are parts of a LineText, so they go in blocks too (bench
+  // case link-gap-blocks).
   char* p = text_.Room(gap.size() + opening.size() + name.size() + kLinkEnd.size() + kBlockSlack);
   CopyBlocks(p, gap.data(), gap.size());
   p += gap.size();
@@ -272,8 +270,7 @@ inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string
   text_.Advance(p + kLinkEnd.size());
 }
 
-// Inline, as AppendLink is: a call per token and per linked name was 76 of 782 M
-// instructions in the HTML of collation_zh_le.inc, with HeldText's call.
+// Inline, as AppendLink is, not a call per token and linked name (bench case paint-inline).
 inline void HtmlForm::Paint(int64_t line, int32_t first, int32_t last, Style style, int32_t slot) {
   WaitingLine* waiting = Waiting(line);
   if (waiting == nullptr) return;
@@ -404,8 +401,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
   std::string_view text = line.text.View();
   CodeOnDemand code(text, OtherCode());
   // Most lines are plain all through, found so at once: then no part of them is tested
-  // (the HTML of collation_zh_le.inc 674 to 629 M instructions, of the compiler sources
-  // 530 to 479 M).
+  // (bench cases plain-html-lines, plain-html-lines-compiler).
   const bool plainLine = LinePlainInHtml(text);
   int32_t done = 0;  // places written
   for (const Span& span : line.spans) {
@@ -539,8 +535,7 @@ void HtmlForm::WriteFileTable() {
 [[gnu::always_inline]] inline void HtmlForm::AppendIndexRef(const PlacedRef& ref) {
   if (ref.file != 1) return AppendFileIndexRef(ref);
   // Its pieces copied in blocks of a fixed size into room made once, its line number
-  // written once and copied: the index of collation_zh_le.inc took 185 M instructions with
-  // an append per piece and std::to_chars, 135 M so.
+  // written once and copied (bench case index-ref-blocks).
   auto mark = static_cast<size_t>(ref.mark);
   char* const digits = indexDigits_.data();
   if (ref.line != indexLine_) {

@@ -134,8 +134,7 @@ class HtmlForm : public FormBase {
   size_t oldest_ = 0;
   size_t waitingCount_ = 0;
   // Its size is a power of two, so that a place is found with a mask, not a division.
-  // The mask is kept: the ring's size is found by a division by the size of a line (610
-  // to 602 M instructions for collation_zh_le.inc).
+  // The mask is kept, not found from the ring's size by a division (bench case ring-mask).
   WaitingLine& WaitingAt(size_t i) { return ring_[(oldest_ + i) & ringMask_]; }
   size_t ringMask_ = kFirstRing - 1;
   // The bound of the ring, so that its memory never depends on how far apart two tokens
@@ -148,11 +147,11 @@ class HtmlForm : public FormBase {
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   // The summary comes last: its diagnostics wait, however many there are, without filling
-  // the memory (3 million failed includes took 570 MB held as strings).
+  // the memory (bench case diagnostics-spill).
   SpillQueue diagnostics_{run_.sys.files, FormName()};
   // The digits of the line of the last index reference, in a block copied whole: an
-  // entry's next reference mostly stands on the same line or the next. Written afresh each
-  // time, the HTML of collation_zh_le.inc took 698 M instructions, so 653 M.
+  // entry's next reference mostly stands on the same line or the next (bench
+  // case index-digits).
   static constexpr size_t kIndexDigits = 16;
   std::array<char, kMostWideDigits> indexDigits_{};
   size_t indexCount_ = 0;

@@ -188,8 +188,7 @@ bool JsonForm::ReadResolved() {
   return true;
 }
 
-// Inlined with WriteRef into the places that tell references: as calls they took the JSON
-// of cp936.pas from 277 to 315 M instructions.
+// Inlined with WriteRef into the places that tell references (bench case put-ref-inline).
 [[gnu::always_inline]] inline void JsonForm::PutRef(const PlacedRef& ref, int32_t slot, std::string_view spelling,
                                                     int32_t column, int32_t includeFile, int64_t includeLine, bool held,
                                                     HeldMark mark) {
@@ -209,8 +208,8 @@ void JsonForm::WaitRef(const PlacedRef& ref, int32_t slot, std::string_view spel
     const MarkTail& tail = kMarkTails[static_cast<int>(ref.mark)];
     size_t fieldEnd = field + tail.size - kRecordEnd.size();
     // With nothing waiting before it the record's head stays in the form's text, where its
-    // mark field will follow it: nothing else is written there while a record waits. Moved
-    // out and back, the JSON of the compiler sources took 348 M instructions, so 341 M.
+    // mark field will follow it: nothing else is written there while a record waits, and it
+    // is not moved out and back (bench case record-head-in-place).
     if (!held_.empty()) behind_.Append(record.substr(start, field - start));
     mark.at = behind_.Appended();
     behind_.Append(record.substr(fieldEnd));
@@ -247,8 +246,8 @@ void JsonForm::OnReference(const Token& token) {
   if (dollarAlone) name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
   // A spelling is written as it stands when it is made of name characters alone, as nearly
   // every one is, or when its whole line stands as it is (found once a line, not a test of
-  // each spelling: 653 to 597 M instructions for the JSON of collation_zh_le.inc); a "$" name
-  // may run on over any bytes of its line.
+  // each spelling: bench case plain-json-lines); a "$" name may run on over any bytes of
+  // its line.
   const LineCode code = TokenLineCode(include, line);
   // A spelling is read by its own bytes, as the index's name is; its column by its line's.
   if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, TextCode(name));
@@ -318,8 +317,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   });
 }
 
-// Inlined, as WriteRef is, into the one place that writes nearly every record: a call each
-// per reference took the JSON of collation_zh_le.inc to 597 M instructions, so 575 M.
+// Inlined, as WriteRef is, where most records are written (bench case line-fields-inline).
 [[gnu::always_inline]] inline std::string_view JsonForm::LineFields(uint32_t file, uint64_t line) {
   if (line != fieldsLine_ || file != fieldsFile_ || fieldsSize_ == 0) {
     fieldsFile_ = file;
@@ -350,8 +348,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
                                                          int32_t column, int32_t includeFile, int64_t includeLine) {
   // The record is written in one piece into room made for it at once, its longer parts in
   // blocks (the opening, the fields of the line, made once a line, and the mark with the
-  // record's end), the column without std::to_chars: 783 to 678 M instructions for the JSON
-  // of collation_zh_le.inc, whose 1.2 million references make 114 MB.
+  // record's end), the column without std::to_chars (bench case ref-record-one-piece).
   std::string_view opening = RefOpening(slot);
   std::string_view line = LineFields(static_cast<uint32_t>(node.file), static_cast<uint64_t>(node.line));
   const MarkTail& tail = kMarkTails[static_cast<int>(node.mark)];
@@ -361,8 +358,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
   p += opening.size();
   // A spelling stands in a held line, in escaped_ or among the texts of waiting records,
   // each with kLineSlack bytes behind it: a short one is copied in one block of that size
-  // (the JSON of collation_zh_le.inc 547 to 534 M instructions, of the compiler sources,
-  // whose references mostly wait, 332 to 331 M with HoldText inlined).
+  // (bench cases spelling-block, spelling-block-compiler).
   if (spelling.size() <= static_cast<size_t>(kLineSlack)) {
     std::memcpy(p, spelling.data(), kLineSlack);
   } else {

@@ -28,9 +28,8 @@ class SlotTexts {
   }
 
  private:
-  /// The first use of `slot`, kept out of Get so that Get is inlined where it is called: a
-  /// call of RefOpening per reference took 34 M instructions in the JSON of
-  /// collation_zh_le.inc, and the run 575 M; inlined, 547 M.
+  /// The first use of `slot`, kept out of Get so that Get is inlined where it is called
+  /// (bench case ref-opening-inline).
   template <class Make>
   [[gnu::noinline]] std::string_view Made(int32_t slot, Make& make) {
     auto index = static_cast<size_t>(slot);

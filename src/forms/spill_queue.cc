@@ -20,8 +20,7 @@ void SpillQueue::AppendBeyond(std::string_view bytes) {
       return;
     }
   }
-  // Gathered before it goes to the file: a write a record made the JSON of a statement of
-  // 3 million names 8 times slower.
+  // Gathered before it goes to the file, not a write a record (bench case spill-gathered).
   if (tailHead_ >= kTailBytes) {
     tail_.erase(0, tailHead_);
     tailHead_ = 0;

@@ -121,8 +121,8 @@ void AppendCharacter(Out& out, uint32_t point, std::string_view bytes) {
 }  // namespace
 
 LineCode CodeOf(std::string_view text, LineCode other) {
-  // Eight bytes at a time to the first above 127: most lines have none. A byte at a time
-  // this took 29 M instructions in the JSON of collation_zh_le.inc, eight at a time 8.
+  // Eight bytes at a time to the first above 127: most lines have none (bench case
+  // high-byte-words).
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
   size_t i = 0;
   for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
@@ -260,9 +260,8 @@ namespace {
 /// `Escaped`, which are those that `plain` leaves out.
 template <char... Escaped>
 bool PlainAllThrough(std::string_view text, const std::array<bool, 256>& plain) {
-  // Many bytes a step: most lines are plain all through. Eight at a time with word tests
-  // the JSON of collation_zh_le.inc took 26 M instructions for its lines, sixteen with SSE2
-  // 10 M.
+  // Many bytes a step, sixteen with SSE2: most lines are plain all through (bench case
+  // plain-line-sse2).
   size_t i = 0;
 #if defined(__SSE2__)
   auto plainStep = [&text](size_t at) {
@@ -275,9 +274,8 @@ bool PlainAllThrough(std::string_view text, const std::array<bool, 256>& plain) 
   for (; i + 16 <= text.size(); i += 16) {
     if (!plainStep(i)) return false;
   }
-  // The bytes behind the last step in one more that overlaps it, not one by one: the HTML
-  // of cp936.pas, whose lines are short, 333 to 331 M instructions, of the compiler sources
-  // 464 to 460 M.
+  // The bytes behind the last step in one more that overlaps it, not one by one (bench
+  // cases plain-line-tail, plain-line-tail-compiler).
   if (i < text.size() && text.size() >= 16) return plainStep(text.size() - 16);
 #else
   // Each test is true for a word only where one of its bytes is the one sought: below 32,

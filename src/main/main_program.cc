@@ -32,8 +32,8 @@ void ResetRunState(Run& run) {
   s.pendingRefs.fill(nullptr);
   s.heldRefs.clear();
   // The NameTable of FPC and DELPHI is emptied as their words are loaded, so that the
-  // other dialects do not touch its 320 KB of slots: an empty source 1.38 to 1.11 ms,
-  // unicodedata.inc 2.15 to 1.87 ms (whole-process medians of 300 runs).
+  // other dialects do not touch its 320 KB of slots (bench cases
+  // name-table-untouched, name-table-untouched-unicodedata).
   run.table.CreateSymbolTable();
   s.filePaths.clear();
   run.settings.pageLength = kDefaultPageLength;

@@ -44,8 +44,8 @@ class Console {
   bool LineOpen() const { return lineOpen_; }
   /// Shows what is pending; a question and the end of a run need this.
   void Flush();
-  /// Progress: flushed when a person is watching, at most every tenth of a second, since a
-  /// write per page would cost a terminal run half its time again.
+  /// Progress: flushed when a person is watching, at most every tenth of a second, not at
+  /// each page (bench case progress-flush).
   void FlushIfTerminal();
   /// The name of a stream that refused the Console's text; nullptr while none did.
   const char* RefusedStream() const;

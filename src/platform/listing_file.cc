@@ -57,8 +57,7 @@ class TemporaryListing : public ListingTarget {
   }
   bool Write(const char* data, size_t size) override {
     auto end = written_ + static_cast<off_t>(size);
-    // A listing written in one piece is written without room reserved: the reserve and
-    // its cut took a sixth of the run of an empty source (1.55 to 1.28 ms).
+    // A listing written in one piece has no room reserved (bench case one-piece-listing).
     if (end > reserved_ && written_ > 0) Reserve(end);
     if (!WriteAll(fd_, data, size)) return false;
     written_ = end;
@@ -137,10 +136,9 @@ class TemporaryListing : public ListingTarget {
     Forget();
   }
   /// Reserves the file's room up to `end` and ahead of it, in steps that grow with the
-  /// file. Writing into room reserved so takes the kernel about half the time: 16.8 to
-  /// 9.6 ms for 112 MB in 1 MB writes, 1.9 to 1.1 ms for 14 MB in 256 KB writes. The
-  /// length of the file stays that of what was written; a file system that cannot
-  /// reserve, or has no room to, is written as before.
+  /// file: the kernel writes into room reserved so faster (bench cases listing-reserve,
+  /// listing-reserve-256k). The length of the file stays that of what was written; a file
+  /// system that cannot reserve, or has no room to, is written as before.
   void Reserve(off_t end) {
     if (!reserving_) return;
     off_t step = std::max({reserved_, kFirstReserve, end - reserved_});

@@ -60,8 +60,7 @@ inline std::string_view ShowNumber(NumberField& field, int64_t number) {
 
 /// A number below 10^7 right-aligned in at most 7 places, held as the low bytes of a
 /// little-endian word, the bytes above it 0, so that it is written with one store of eight
-/// bytes. The index writes its references so: on collation_zh_le.inc that took a quarter
-/// of the instructions of the index off and 5% of the whole-process time.
+/// bytes. The index writes its references so (bench case number-words).
 struct NumberWord {
   static constexpr uint32_t kLimit = 10000000;
   static constexpr int32_t kWidestField = 7;

@@ -19,9 +19,8 @@ class TextWriter {
   // the caches the run is using.
   static constexpr int kBlockSize = 1 << 18;
   // The text goes out in whole blocks, each ending at a multiple of kBlockSize in the
-  // file, which the kernel then caches in pages as large as a block: 14.6 MB were written
-  // in 1.45 ms so, in 2.1 ms in pieces that end anywhere, and collation_zh_le.inc took
-  // 3.4% less time. What stands behind the block when it goes out, pieces of up to
+  // file, which the kernel then caches in pages as large as a block (bench case
+  // listing-blocks-256k). What stands behind the block when it goes out, pieces of up to
   // kCarryRoom bytes, is carried to the front of the buffer.
   static constexpr int kCarryRoom = 1 << 13;
   static constexpr int kBufferSize = kBlockSize + kCarryRoom;
@@ -79,8 +78,8 @@ class TextWriter {
   /// Takes what was written from Room's place up to `end`.
   void Commit(const char* end) { used_ = static_cast<int>(end - buffer_.get()); }
   void Blanks(int count) {
-    // A few blanks, as before the references of an index line, with one store of sixteen:
-    // memset's call for them was 2% of the instructions of collation_zh_le.inc.
+    // A few blanks, as before the references of an index line, with one store of sixteen,
+    // not memset's call (bench case short-blanks).
     if (count >= 0 && count <= kShortBlanks && used_ <= kBufferSize - kShortBlanks) {
       std::memcpy(buffer_.get() + used_, kBlankRow, kShortBlanks);
       used_ += count;

@@ -16,10 +16,9 @@ inline constexpr int kReferenceRoom = 512;
 
 /// Every line number of the source as a reference shows it, made once by counting up:
 /// each reference then takes its text with one load. Each word holds a NumberWord's text
-/// and, in its highest byte, its length. On collation_zh_le.inc that took a quarter of the
-/// instructions of the index off and 6% of the whole-process time, on worst-case.pas 9%.
-/// A table of more lines no longer stands in the caches, and its reading from all over
-/// costs more than it spares: the compiler sources (236,000 lines) took 4% longer with it.
+/// and, in its highest byte, its length (bench cases line-texts, line-texts-worst). A table
+/// of more lines no longer stands in the caches, and its reading from all over costs more
+/// than it spares (bench case line-texts-compiler).
 class LineTexts {
  public:
   static constexpr int32_t kMostLines = 1 << 17;

@@ -19,8 +19,8 @@ constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
 /// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
 /// most eight bytes at `place` and returns the place behind them. They go in groups that
 /// end where a line is full, where the room taken in the listing ends, and where a run of
-/// them does: a group is written without a test between two references (a sixth of the
-/// instructions of the index of collation_zh_le.inc).
+/// them does: a group is written without a test between two references (bench case
+/// ref-groups).
 template <class Write>
 void WriteInGroups(Run& run, int32_t slot, Write&& write) {
   TextWriter& listing = *run.listing;
@@ -35,7 +35,7 @@ void WriteInGroups(Run& run, int32_t slot, Write&& write) {
       char* place = listing.Room(kReferenceRoom);
       for (size_t i = 0; i < group; ++i) {
         // The nodes were written long before and wait in memory, not in a cache: asked for
-        // 512 bytes ahead (collation_zh_le.inc 2.5% faster, the compiler sources 0.6%).
+        // 512 bytes ahead (bench cases index-prefetch, index-prefetch-compiler).
         __builtin_prefetch(refs + i + kRefsAhead);
         place = write(place, refs[i]);
       }

@@ -97,25 +97,22 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
 /// What the scan of the last source line read from its start did, when all it did was
 /// record references to identifiers, none of them held, and change the bracket depth: a
 /// line of the same text met in the same state does the same, and is replayed from this.
-/// Tables of numbers and records repeat their lines: in collation_zh_le.inc a third of
-/// the lines are the line before, in collation_ja_le.inc half; their whole-process times
-/// went down by 3% and 12%, those of ucadata_le.inc by 4% and of cp936.pas by 10%. On the
-/// compiler sources, where few lines repeat, the test of each line costs 0.2% of the
-/// instructions.
+/// Tables of numbers and records repeat their lines (bench cases line-replay,
+/// line-replay-ja, line-replay-ucadata, line-replay-cp936; the test of each line,
+/// line-replay-compiler).
 ///
 /// A line that differs from it only in its numbers, each as long as before, is of the same
 /// shape and does the same with other numbers: its numbers are looked up, its other names
 /// recorded from their slots. A number begins with a digit or a "$" and cannot be a
-/// reserved word, so no other number changes what the line does. Half the lines of
-/// collation_zh_le.inc and ucadata_le.inc are of the shape of the line before; their
-/// instructions went down by 16% and 18%, those of collation_ko_le.inc by 20%.
+/// reserved word, so no other number changes what the line does (bench cases shape-replay,
+/// shape-replay-ucadata, shape-replay-ko).
 struct LineMemo {
   // A name and the character behind it take two places of the line at least.
   static constexpr int kMostReferences = kLineCapacity / 2;
   static constexpr int32_t kShortestLine = 32;
   // After this many lines in a row that did not repeat the shape of the line before, a
   // line is recorded only when its number is a multiple of kRestLines: lists of numbers of
-  // changing lengths seldom repeat one, and their record was 7% of their instructions.
+  // changing lengths seldom repeat one (bench case shape-rest).
   static constexpr int32_t kMissesBeforeRest = 4;
   static constexpr int32_t kRestLines = 8;
   // The comparison of a line with `text` goes a word at a time.
@@ -311,8 +308,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         break;
       }
       default:
-        // Every class has its case: the switch needs no test of the range (a 60th of the
-        // instructions on the densest sources).
+        // Every class has its case: no test of the range (bench case class-switch).
         __builtin_unreachable();
     }
     if (place >= held->length) break;
@@ -363,9 +359,8 @@ bool Replayed(Run& run, LineMemo& memo) {
   if (s.includeActive || s.lineNumber == memo.lastLine) return false;
   memo.lastLine = s.lineNumber;
   // Only a line as long as the line before, and not short, is replayed or recorded: the
-  // lines of a table are, few other lines are. The record of every line cost 3% of the
-  // instructions of collation_zh_le.inc; recording short lines, the blank ones and those
-  // of "end;" among them, cost the compiler sources 2% of their time.
+  // lines of a table are, few other lines are (bench cases long-lines-replayed,
+  // long-lines-replayed-compiler).
   bool asLong = held.length == memo.lastLength && held.length >= LineMemo::kShortestLine;
   memo.lastLength = held.length;
   if (!asLong || s.pendingCount != 0) return false;
@@ -585,9 +580,8 @@ template <Pass kPass>
 /// would one by one, as long as only blanks and commas stand between them; returns the
 /// place behind the last. Tables are lists of numbers: read so, without the loop's turn
 /// for each blank, comma and number, with short numbers found without a hash and lines
-/// of them seldom recorded, the lines of numbers of collation_zh_le.inc take 23% fewer
-/// instructions and the file 10% less time. Kept out of the loop: inlined there, it took
-/// the loop's registers, and the compiler sources 6% more instructions.
+/// of them seldom recorded (bench case number-lists). Kept out of the loop: inlined there,
+/// it took the loop's registers (bench case number-lists-compiler).
 template <Pass kPass>
 [[gnu::noinline]] int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start) {
   const unsigned char* line = run.state.Reading().text.data();

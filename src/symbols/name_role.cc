@@ -67,7 +67,7 @@ NameRole NameRoleOf(std::string_view key) {
   // longer than INITIALIZATION.
   if (key.size() > kLongestRoleWord) return NameRole::None;
   // Every word with a part begins with a letter; of the names entered, the numbers do not
-  // (cp936.pas in FPC: 0.8 M instructions of the search spared).
+  // (bench case role-letters).
   if (key.empty() || key[0] < 'A' || key[0] > 'Z') return NameRole::None;
   for (const RoleOfWord& role : kRoles) {
     if (role.first == key) return role.second;

@@ -193,11 +193,9 @@ class SymbolTable {
 
   // Names by their spelling, small letters as they stand and numbers before they are
   // right-aligned: 2^12 places, above twice the slots. A name is found there with one hash
-  // and one comparison of keys; on the densest sources that took a fifth of the
-  // instructions of a name off. A place takes 16 bytes, so that it is found by a shift. It
+  // and one comparison of keys. A place takes 16 bytes, so that it is found by a shift. It
   // holds the entry's kind as well, which spares the reading of the entry for a reference
-  // (with the count of references below, 2% of the instructions of collation_zh_le.inc and
-  // 3% of its whole-process time).
+  // (bench case spelled-lookup).
   static constexpr int kSpelledNameBits = 12;
   struct alignas(16) SpelledName {
     NameKey key;  // no name's key holds a NUL
@@ -207,8 +205,8 @@ class SymbolTable {
 
   // Numbers of up to four characters by their spelling, 2^11 places: the numbers of a
   // table are a few hundred. No name holds a NUL, so an empty place holds 0; a place holds
-  // an identifier's entry, for good. Against the lookup by the key and its hash, the lines
-  // of numbers of collation_zh_le.inc take 18% fewer instructions, the file 2% less time.
+  // an identifier's entry, for good. It spares the lookup by the key and its hash (bench
+  // case short-number-lookup).
   static constexpr int32_t kShortNumberLength = 4;
   static constexpr int kShortNumberBits = 11;
   static constexpr uint32_t kShortNumberHash = 0x9E3779B1U;
@@ -265,8 +263,8 @@ class SymbolTable {
     if (run.next == run.end) NewRefRun(run);
     heap_->Take(kRefNodeBytes);
     // The node a run's next cache line begins with is asked for ahead: most references
-    // are the first store into their line, which would otherwise wait for it (the densest
-    // sources 5% faster, the compiler sources 2.5%).
+    // are the first store into their line, which would otherwise wait for it (bench cases
+    // ref-prefetch, ref-prefetch-compiler).
     __builtin_prefetch(run.next + kRefPrefetch, 1);
     return run.next++;
   }

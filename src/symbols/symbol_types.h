@@ -148,9 +148,8 @@ enum class RefMark : uint8_t { Declared = 0, Assigned = 1, Labelled = 2, Used = 
 /// One reference to a name, its line and its mark in one word. An entry's references
 /// stand in runs of nodes kept by the SymbolTable, in the order they were made. A word
 /// for both takes half the memory that they took apart, which the run writes and the
-/// index reads again: collation_zh_le.inc (1.19 M references) 3.6% faster, ucadata_le.inc
-/// 2.2%. A line from kWideLine on does not fit: its node holds kWideLine, and the
-/// table the line.
+/// index reads again (bench cases ref-words, ref-words-ucadata). A line from kWideLine on
+/// does not fit: its node holds kWideLine, and the table the line.
 class RefNode {
  public:
   static constexpr uint32_t kWideLine = (uint32_t{1} << 30) - 1;
