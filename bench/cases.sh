@@ -21,6 +21,7 @@ export LC_ALL=C
 # name | input | options | measure | claimed | where in src/
 # An input is a path in the Free Pascal sources or a generated one: empty.pas (no text),
 # compiler-all.pas (compiler/*.pas, 236,000 lines), worst-case.pas (bench/worst-case.awk),
+# byte-table.pas (bench/byte-table.awk, 60,000 lines of byte records),
 # include-zh.pas (collation_zh_le.inc included on a line of its own), names-3m.pas (a
 # statement of 3 million names), failed-includes-3m.pas (3 million includes of no file).
 cases='
@@ -67,6 +68,15 @@ ref-groups|zh||instr|a sixth of the index|report/write_index.cc
 index-prefetch|zh||ms|2.5% less time|report/write_index.cc
 index-prefetch-compiler|compiler||ms|0.6% less time|report/write_index.cc
 name-end-words|compiler||ms|3 to 10% less time|scan/object_pascal_scanner.cc
+fpc-plain-names|zh|-PASCAL:FPC|instr|369 to 318 M|scan/object_pascal_scanner.cc
+fpc-plain-numbers|zh|-PASCAL:FPC|instr|208.2 to 199.6 M|scan/object_pascal_scanner.cc
+fpc-number-lists|zh|-PASCAL:FPC|instr|199.6 to 186.2 M|scan/object_pascal_scanner.cc
+fpc-shape-test|sharepoint|-PASCAL:FPC|instr|168.1 M called, 159.2 M inlined|scan/object_pascal_scanner.cc
+fpc-shape-replay|zh|-PASCAL:FPC|instr|283 to 208 M|scan/line_shape.h
+fpc-shape-replay-ucadata|ucadata|-PASCAL:FPC|instr|138 to 99 M|scan/line_shape.h
+fpc-shape-replay-table|table|-PASCAL:FPC|instr|119 to 72 M|scan/line_shape.h
+fpc-shape-steps|zh|-PASCAL:FPC|instr|186.2 to 178.5 M|scan/line_shape.cc
+fpc-index-in-room|zh|-PASCAL:FPC|instr|318 to 283 M|report/name_index.cc
 line-replay|zh||ms|3% less time|scan/scanner.cc
 line-replay-ja|ja||ms|12% less time|scan/scanner.cc
 line-replay-ucadata|ucadata||ms|4% less time|scan/scanner.cc
@@ -130,7 +140,8 @@ listing="$work/listing.out"
 collations="$fpc/packages/rtl-unicode/src/collations"
 declare -A corpus_input=([zh]="$collations/collation_zh_le.inc" [ja]="$collations/collation_ja_le.inc"
   [ko]="$collations/collation_ko_le.inc" [ucadata]="$fpc/packages/rtl-unicode/src/inc/ucadata_le.inc"
-  [cp936]="$fpc/packages/rtl-unicode/src/inc/cp936.pas" [unicodedata]="$fpc/rtl/objpas/unicodedata.inc")
+  [cp936]="$fpc/packages/rtl-unicode/src/inc/cp936.pas" [unicodedata]="$fpc/rtl/objpas/unicodedata.inc"
+  [sharepoint]="$fpc/packages/odata/src/sharepoint.pp")
 # Prints the path of input $1, generating it the first time.
 input_path() {
   local path="$work/$1.pas"
@@ -140,6 +151,7 @@ input_path() {
       empty) : > "$path" ;;
       compiler) cat "$fpc"/compiler/*.pas > "$path" ;;
       worst) awk -v names=1500 -v uses=200 -f "$here/worst-case.awk" > "$path" ;;
+      table) awk -v lines=60000 -f "$here/byte-table.awk" > "$path" ;;
       include-zh) printf 'program P;\n{$I %s}\nbegin end.\n' "${corpus_input[zh]}" > "$path" ;;
       names-3m) { echo "begin"; yes "x y z a b c d e f g" | head -n 300000; echo "end."; } > "$path" ;;
       failed-includes) { echo "program P;"; yes '{$I nofile.inc}' | head -n 3000000; echo "begin end."; } > "$path" ;;
@@ -152,6 +164,7 @@ input_label() {
   case "$1" in
     compiler) echo "compiler-all.pas" ;;
     worst) echo "worst-case.pas" ;;
+    table) echo "byte-table.pas" ;;
     failed-includes) echo "failed-includes-3m.pas" ;;
     *) basename "$(input_path "$1")" ;;
   esac

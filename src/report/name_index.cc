@@ -60,8 +60,8 @@ void WriteReference(Run& run, NumberField& shown, const FileRef& kept) {
 /// `limit` with `write(place, ref)`, which writes at most eight bytes at `place` and
 /// returns the place behind them, in groups straight into the listing's room, without a
 /// test of the room or the line between two of them; any other by WriteReference. The
-/// groups end where a line is full and where the room or a run of references ends.
-/// collation_zh_le.inc 318 to 283 M instructions.
+/// groups end where a line is full and where the room or a run of references ends (bench
+/// case fpc-index-in-room).
 template <class Write>
 void WriteReferences(Run& run, int32_t index, uint32_t limit, Write&& write) {
   TextWriter& listing = *run.listing;

@@ -41,8 +41,7 @@ void LineShape::Keep(const char* text, size_t length) {
 bool LineShape::SameShape(const char* text, size_t length) const {
   if (!kept_ || length + kStep != text_.size()) return false;
   // Many bytes a step: the bytes that must stay, and the digits that must still be such
-  // digits. With the digits tested byte by byte collation_zh_le.inc took 186.2 M
-  // instructions, sixteen bytes a step 178.5 M.
+  // digits (bench case fpc-shape-steps).
 #if defined(__SSE2__)
   // Sixteen bytes a step: a byte is a digit when subtracting "0" leaves at most 9, a hex
   // letter when, with the bit of small letters set, subtracting "a" leaves at most 5.

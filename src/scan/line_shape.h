@@ -2,8 +2,8 @@
 // What the FPC and DELPHI scanner did on a line, kept so that the next line of the same
 // shape is done without a scan. Tables of numbers and records repeat their lines, or
 // differ only in the digits of their numbers: such a line, met in the same state, makes
-// the same references in the same order, each number looked up afresh. collation_zh_le.inc
-// 283 to 208 M instructions, ucadata_le.inc 138 to 99 M.
+// the same references in the same order, each number looked up afresh (bench cases
+// fpc-shape-replay, fpc-shape-replay-ucadata, fpc-shape-replay-table).
 
 #include <cstddef>
 #include <cstdint>

@@ -294,9 +294,9 @@ void Scanner::ScanLine() {
         continue;
       case kDigit:
         // Most numbers are digits alone: NumberEnd reads on only where a point, an
-        // exponent or "_" follows them (collation_zh_le.inc 208.2 to 199.6 M instructions).
-        // In a list of numbers, "1,2,3", the next one is read here at once, each comma
-        // acted on as the loop would (199.6 to 186.2 M).
+        // exponent or "_" follows them (bench case fpc-plain-numbers). In a list of
+        // numbers, "1,2,3", the next one is read here at once, each comma acted on as the
+        // loop would (bench case fpc-number-lists).
         for (;;) {
           size_t end = i + 1;
           while (IsDigit(line[end])) ++end;
@@ -416,8 +416,8 @@ void Scanner::ScanLine() {
   if (shape_.Noting()) KeepShape();
 }
 
-// Inlined into ScanLine, so that a line with no line kept before it costs little: called,
-// the test took sharepoint.pp from 155.6 to 168.1 M instructions, inlined to 159.2 M.
+// Inlined into ScanLine, so that a line with no line kept before it costs little (bench
+// case fpc-shape-test).
 [[gnu::always_inline]] inline bool Scanner::ReplayedShape() {
   if (shape_.Kept() && QuietState() && StateNow() == shapeState_ && shape_.SameShape(file_->line.data(), file_->length)) {
     ReplayShape();
@@ -454,8 +454,7 @@ void Scanner::KeepShape() {
 
 /// The place of the first byte from `start` on that is not a letter, digit or "_" (nor, with
 /// `highLetters`, a byte above 127). Eight bytes a step, so that a name ends in one or two
-/// steps, not at a mispredicted branch behind each byte: 3 to 10 % of a run on the compiler
-/// sources against a table test of two bytes a step.
+/// steps, not at a mispredicted branch behind each byte (bench case name-end-words).
 size_t NameEnd(const char* text, size_t start, bool highLetters) {
   for (size_t place = start;; place += 8) {
     uint64_t word;
@@ -477,8 +476,8 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
 /// Reads the name or number from `start`, its characters up to `end` known to belong to it
 /// and, with `extend`, the name characters behind them; acts on it and returns the place
 /// behind it. Inlined into the loop, an identifier without a role, in no state that it may
-/// change, is only referenced here; every other name is acted on by ActOnName
-/// (collation_zh_le.inc 369 to 318 M instructions).
+/// change, is only referenced here; every other name is acted on by ActOnName (bench case
+/// fpc-plain-names).
 [[gnu::always_inline]] inline size_t Scanner::ReadName(size_t start, size_t end, bool extend) {
   const char* text = file_->line.data();
   if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);

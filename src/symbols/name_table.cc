@@ -31,8 +31,7 @@ void NameTable::Clear() {
   keys_.clear();
   keywords_.clear();
   // Room reserved, not touched: the pages are taken as the entries come, and the vectors
-  // are not copied as they grow. On the compiler sources 13 % fewer page faults and 2 to
-  // 6 % of the run.
+  // are not copied as they grow (bench cases name-table-reserve, name-table-reserve-faults).
   entries_.reserve(kReservedEntries);
   keys_.reserve(kReservedEntries);
   places_.assign(kFirstSlots, Place{-1, 0, 0, 0});
@@ -67,7 +66,7 @@ uint64_t NameTable::HashOf(std::string_view key) {
 
 int32_t NameTable::FindUpperCased(const char* text, size_t length) {
   // Upper-cased and hashed eight bytes at a time: the name's key is made only when it is
-  // new. Against a key made byte by byte first, 20 % of a run on the compiler sources.
+  // new (bench case word-keys).
   char shortKey[kShortName + 8];
   std::string longKey;
   char* upper = shortKey;
@@ -90,8 +89,7 @@ int32_t NameTable::FindUpperCased(const char* text, size_t length) {
   for (size_t h = hash & mask; places_[h].entry >= 0; h = (h + 1) & mask) {
     const Place& place = places_[h];
     if (place.hashBits != bits || place.head != head || place.length != length) continue;
-    // Measured on the compiler sources: a fifth of the lookups' time was the comparison
-    // of keys in their entries.
+    // The key's first eight bytes stand in the place (bench case key-first-word).
     if (length <= 8 || std::memcmp(keys_[static_cast<size_t>(place.entry)].data() + 8, upper + 8, length - 8) == 0) {
       return place.entry;
     }
@@ -158,9 +156,8 @@ void NameTable::NewRun(NameEntry& entry) {
 
 void NameTable::Grow() {
   std::vector<Place> old = std::move(places_);
-  // Four times the places at each step: fewer tables are made and given up on the way.
-  // With the sorted index's room reserved at once, on the compiler sources a fifth fewer
-  // page faults and 1 to 7 % of the run.
+  // Four times the places at each step: fewer tables are made and given up on the way
+  // (bench cases index-growth, index-growth-faults).
   places_.assign(4 * old.size(), Place{-1, 0, 0, 0});
   size_t mask = places_.size() - 1;
   for (const Place& place : old) {

@@ -23,9 +23,8 @@ namespace vinta {
 
 /// A reference in FPC and DELPHI as the NameTable keeps it: the line in its file (the
 /// source is file 1). A line from kWideLine on does not fit: it holds kWideLine, and the
-/// table the line, so that a reference stays as small as a run's link. The test against
-/// 2^31 - 1 takes one instruction less than against 2^32 - 1 (1.2 M of the 365 M of
-/// collation_zh_le.inc).
+/// table the line, so that a reference stays as small as a run's link. The test is against
+/// 2^31 - 1, one instruction less than against 2^32 - 1 (bench case wide-line-test).
 struct FileRef {
   static constexpr uint32_t kWideLine = INT32_MAX;
   uint32_t line;
@@ -109,8 +108,7 @@ class NameTable {
   /// Calls `visit` with each reference of the entry `index` as a PlacedRef, first to last.
   template <class Visit>
   void ForEachReference(int32_t index, Visit&& visit) const {
-    // Without a wide line no reference is looked up: 6 M of the 62 M instructions of the
-    // index of collation_zh_le.inc.
+    // Without a wide line no reference is looked up (bench case kept-refs).
     if (wideLines_.Empty()) {
       return ForEachKept(index, [&visit](const FileRef& ref) { visit(PlacedRef{ref.line, ref.file, ref.mark}); });
     }
@@ -148,8 +146,8 @@ class NameTable {
   static constexpr size_t kFirstRun = 4;
   static constexpr size_t kLongestRefRun = 1024;
   static constexpr size_t NextRunSize(size_t size) { return size == 0 ? kFirstRun : std::min(2 * size, kLongestRefRun); }
-  /// The first block is small, for the many small sources; then huge pages: on the
-  /// compiler sources a third fewer page faults and 1 to 9 % of the run.
+  /// The first block is small, for the many small sources; then huge pages (bench cases
+  /// ref-blocks-huge, ref-blocks-huge-faults).
   static constexpr size_t kSmallBlockRefs = 8192;
   /// A run's link to the next run fills its first slot.
   static constexpr size_t kLinkBytes = sizeof(FileRef*);
@@ -221,8 +219,8 @@ class NameTable {
   static uint64_t HeadOf(std::string_view key);
   std::vector<Place> places_;
   // Names up to 16 bytes by their spelling, small letters as they stand: most names are
-  // met again spelled as before, and are found with one hash and one comparison. 13 % of
-  // a run on the compiler sources.
+  // met again spelled as before, and are found with one hash and one comparison (bench
+  // case spelled-names).
   static constexpr size_t kSpelledLength = 16;
   static constexpr int kSpelledBits = 14;
   struct SpelledName {
