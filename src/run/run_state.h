@@ -92,8 +92,6 @@ struct RunState {
   /// The open include file as it was opened, and the number of its line being read.
   std::string includePath;
   int64_t includeLineNumber = 0;
-  /// Where the token that a block report is about begins, in the line being read.
-  int32_t faultPosition = 1;
   /// Where the comment that may hold an include directive opened, as stored in the source;
   /// noted only for a fault listener.
   int64_t directiveLine = 0;

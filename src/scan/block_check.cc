@@ -8,54 +8,60 @@ namespace vinta {
 
 namespace {
 
-/// Width of the line number in both reports.
-constexpr int kReportedLineWidth = 6;
+/// Width of the line's label in both reports.
+constexpr size_t kReportedLineWidth = 6;
 
-/// `message` and the current line on the Console, and to the form as `kind`.
-void Report(RunState& state, Console& console, FormWriter* form, FaultListener* faults, const char* message,
-            DiagnosticKind kind) {
+/// `message` and the current line on the Console, and to the form as `kind`; to the fault
+/// listener of the token at `position`.
+void Report(RunState& state, Console& console, FormWriter* form, FaultListener* faults, int32_t position,
+            const char* message, DiagnosticKind kind) {
   console.Write(message);
   console.WriteNumber(state.lineNumber, kReportedLineWidth);
   console.EndLine();
   if (form == nullptr && faults == nullptr) return;
-  std::string number = std::to_string(state.lineNumber);
-  std::string text(message);
-  if (number.size() < kReportedLineWidth) text.append(kReportedLineWidth - number.size(), ' ');
-  text += number;
+  std::string text = BlockReportText(message, std::to_string(state.lineNumber));
   if (form != nullptr) form->OnDiagnostic(kind, state.lineNumber, text);
-  if (faults != nullptr) faults->OnFault(HeldPlace(state, state.faultPosition), text);
+  if (faults != nullptr) faults->OnFault(HeldPlace(state, position), text);
 }
 
 }  // namespace
 
-void BracketCheck(RunState& state, Console& console, FormWriter* form, FaultListener* faults) {
+std::string BlockReportText(std::string_view message, std::string_view label) {
+  std::string text(message);
+  if (label.size() < kReportedLineWidth) text.append(kReportedLineWidth - label.size(), ' ');
+  text += label;
+  return text;
+}
+
+void BracketCheck(RunState& state, Console& console, FormWriter* form, FaultListener* faults, int32_t position) {
   if (state.beginDepth > 0 && state.bracketDepth != 0) {
-    Report(state, console, form, faults, kBracketMessage, DiagnosticKind::Bracket);
+    Report(state, console, form, faults, position, kBracketMessage, DiagnosticKind::Bracket);
     state.bracketDepth = 0;
   }
 }
 
-void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form, FaultListener* faults) {
+void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form, FaultListener* faults,
+                    int32_t position) {
   switch (word) {
     case BlockWord::None:
       break;
     case BlockWord::Begin:
       // Raised first, so brackets left open in the declarations are reported here.
       ++state.beginDepth;
-      BracketCheck(state, console, form, faults);
+      BracketCheck(state, console, form, faults, position);
       break;
     case BlockWord::End:
       if (state.recordDepth > 0) {
         --state.recordDepth;
       } else if (state.beginDepth > 0) {
-        BracketCheck(state, console, form, faults);
+        BracketCheck(state, console, form, faults, position);
         --state.beginDepth;
       } else {
-        Report(state, console, form, faults, kBlockMessage, DiagnosticKind::BlockStructure);
+        Report(state, console, form, faults, position, kBlockMessage, DiagnosticKind::BlockStructure);
       }
       break;
     case BlockWord::ClosesBrackets:
-      BracketCheck(state, console, form, faults);
+      BracketCheck(state, console, form, faults, position);
       break;
     case BlockWord::Record:
       ++state.recordDepth;

@@ -1,6 +1,10 @@
 #pragma once
 // The BEGIN/END nesting and the bracket balance, with their two Console reports.
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "platform/console.h"
 #include "run/fault_listener.h"
 #include "run/form_writer.h"
@@ -14,10 +18,14 @@ inline constexpr char kBracketMessage[] = "??? error in bracket structure, detec
 
 /// Inside BEGIN..END, brackets still open are reported once and forgotten. A form and a
 /// fault listener, when given, are told of each report as well, the listener of the token
-/// at `faultPosition`.
-void BracketCheck(RunState& state, Console& console, FormWriter* form = nullptr, FaultListener* faults = nullptr);
-/// Acts on a reserved word that plays `word`.
+/// at `position` of the line being read.
+void BracketCheck(RunState& state, Console& console, FormWriter* form = nullptr, FaultListener* faults = nullptr,
+                  int32_t position = 1);
+/// Acts on a reserved word at `position` that plays `word`.
 void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form = nullptr,
-                    FaultListener* faults = nullptr);
+                    FaultListener* faults = nullptr, int32_t position = 1);
+
+/// A block or bracket report: `message` and the line's label right-aligned in six.
+std::string BlockReportText(std::string_view message, std::string_view label);
 
 }  // namespace vinta

@@ -5,16 +5,8 @@
 
 namespace vinta {
 
-namespace {
-/// The width of the line in a block report.
-constexpr size_t kReportLineWidth = 6;
-}  // namespace
-
 void BlockStack::Report(std::string_view message, DiagnosticKind kind, const LinePlace& at) {
-  std::string text(message);
-  std::string label = FileLineText(at.file, at.line);
-  if (label.size() < kReportLineWidth) text.append(kReportLineWidth - label.size(), ' ');
-  text += label;
+  std::string text = BlockReportText(message, FileLineText(at.file, at.line));
   console_->Write(text);
   console_->EndLine();
   if (form_ != nullptr) form_->OnDiagnostic(kind, at.file, at.line, text);

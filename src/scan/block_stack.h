@@ -33,7 +33,7 @@ enum class Pending : uint8_t { None, Start, Ancestors, AfterAncestors, Routine }
 struct StructureLookahead {
   Behind behind = Behind::Other;
   Pending pending = Pending::None;
-  bool afterColon = false;    // behind ":": ">" or "," makes it a generic constraint
+  bool afterColon = false;    // behind ":": ">", "," or ";" makes it a generic constraint
   bool isClass = false;       // CLASS: OF makes it a class reference
   bool forwardable = false;   // ";" makes it a forward declaration
   bool typeHelper = false;    // TYPE seen: HELPER opens a block

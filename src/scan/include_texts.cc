@@ -23,15 +23,13 @@ const IncludeTexts& TextsOf(IncludeForm form) {
 
 void ReportIncludeFailure(Run& run, const IncludeTexts& texts, std::string_view name, int32_t file, int64_t line,
                           const FaultPlace& place, IncludeRefusal why) {
-  std::string text = std::string(texts.failBefore);
-  text.append(ShownName(name)).append(texts.failAfter);
-  run.console().WriteLine(text);
-  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
-  if (run.faults != nullptr) run.faults->OnFault(place, text);
-  if (why != IncludeRefusal::PastBound || !run.includeBound.FirstRefusal()) return;
-  run.console().WriteLine(kIncludeBoundMet);
-  if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, kIncludeBoundMet);
-  if (run.faults != nullptr) run.faults->OnFault(place, kIncludeBoundMet);
+  auto report = [&](std::string_view text) {
+    run.console().WriteLine(text);
+    if (run.form != nullptr) run.form->OnDiagnostic(DiagnosticKind::Include, file, line, text);
+    if (run.faults != nullptr) run.faults->OnFault(place, text);
+  };
+  report(std::string(texts.failBefore) + ShownName(name) + std::string(texts.failAfter));
+  if (why == IncludeRefusal::PastBound && run.includeBound.FirstRefusal()) report(kIncludeBoundMet);
 }
 
 }  // namespace vinta

@@ -541,8 +541,7 @@ void HoldReference(Run& run, RefNode* ref, int32_t start) {
 /// name that a colon may still mark, or clears the PendingQueue.
 [[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found, int32_t start) {
   if (found.word != BlockWord::None) {
-    run.state.faultPosition = start;
-    ActOnBlockWord(run.state, run.console(), found.word, run.form.get(), run.faults.get());
+    ActOnBlockWord(run.state, run.console(), found.word, run.form.get(), run.faults.get(), start);
   }
   if (found.held != nullptr) {
     HoldReference(run, found.held, start);
@@ -666,10 +665,7 @@ void ActOnColon(RunState& s, unsigned char next) {
 void ActOnSemicolon(Run& run, int32_t place) {
   RunState& s = run.state;
   // BracketCheck reports only inside BEGIN..END with a bracket open.
-  if (s.beginDepth > 0 && s.bracketDepth != 0) {
-    s.faultPosition = place;
-    BracketCheck(s, run.console(), run.form.get(), run.faults.get());
-  }
+  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console(), run.form.get(), run.faults.get(), place);
   s.pendingCount = 0;
 }
 

@@ -58,7 +58,13 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   int32_t length = file.ReadLine(text, kLineCapacity, &control);
   bool cut = length == kLineCapacity;
   // Fault places count the stored line's bytes; only a line that holds otherwise is kept.
-  if (run.faults != nullptr) line.stored.assign(control ? text : "", control ? static_cast<size_t>(length) : 0);
+  if (run.faults != nullptr) {
+    if (control) {
+      line.stored.assign(text, static_cast<size_t>(length));
+    } else {
+      line.stored.clear();
+    }
+  }
   if (cut) {
     text[kLineCapacity - 1] = ' ';
   } else {
