@@ -117,9 +117,13 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view
 
 void HtmlForm::Settle(size_t depth, int32_t file, int64_t line) {
   if (run_.state.openToken.line != 0) PaintOpenToken(depth, file);
-  // In the other dialects every waiting line stands before `line`: tokens begin on a later
-  // line, or the token being read, whose lines are painted, covers them.
-  WriteCompleteLines(depth, file, line);
+  if (objectPascal_) {
+    WriteCompleteLines(depth, file, line);
+  } else {
+    // Tokens begin on a later line than the waiting ones, or the token being read, whose
+    // lines are painted, covers them.
+    WriteLines(true);
+  }
   while (waitingCount_ > kMostWaiting / 2 || waitingBytes_ > kMostWaitingBytes / 2) WriteOldest();
 }
 
@@ -130,9 +134,10 @@ void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
   Style style = open.kind == TokenKind::Comment ? Style::Comment : Style::String;
   for (size_t i = 0; i < waitingCount_; ++i) {
     const WaitingLine& waiting = WaitingAt(i);
-    bool inFile = waiting.file == file && waiting.depth == depth && !waiting.numberText.empty();
-    if (!inFile || waiting.fileLine < open.line) continue;
-    Paint(waiting.number, waiting.fileLine == open.line ? open.first : 1, kLineEnd, style);
+    int64_t line = objectPascal_ ? waiting.fileLine : waiting.number;
+    bool inFile = !objectPascal_ || (waiting.file == file && waiting.depth == depth && !waiting.numberText.empty());
+    if (!inFile || line < open.line) continue;
+    Paint(waiting.number, line == open.line ? open.first : 1, kLineEnd, style);
   }
 }
 
@@ -141,7 +146,6 @@ void HtmlForm::OnSourceLine() {
   if (RingFull()) Settle(0, 1, s.lineNumber);
   WaitingLine& line = NewWaitingLine(s.lineNumber, HeldText(s.sourceLine));
   line.numberText.assign(s.listedNumber.Shown());
-  line.fileLine = s.lineNumber;
 }
 
 void HtmlForm::OnListedLine(int32_t file, int64_t line, std::string_view text) {

@@ -60,9 +60,9 @@ class HtmlForm : public FormBase {
     LineText text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
-    int32_t file = 1;      // in the other dialects always 1
-    int64_t fileLine = 0;  // the line in its file; in the other dialects `number`
-    size_t depth = 0;      // of its file in the chain of includes; in the other dialects 0
+    int32_t file = 1;
+    int64_t fileLine = 0;  // FPC and DELPHI: the line in its file
+    size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
     bool anchored = true;  // false for a file's line listed again: its anchor stands before
   };
   /// A diagnostic of the summary as it waits in diagnostics_: the file, the line and the
@@ -89,13 +89,14 @@ class HtmlForm : public FormBase {
   /// oldest lines as they are painted so far.
   void Settle(size_t depth, int32_t file, int64_t line);
   /// Paints the lines that the token being read covers so far: its first line from its
-  /// first place, the lines behind whole, of file `file` at `depth`.
+  /// first place, the lines behind whole; in FPC and DELPHI the lines of file `file` at
+  /// `depth`.
   void PaintOpenToken(size_t depth, int32_t file);
   /// FPC and DELPHI: the waiting line of line `line` of file `file`, the one listed last.
   WaitingLine* WaitingOf(int32_t file, int64_t line);
   /// FPC and DELPHI: paints the token, whose lines stand in its file's order.
   void OnListedToken(const Token& token);
-  /// Writes the waiting lines that no token can paint any more, told a
+  /// FPC and DELPHI: writes the waiting lines that no token can paint any more, told a
   /// token of line `line` of file `file`, at `depth` in the chain of includes.
   void WriteCompleteLines(size_t depth, int32_t file, int64_t line);
   /// The line number and anchor of a line of an include file, or one listed again.
