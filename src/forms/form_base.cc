@@ -21,7 +21,7 @@ constexpr std::array<bool, 256> kNameChars = [] {
 }  // namespace
 
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
-    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), name_(name), out_(target, name),
+    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), out_(target, name),
       otherCode_(objectPascal_ ? LineCode::Windows1252 : LineCode::CodePage) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
   if (objectPascal_) open_.push_back(OpenText{1, 0, {}, 0});

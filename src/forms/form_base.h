@@ -49,7 +49,7 @@ class FormBase : public FormWriter {
   }
   void WriteOut();
   /// The name of the form's file, as a fault names it.
-  const std::string& FormName() const { return name_; }
+  const std::string& FormName() const { return out_.Name(); }
 
   /// The index's text of the identifier in `slot`: its name in small letters, without the
   /// blanks that pad it.
@@ -159,7 +159,6 @@ class FormBase : public FormWriter {
   /// The identifiers of FPC and DELPHI in the order of the index, sorted once asked for.
   const std::vector<int32_t>& SortedNames();
 
-  std::string name_;
   TextWriter out_;
   const LineCode otherCode_;  // of a line that is not UTF-8
   std::vector<std::string> entryNames_;

@@ -134,7 +134,10 @@ inline void JsonForm::MoveBehind(uint64_t end) {
   }
 }
 
-inline bool JsonForm::NextResolved() { return haveResolved_ || (!resolved_.Empty() && ReadResolved()); }
+inline bool JsonForm::NextResolved() {
+  if (!haveResolved_ && !resolved_.Empty()) ReadResolved();
+  return haveResolved_;
+}
 
 void JsonForm::WriteFinalRefs(bool all) {
   // Every token told before this one has been acted on: what left the PendingQueue is final.
@@ -179,13 +182,12 @@ void JsonForm::Resolve() {
   held_.swap(still);
 }
 
-bool JsonForm::ReadResolved() {
+void JsonForm::ReadResolved() {
   resolvedBytes_.clear();
   resolved_.Take(resolvedBytes_, kResolvedSize);
   std::memcpy(&nextResolved_.at, resolvedBytes_.data(), sizeof nextResolved_.at);
   nextResolved_.mark = static_cast<RefMark>(resolvedBytes_.data()[sizeof nextResolved_.at]);
   haveResolved_ = true;
-  return true;
 }
 
 // Inlined with WriteRef into the places that tell references (bench case put-ref-inline).

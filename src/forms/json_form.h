@@ -57,7 +57,8 @@ class JsonForm : public FormBase {
   void Resolve();
   /// The first of resolved_ in nextResolved_; false when there is none.
   bool NextResolved();
-  bool ReadResolved();
+  /// Reads the first of resolved_, which holds one, into nextResolved_.
+  void ReadResolved();
   /// Moves what waits in behind_ up to `end` to the form's text.
   void MoveBehind(uint64_t end);
   /// The record written from `start` on waits when references before it wait.

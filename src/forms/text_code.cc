@@ -207,19 +207,15 @@ void AppendPlainRuns(Out& out, std::string_view text, const std::array<bool, 256
 /// its Unicode picture, a code point that a page may not hold as U+FFFD.
 template <class Out>
 void AppendHtmlCharacter(Out& out, uint32_t point, std::string_view bytes) {
-  switch (point) {
-    case '&':
-      out.append("&amp;");
-      return;
-    case '<':
-      out.append("&lt;");
-      return;
-    case '>':
-      out.append("&gt;");
-      return;
-    case '"':
-      out.append("&quot;");
-      return;
+  struct Reference {
+    char character;
+    std::string_view text;
+  };
+  static constexpr Reference kReferences[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  for (const Reference& reference : kReferences) {
+    if (point != static_cast<unsigned char>(reference.character)) continue;
+    out.append(reference.text);
+    return;
   }
   if (point < 32) return AppendUtf8(out, kControlPictures + point);
   if (point == kDelete) return AppendUtf8(out, kDeletePicture);

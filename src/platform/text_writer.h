@@ -27,6 +27,7 @@ class TextWriter {
 
   TextWriter(OutputChannel& channel, std::string name);
   ~TextWriter();
+  const std::string& Name() const { return name_; }
 
   void Write(std::string_view text) {
     if (text.size() > static_cast<size_t>(kBufferSize)) return WriteThrough(text);
