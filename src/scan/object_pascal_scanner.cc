@@ -156,13 +156,20 @@ class Scanner {
     const StructureLookahead& ahead = blocks_.lookahead;
     return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
   }
-  void HoldOrClear(FileRef* ref, bool holdable) {
-    if (holdable) {
+  /// References the identifier `index`: a use in statements, else a declaration; a use
+  /// outside brackets is held for a colon to mark, any other reference empties the
+  /// PendingQueue outside brackets.
+  FileRef* ReferenceIdentifier(int32_t index) {
+    bool use = blocks_.InStatements() && !inlineVar_;
+    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
+                                       use ? RefMark::Used : RefMark::Declared);
+    if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
     } else {
       ClearPending();
     }
+    return ref;
   }
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
@@ -486,10 +493,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     ActOnName(index, start, end);
     return end;
   }
-  bool use = blocks_.InStatements() && !inlineVar_;
-  FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                     use ? RefMark::Used : RefMark::Declared);
-  HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+  FileRef* ref = ReferenceIdentifier(index);
   if (shape_.Noting()) shape_.Note(index, start, end, ref);
   Tell(TokenKind::Name, start, end - 1, index);
   afterOn_ = false;
@@ -508,10 +512,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     ClearPending();
     ActOnReserved(entry.role, start, end);
   } else {
-    bool use = blocks_.InStatements() && !inlineVar_;
-    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                       use ? RefMark::Used : RefMark::Declared);
-    HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+    ReferenceIdentifier(index);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: a form finds the name's reference made, and held when it may wait.
