@@ -183,6 +183,12 @@ class Scanner {
     if (ahead.pending == Pending::None && !ahead.typeHelper) return;
     DecideStructure(tok, role, identifier);
   }
+  /// A token that lets no colon behind it mark the references held: outside brackets they
+  /// are let go.
+  void ActOnOperator(Tok tok = Tok::Other) {
+    ActOnToken(tok);
+    ClearPending();
+  }
   void DecideStructure(Tok tok, NameRole role, bool identifier);
   /// Tells, on the token behind a routine's heading word in a body, a routine's heading (a
   /// name: the body's END is missing) from an anonymous method.
@@ -322,8 +328,7 @@ void Scanner::ScanLine() {
           i = ReadName(i, end, false);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kAmpersand:
         if (IsDigit(line[i + 1])) {
@@ -335,16 +340,14 @@ void Scanner::ScanLine() {
           i = ReadName(i, i + 2, true);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kPercent:
         if (line[i + 1] == '0' || line[i + 1] == '1') {
           i = ReadName(i, NumberEnd(i + 1), false);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kHash:
         ActOnToken(Tok::String);
@@ -401,20 +404,16 @@ void Scanner::ScanLine() {
           i = n;
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kEqual:
-        ActOnToken(Tok::Equal);
-        ClearPending();
+        ActOnOperator(Tok::Equal);
         break;
       case kGreater:
-        ActOnToken(Tok::Greater);
-        ClearPending();
+        ActOnOperator(Tok::Greater);
         break;
       default:
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
     }
     ++i;
