@@ -488,7 +488,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   const char* text = file_->line.data();
   if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);
   int32_t index = names_.Find(text + start, end - start);
-  if (!names_.Entry(index).plain || !PlainNameDue()) [[unlikely]] {
+  if (!names_.Entry(index).Plain() || !PlainNameDue()) [[unlikely]] {
     ActOnName(index, start, end);
     return end;
   }
