@@ -2,6 +2,7 @@
 // The text of every line number of a source as a reference in the index shows it, made
 // once by counting up, for the index writers of every dialect.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,9 @@ namespace vinta {
 
 /// The room taken in the listing at once: many references of eight bytes at most.
 inline constexpr int kReferenceRoom = 512;
+/// How far ahead of the reference written the index writers ask for the references kept
+/// in memory, not in a cache.
+inline constexpr size_t kPrefetchBytes = 512;
 
 /// Every line number of the source as a reference shows it, made once by counting up:
 /// each reference then takes its text with one load. Each word holds a NumberWord's text

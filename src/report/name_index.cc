@@ -15,8 +15,8 @@ namespace {
 /// The names' column: a longer name stands on a line of its own.
 constexpr size_t kNameWidth = 12;
 constexpr int kCountWidth = 8;
-/// How many references ahead of the one written the index asks for: 512 bytes.
-constexpr size_t kRefsAhead = 512 / sizeof(FileRef);
+/// How many references ahead of the one written the index asks for.
+constexpr size_t kRefsAhead = kPrefetchBytes / sizeof(FileRef);
 
 /// Opens a new page when fewer than three lines are left on this one.
 void MakeRoomForEntry(Run& run) {

@@ -13,8 +13,8 @@ namespace vinta {
 
 namespace {
 
-/// How many nodes ahead of the one written the index asks for: 512 bytes.
-constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
+/// How many nodes ahead of the one written the index asks for.
+constexpr size_t kRefsAhead = kPrefetchBytes / sizeof(RefNode);
 
 /// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
 /// most eight bytes at `place` and returns the place behind them. They go in groups that
