@@ -2,6 +2,7 @@
 // The text of every line number of a source as a reference in the index shows it, made
 // once by counting up, for the index writers of every dialect.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,18 @@ namespace vinta {
 
 /// The room taken in the listing at once: many references of eight bytes at most.
 inline constexpr int kReferenceRoom = 512;
+/// How many of `count` references, eight bytes at most each, are written as one group on
+/// a line of `columns` references with `onLine` on it: a room's worth at most, and no more
+/// than fill the line.
+inline size_t ReferenceGroup(size_t count, int32_t onLine, int32_t columns) {
+  constexpr size_t kGroup = kReferenceRoom / 8;
+  size_t group = count < kGroup ? count : kGroup;
+  if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
+  return group;
+}
+/// How far ahead of the reference written the index writers ask for the references kept
+/// in memory, not in a cache.
+inline constexpr size_t kPrefetchBytes = 512;
 
 /// Every line number of the source as a reference shows it, made once by counting up:
 /// each reference then takes its text with one load. Each word holds a NumberWord's text

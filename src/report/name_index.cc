@@ -15,8 +15,8 @@ namespace {
 /// The names' column: a longer name stands on a line of its own.
 constexpr size_t kNameWidth = 12;
 constexpr int kCountWidth = 8;
-/// How many references ahead of the one written the index asks for: 512 bytes.
-constexpr size_t kRefsAhead = 512 / sizeof(FileRef);
+/// How many references ahead of the one written the index asks for.
+constexpr size_t kRefsAhead = kPrefetchBytes / sizeof(FileRef);
 
 /// Opens a new page when fewer than three lines are left on this one.
 void MakeRoomForEntry(Run& run) {
@@ -68,12 +68,10 @@ void WriteReferences(Run& run, int32_t index, uint32_t limit, Write&& write) {
   const int32_t columns = run.settings.columns;
   int32_t onLine = 0;
   NumberField shown;
-  constexpr size_t kGroup = kReferenceRoom / 8;
   run.names.ForEachReferenceRun(index, [&](const FileRef* refs, size_t count) {
     while (count > 0) {
       WrapReferenceLine(run, onLine, static_cast<int>(kNameWidth));
-      size_t group = count < kGroup ? count : kGroup;
-      if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
+      size_t group = ReferenceGroup(count, onLine, columns);
       char* place = listing.Room(kReferenceRoom);
       size_t done = 0;
       for (; done < group && refs[done].file == 1 && refs[done].line < limit; ++done) {

@@ -13,8 +13,8 @@ namespace vinta {
 
 namespace {
 
-/// How many nodes ahead of the one written the index asks for: 512 bytes.
-constexpr size_t kRefsAhead = 512 / sizeof(RefNode);
+/// How many nodes ahead of the one written the index asks for.
+constexpr size_t kRefsAhead = kPrefetchBytes / sizeof(RefNode);
 
 /// Writes the references of the entry in `slot` with `write(place, ref)`, which writes at
 /// most eight bytes at `place` and returns the place behind them. They go in groups that
@@ -26,12 +26,10 @@ void WriteInGroups(Run& run, int32_t slot, Write&& write) {
   TextWriter& listing = *run.listing;
   const int32_t columns = run.settings.columns;
   int32_t onLine = 0;
-  constexpr size_t kGroup = kReferenceRoom / 8;
   run.table.ForEachReferenceRun(slot, [&](const RefNode* refs, size_t count) {
     while (count > 0) {
       WrapReferenceLine(run, onLine, kNameKeyLength);
-      size_t group = count < kGroup ? count : kGroup;
-      if (onLine < columns && static_cast<size_t>(columns - onLine) < group) group = static_cast<size_t>(columns - onLine);
+      size_t group = ReferenceGroup(count, onLine, columns);
       char* place = listing.Room(kReferenceRoom);
       for (size_t i = 0; i < group; ++i) {
         // The nodes were written long before and wait in memory, not in a cache: asked for

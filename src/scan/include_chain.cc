@@ -80,7 +80,7 @@ void IncludeChain::WarnLongLine(const OpenFile& file) {
 
 void IncludeChain::Close() {
   Run& run = *run_;
-  bool include = files_.size() > 1;
+  bool include = InInclude();
   files_.pop_back();
   if (include) ShowIncludeEnd(run);
 }

@@ -156,13 +156,20 @@ class Scanner {
     const StructureLookahead& ahead = blocks_.lookahead;
     return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
   }
-  void HoldOrClear(FileRef* ref, bool holdable) {
-    if (holdable) {
+  /// References the identifier `index`: a use in statements, else a declaration; a use
+  /// outside brackets is held for a colon to mark, any other reference empties the
+  /// PendingQueue outside brackets.
+  FileRef* ReferenceIdentifier(int32_t index) {
+    bool use = blocks_.InStatements() && !inlineVar_;
+    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
+                                       use ? RefMark::Used : RefMark::Declared);
+    if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
     } else {
       ClearPending();
     }
+    return ref;
   }
   size_t NumberEnd(size_t start) const;
   size_t StringEnd(size_t start);
@@ -175,6 +182,12 @@ class Scanner {
     if (tok != Tok::Name) ahead.behind = tok == Tok::Equal ? Behind::Equal : tok == Tok::Colon ? Behind::Colon : Behind::Other;
     if (ahead.pending == Pending::None && !ahead.typeHelper) return;
     DecideStructure(tok, role, identifier);
+  }
+  /// A token that lets no colon behind it mark the references held: outside brackets they
+  /// are let go.
+  void ActOnOperator(Tok tok = Tok::Other) {
+    ActOnToken(tok);
+    ClearPending();
   }
   void DecideStructure(Tok tok, NameRole role, bool identifier);
   /// Tells, on the token behind a routine's heading word in a body, a routine's heading (a
@@ -315,8 +328,7 @@ void Scanner::ScanLine() {
           i = ReadName(i, end, false);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kAmpersand:
         if (IsDigit(line[i + 1])) {
@@ -328,16 +340,14 @@ void Scanner::ScanLine() {
           i = ReadName(i, i + 2, true);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kPercent:
         if (line[i + 1] == '0' || line[i + 1] == '1') {
           i = ReadName(i, NumberEnd(i + 1), false);
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kHash:
         ActOnToken(Tok::String);
@@ -394,20 +404,16 @@ void Scanner::ScanLine() {
           i = n;
           continue;
         }
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
       case kEqual:
-        ActOnToken(Tok::Equal);
-        ClearPending();
+        ActOnOperator(Tok::Equal);
         break;
       case kGreater:
-        ActOnToken(Tok::Greater);
-        ClearPending();
+        ActOnOperator(Tok::Greater);
         break;
       default:
-        ActOnToken(Tok::Other);
-        ClearPending();
+        ActOnOperator();
         break;
     }
     ++i;
@@ -482,14 +488,11 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   const char* text = file_->line.data();
   if (extend) end = NameEnd(text, end, traits_.highBytesAreLetters);
   int32_t index = names_.Find(text + start, end - start);
-  if (!names_.Entry(index).plain || !PlainNameDue()) [[unlikely]] {
+  if (!names_.Entry(index).Plain() || !PlainNameDue()) [[unlikely]] {
     ActOnName(index, start, end);
     return end;
   }
-  bool use = blocks_.InStatements() && !inlineVar_;
-  FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                     use ? RefMark::Used : RefMark::Declared);
-  HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+  FileRef* ref = ReferenceIdentifier(index);
   if (shape_.Noting()) shape_.Note(index, start, end, ref);
   Tell(TokenKind::Name, start, end - 1, index);
   afterOn_ = false;
@@ -508,10 +511,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     ClearPending();
     ActOnReserved(entry.role, start, end);
   } else {
-    bool use = blocks_.InStatements() && !inlineVar_;
-    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                       use ? RefMark::Used : RefMark::Declared);
-    HoldOrClear(ref, use && blocks_.bracketDepth == 0);
+    ReferenceIdentifier(index);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: a form finds the name's reference made, and held when it may wait.

@@ -7,6 +7,7 @@
 
 #include "scan/block_check.h"
 #include "scan/block_stack.h"
+#include "testing/ref_marks.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -21,11 +22,6 @@ std::vector<RefMark> MarksOf(Run& run, const std::string& key) {
   }
   return marks;
 }
-
-constexpr RefMark kDeclared = RefMark::Declared;
-constexpr RefMark kAssigned = RefMark::Assigned;
-constexpr RefMark kLabelled = RefMark::Labelled;
-constexpr RefMark kUsed = RefMark::Used;
 
 TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
   struct Case {

@@ -111,7 +111,6 @@ int32_t NameTable::Enter(std::string_view key, uint64_t hash, uint64_t head, Sym
   entry.kind = kind;
   entry.role = NameRoleOf(key);
   entry.forwardable = IsForwardable(key);
-  entry.plain = kind == SymbolKind::Identifier && entry.role == NameRole::None;
   entries_.push_back(entry);
   keys_.emplace_back(key);
   if (2 * entries_.size() > places_.size()) Grow();

@@ -52,7 +52,8 @@ struct NameEntry {
   SymbolKind kind;
   NameRole role;
   bool forwardable;  // a structured type that ";" makes a forward declaration
-  bool plain;        // an identifier without a role: the scanner's short way
+  /// An identifier without a role: the scanner's short way.
+  bool Plain() const { return kind == SymbolKind::Identifier && role == NameRole::None; }
 };
 
 class NameTable {
