@@ -8,6 +8,7 @@
 #include "run/fault_listener.h"
 #include "run/token_listener.h"
 #include "scan/block_check.h"
+#include "testing/ref_marks.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -28,11 +29,6 @@ std::vector<RefMark> MarksOf(ScanHarness& h, const std::string& name) {
   h.run.table.ForEachReference(slot, [&marks](const Ref& ref) { marks.push_back(ref.mark); });
   return marks;
 }
-
-constexpr RefMark kDeclared = RefMark::Declared;
-constexpr RefMark kAssigned = RefMark::Assigned;
-constexpr RefMark kLabelled = RefMark::Labelled;
-constexpr RefMark kUsed = RefMark::Used;
 
 TEST(ScannerTest, ColonsMarkTheHeldReferences) {
   struct Case {
