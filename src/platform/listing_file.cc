@@ -319,7 +319,7 @@ std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vecto
                                                TemporaryFiles temporaries) {
   switch (file.kind) {
     case FileKind::kNoDirectory:
-      RaiseFileFault(kPathNotFound, file.path, "path not found");
+      RaiseFileFault(kPathNotFound, file.path, kPathNotFoundReason);
     case FileKind::kDanglingLink:
       RaiseFileFault(kPathNotFound, file.path, "link to no file");
     case FileKind::kForeignLink:

@@ -271,8 +271,8 @@ bool PosixFileSystem::CanOpen(const FoundFile& file, int accessMode) {
 
 std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& file,
                                                              const std::string& shown) {
-  if (file.kind == FileKind::kNoDirectory) RaiseFileFault(kPathNotFound, shown, "path not found");
-  if (!file.Exists()) RaiseFileFault(kFileNotFound, shown, "file not found");
+  if (file.kind == FileKind::kNoDirectory) RaiseFileFault(kPathNotFound, shown, kPathNotFoundReason);
+  if (!file.Exists()) RaiseFileFault(kFileNotFound, shown, kFileNotFoundReason);
   int fd = ::open(file.path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), file.path, std::strerror(errno));
   struct stat info;
