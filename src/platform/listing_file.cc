@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,17 +208,14 @@ class SpooledListing : public ListingTarget {
 
 /// An unnamed file in the directory of temporary files.
 int OpenSpool(TemporaryFiles temporaries) {
-  const char* directory = getenv("TMPDIR");
-  if (directory == nullptr || *directory == '\0') directory = P_tmpdir;
+  std::string directory = TemporaryDirectory();
   int dir = OpenDirectory(directory, directory);
+  std::string name;
+  InterruptsHeld held;
   // Read back at the end.
-  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(dir, O_RDWR);
-  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
-    std::string name;
-    InterruptsHeld held;
-    fd = CreateNamed(dir, FileNamePart(TemporaryNameFor("vinta", kUsualNameLimit)), name, O_RDWR);
-    if (fd >= 0) unlinkat(dir, name.c_str(), 0);
-  }
+  int fd = CreateTemporary(dir, FileNamePart(TemporaryNameFor("vinta", kUsualNameLimit)), name,
+                           O_RDWR, temporaries == TemporaryFiles::kNamedOnly);
+  if (fd >= 0 && !name.empty()) unlinkat(dir, name.c_str(), 0);
   int error = errno;
   ::close(dir);
   errno = error;
@@ -293,10 +289,8 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
       TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
   std::string temporary;
   InterruptsHeld held;
-  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(place.dir, O_WRONLY);
-  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
-    fd = CreateNamed(place.dir, place.pattern, temporary, O_WRONLY);
-  }
+  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY,
+                           temporaries == TemporaryFiles::kNamedOnly);
   if (fd < 0) {
     int error = errno;
     ::close(place.dir);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/fd_channel.h"
 #include "platform/link_path.h"
 #include "platform/listing_file.h"
+#include "platform/temporary_file.h"
 
 namespace vinta {
 
@@ -303,8 +303,7 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& f
 }
 
 std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {
-  const char* directory = getenv("TMPDIR");
-  return UnnamedScratchFile(directory != nullptr && directory[0] != 0 ? directory : "/tmp");
+  return UnnamedScratchFile(TemporaryDirectory());
 }
 
 }  // namespace vinta

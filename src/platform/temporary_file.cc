@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -79,6 +80,18 @@ int CreateUnnamed(int dir, int access) {
   // Kernels and file systems without unnamed files answer in one of these.
   if (fd < 0 && (errno == EISDIR || errno == EINVAL || errno == ENOENT)) errno = EOPNOTSUPP;
   return fd;
+}
+
+int CreateTemporary(int dir, const std::string& pattern, std::string& name, int access,
+                    bool namedOnly) {
+  int fd = namedOnly ? -1 : CreateUnnamed(dir, access);
+  if (fd < 0 && (namedOnly || errno == EOPNOTSUPP)) fd = CreateNamed(dir, pattern, name, access);
+  return fd;
+}
+
+std::string TemporaryDirectory() {
+  const char* directory = getenv("TMPDIR");
+  return directory != nullptr && *directory != '\0' ? directory : P_tmpdir;
 }
 
 bool LinkUnnamed(int fd, int dir, const std::string& name) {
