@@ -30,6 +30,13 @@ constexpr off_t kFirstReserve = off_t{4} << 20;
 constexpr size_t kCopyBlock = size_t{1} << 20;
 constexpr char kNotRemoved[] = "not removed: ";
 
+/// Closes the listing open as `fd`, which is -1 afterwards; a failure is a write error.
+void CloseListing(int& fd, const std::string& shown) {
+  int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) RaiseFileFault(kWriteError, shown, std::strerror(errno));
+}
+
 // A regular file written beside its target and put in place when complete: an unnamed file
 // linked in (under a temporary name, then renamed, where it replaces a file), or a named
 // temporary file renamed over the target.
@@ -78,12 +85,8 @@ class TemporaryListing : public ListingTarget {
 
  private:
   void CommitNamed() {
-    Close();
     InterruptsHeld held;
-    if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
-      RaiseCreateFault(place_.shown);
-    }
-    Forget();
+    RenameOverTarget();
   }
   /// A new listing takes its name at once; one that replaces a file is linked to a
   /// temporary name and renamed over it, with the interrupts held between.
@@ -98,17 +101,15 @@ class TemporaryListing : public ListingTarget {
     temporary_ = LinkUnderNewName(fd_, place_.dir, place_.pattern);
     if (temporary_.empty()) RaiseCreateFault(place_.shown);
     SetTemporaryListing(place_.dir, temporary_.c_str());
-    Close();
+    RenameOverTarget();
+  }
+  /// Closes the temporary file and renames it over the target.
+  void RenameOverTarget() {
+    CloseListing(fd_, place_.shown);
     if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
       RaiseCreateFault(place_.shown);
     }
     Forget();
-  }
-  /// Closes the file; a failure is a write error.
-  void Close() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, place_.shown, std::strerror(errno));
   }
   /// Closes a new listing linked in as `name`; one that fails to close goes again.
   void CloseOrRemove(const std::string& name) {
@@ -165,11 +166,7 @@ class DirectListing : public ListingTarget {
     if (fd_ >= 0) ::close(fd_);
   }
   bool Write(const char* data, size_t size) override { return WriteAll(fd_, data, size); }
-  void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, name_, std::strerror(errno));
-  }
+  void Commit() override { CloseListing(fd_, name_); }
 
  private:
   int fd_;
