@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "platform/exit.h"
+#include "platform/link_path.h"
 
 namespace vinta {
 
@@ -114,11 +114,9 @@ std::string LinkUnderNewName(int fd, int dir, const std::string& pattern) {
 }
 
 std::string DirectoryNow(int dir, const std::string& known) {
-  std::string self = kSelfDescriptors + std::to_string(dir);
-  std::string path(PATH_MAX, '\0');
-  ssize_t length = readlink(self.c_str(), path.data(), path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return known;
-  path.resize(static_cast<size_t>(length));
+  bool readable = false;
+  std::string path = LinkText(kSelfDescriptors + std::to_string(dir), readable);
+  if (path.empty()) return known;
   return path == "/" ? path : path + "/";
 }
 
