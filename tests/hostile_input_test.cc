@@ -208,10 +208,6 @@ TEST_F(Hostile, IncludesThatDoubleAtEveryLevelEndAtTheRunsBound) {
   EXPECT_TRUE(fs::exists(Path("o.lst")));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Manual, SaysWhatIsReadInBothItsForms) {
   // The bound's text as the Console writes it, and what a user of untrusted sources must know.
   const std::string phrases[] = {

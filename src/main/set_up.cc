@@ -46,18 +46,18 @@ constexpr int kGnuMessages = 2;
 constexpr char kDialectNotUnique[] = " Option not unique ";
 constexpr char kDialectNotValid[] = " Option not valid ";
 
-/// The number of the word of its list that the PASCAL, FORMAT or MESSAGES option names;
+/// The number of the word of `words` that the PASCAL, FORMAT or MESSAGES option names;
 /// 0 none, -1 several.
-int DialectOf(const Run& run, const OptionDescriptor& pascal) {
-  return WordListIndex(pascal.value, kDialectWordWidth, kDialectWords, run.sys.tables);
+int WordOf(const Run& run, const OptionDescriptor& option, std::string_view words) {
+  return WordListIndex(option.value, kDialectWordWidth, words, run.sys.tables);
 }
 
-int FormOf(const Run& run, const OptionDescriptor& format) {
-  return WordListIndex(format.value, kDialectWordWidth, kFormatWords, run.sys.tables);
-}
-
-int MessagesOf(const Run& run, const OptionDescriptor& messages) {
-  return WordListIndex(messages.value, kDialectWordWidth, kMessagesWords, run.sys.tables);
+/// The same, where a word that names none or several stops the run.
+int ChosenWord(Run& run, const OptionDescriptor& option, std::string_view words) {
+  int word = WordOf(run, option, words);
+  if (word == -1) FatalError(run, kDialectNotUnique);
+  if (word == 0) FatalError(run, kDialectNotValid);
+  return word;
 }
 
 /// The directories of SEARCH, separated by ":" or ";", as typed.
@@ -215,8 +215,9 @@ void SetUpRun(Run& run) {
     parser.ParseOptionString(defaults, options);
     SixteenBitNumber(parser, options[kOptPagelgt]);
     SixteenBitNumber(parser, options[kOptColumns]);
-    for (int word : {DialectOf(run, options[kOptPascal]), FormOf(run, options[kOptFormat]),
-                     MessagesOf(run, options[kOptMessages])}) {
+    for (int word : {WordOf(run, options[kOptPascal], kDialectWords),
+                     WordOf(run, options[kOptFormat], kFormatWords),
+                     WordOf(run, options[kOptMessages], kMessagesWords)}) {
       if (word <= 0) parser.ParseFault(word == -1 ? kDialectNotUnique : kDialectNotValid);
     }
   }
@@ -233,20 +234,11 @@ void SetUpRun(Run& run) {
   settings.trace = options[kOptXray].value == "ON";
   settings.replaceListing = options[kOptReplace].value == "ON";
 
-  int dialect = DialectOf(run, options[kOptPascal]);
-  if (dialect == -1) FatalError(run, kDialectNotUnique);
-  if (dialect == 0) FatalError(run, kDialectNotValid);
-  settings.dialect = static_cast<Dialect>(dialect);
+  settings.dialect = static_cast<Dialect>(ChosenWord(run, options[kOptPascal], kDialectWords));
   LoadDialectKeywords(settings.dialect, run.table, run.names);
   if (IsObjectPascal(settings.dialect)) settings.searchPath = SearchPath(options[kOptSearch].value);
-  int form = FormOf(run, options[kOptFormat]);
-  if (form == -1) FatalError(run, kDialectNotUnique);
-  if (form == 0) FatalError(run, kDialectNotValid);
-  settings.form = static_cast<OutputForm>(form);
-  int messages = MessagesOf(run, options[kOptMessages]);
-  if (messages == -1) FatalError(run, kDialectNotUnique);
-  if (messages == 0) FatalError(run, kDialectNotValid);
-  settings.gnuMessages = messages == kGnuMessages;
+  settings.form = static_cast<OutputForm>(ChosenWord(run, options[kOptFormat], kFormatWords));
+  settings.gnuMessages = ChosenWord(run, options[kOptMessages], kMessagesWords) == kGnuMessages;
   if (settings.gnuMessages) run.faults = std::make_unique<GnuMessages>(sys.console);
 
   const OptionDescriptor& input = parameters[kParamInput];

@@ -27,5 +27,4 @@ inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows th
 
 void SetUpRun(Run& run);
 
-
 }  // namespace vinta

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/channel.h"
-#include "platform/scratch_file.h"
 #include "platform/exit.h"
+#include "platform/scratch_file.h"
 
 namespace vinta {
 

@@ -42,6 +42,8 @@ bool IsForeign(const struct stat& link, const std::string& directory) {
   return link.st_uid != geteuid() && link.st_uid != holder.st_uid;
 }
 
+}  // namespace
+
 std::string LinkText(const std::string& link, bool& readable) {
   std::string text(PATH_MAX, '\0');
   ssize_t length = readlink(link.c_str(), text.data(), text.size());
@@ -49,8 +51,6 @@ std::string LinkText(const std::string& link, bool& readable) {
   text.resize(readable ? static_cast<size_t>(length) : 0);
   return text;
 }
-
-}  // namespace
 
 LinkWalk FollowLinks(const std::string& path) {
   LinkWalk walk;

@@ -20,6 +20,9 @@ struct LinkWalk {
 
 /// Follows the links of `path`, a path of the system ("/" separating).
 LinkWalk FollowLinks(const std::string& path);
+/// The text of the symbolic link `link`; `readable` false, and the text empty, when it
+/// cannot be read whole.
+std::string LinkText(const std::string& link, bool& readable);
 
 inline constexpr char kForeignLinkReason[] = "link of another user in a sticky directory";
 

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +29,13 @@ constexpr off_t kFirstReserve = off_t{4} << 20;
 // What a spooled standard output is copied in.
 constexpr size_t kCopyBlock = size_t{1} << 20;
 constexpr char kNotRemoved[] = "not removed: ";
+
+/// Closes the listing open as `fd`, which is -1 afterwards; a failure is a write error.
+void CloseListing(int& fd, const std::string& shown) {
+  int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) RaiseFileFault(kWriteError, shown, std::strerror(errno));
+}
 
 // A regular file written beside its target and put in place when complete: an unnamed file
 // linked in (under a temporary name, then renamed, where it replaces a file), or a named
@@ -79,12 +85,8 @@ class TemporaryListing : public ListingTarget {
 
  private:
   void CommitNamed() {
-    Close();
     InterruptsHeld held;
-    if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
-      RaiseCreateFault(place_.shown);
-    }
-    Forget();
+    RenameOverTarget();
   }
   /// A new listing takes its name at once; one that replaces a file is linked to a
   /// temporary name and renamed over it, with the interrupts held between.
@@ -99,17 +101,15 @@ class TemporaryListing : public ListingTarget {
     temporary_ = LinkUnderNewName(fd_, place_.dir, place_.pattern);
     if (temporary_.empty()) RaiseCreateFault(place_.shown);
     SetTemporaryListing(place_.dir, temporary_.c_str());
-    Close();
+    RenameOverTarget();
+  }
+  /// Closes the temporary file and renames it over the target.
+  void RenameOverTarget() {
+    CloseListing(fd_, place_.shown);
     if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
       RaiseCreateFault(place_.shown);
     }
     Forget();
-  }
-  /// Closes the file; a failure is a write error.
-  void Close() {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, place_.shown, std::strerror(errno));
   }
   /// Closes a new listing linked in as `name`; one that fails to close goes again.
   void CloseOrRemove(const std::string& name) {
@@ -166,11 +166,7 @@ class DirectListing : public ListingTarget {
     if (fd_ >= 0) ::close(fd_);
   }
   bool Write(const char* data, size_t size) override { return WriteAll(fd_, data, size); }
-  void Commit() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) RaiseFileFault(kWriteError, name_, std::strerror(errno));
-  }
+  void Commit() override { CloseListing(fd_, name_); }
 
  private:
   int fd_;
@@ -209,17 +205,14 @@ class SpooledListing : public ListingTarget {
 
 /// An unnamed file in the directory of temporary files.
 int OpenSpool(TemporaryFiles temporaries) {
-  const char* directory = getenv("TMPDIR");
-  if (directory == nullptr || *directory == '\0') directory = P_tmpdir;
+  std::string directory = TemporaryDirectory();
   int dir = OpenDirectory(directory, directory);
+  std::string name;
+  InterruptsHeld held;
   // Read back at the end.
-  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(dir, O_RDWR);
-  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
-    std::string name;
-    InterruptsHeld held;
-    fd = CreateNamed(dir, FileNamePart(TemporaryNameFor("vinta", kUsualNameLimit)), name, O_RDWR);
-    if (fd >= 0) unlinkat(dir, name.c_str(), 0);
-  }
+  int fd = CreateTemporary(dir, FileNamePart(TemporaryNameFor("vinta", kUsualNameLimit)), name,
+                           O_RDWR, temporaries == TemporaryFiles::kNamedOnly);
+  if (fd >= 0 && !name.empty()) unlinkat(dir, name.c_str(), 0);
   int error = errno;
   ::close(dir);
   errno = error;
@@ -293,10 +286,8 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
       TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
   std::string temporary;
   InterruptsHeld held;
-  int fd = temporaries == TemporaryFiles::kNamedOnly ? -1 : CreateUnnamed(place.dir, O_WRONLY);
-  if (fd < 0 && (temporaries == TemporaryFiles::kNamedOnly || errno == EOPNOTSUPP)) {
-    fd = CreateNamed(place.dir, place.pattern, temporary, O_WRONLY);
-  }
+  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY,
+                           temporaries == TemporaryFiles::kNamedOnly);
   if (fd < 0) {
     int error = errno;
     ::close(place.dir);
@@ -319,7 +310,7 @@ std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vecto
                                                TemporaryFiles temporaries) {
   switch (file.kind) {
     case FileKind::kNoDirectory:
-      RaiseFileFault(kPathNotFound, file.path, "path not found");
+      RaiseFileFault(kPathNotFound, file.path, kPathNotFoundReason);
     case FileKind::kDanglingLink:
       RaiseFileFault(kPathNotFound, file.path, "link to no file");
     case FileKind::kForeignLink:

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/fd_channel.h"
 #include "platform/link_path.h"
 #include "platform/listing_file.h"
+#include "platform/temporary_file.h"
 
 namespace vinta {
 
@@ -97,28 +97,31 @@ struct Identity {
   uint64_t device = 0;
   uint64_t inode = 0;
   FileKind kind = FileKind::kNoDirectory;
+
+  /// True when the stream is open and `file` is its file.
+  bool Is(const FoundFile& file) const {
+    return kind != FileKind::kNoDirectory && device == file.device && inode == file.inode;
+  }
 };
 
+/// The identity of the open descriptor `fd`; {0, 0} when it cannot be told.
+Identity IdentityOf(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return Identity{};
+  return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                  KindOf(info.st_mode)};
+}
+
 Identity StandardInputIdentity() {
-  static const Identity identity = [] {
-    struct stat info;
-    if (fstat(STDIN_FILENO, &info) != 0) return Identity{};
-    return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                    KindOf(info.st_mode)};
-  }();
+  static const Identity identity = IdentityOf(STDIN_FILENO);
   return identity;
 }
 
 Identity StandardOutputIdentity() {
   static const Identity identity = [] {
-    Identity id;
     int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    struct stat info;
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(STDOUT_FILENO, &info) != 0) {
-      return id;
-    }
-    return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                    KindOf(info.st_mode)};
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Identity{};
+    return IdentityOf(STDOUT_FILENO);
   }();
   return identity;
 }
@@ -142,12 +145,8 @@ bool Describe(FoundFile& file) {
   file.kind = KindOf(info.st_mode);
   file.device = static_cast<uint64_t>(info.st_dev);
   file.inode = static_cast<uint64_t>(info.st_ino);
-  Identity output = StandardOutputIdentity();
-  file.standardOutput = output.kind != FileKind::kNoDirectory && output.device == file.device &&
-                        output.inode == file.inode;
-  Identity input = StandardInputIdentity();
-  file.standardInput = input.kind != FileKind::kNoDirectory && input.device == file.device &&
-                       input.inode == file.inode;
+  file.standardOutput = StandardOutputIdentity().Is(file);
+  file.standardInput = StandardInputIdentity().Is(file);
   return true;
 }
 
@@ -271,8 +270,8 @@ bool PosixFileSystem::CanOpen(const FoundFile& file, int accessMode) {
 
 std::unique_ptr<ByteSource> PosixFileSystem::OpenForReading(const FoundFile& file,
                                                              const std::string& shown) {
-  if (file.kind == FileKind::kNoDirectory) RaiseFileFault(kPathNotFound, shown, "path not found");
-  if (!file.Exists()) RaiseFileFault(kFileNotFound, shown, "file not found");
+  if (file.kind == FileKind::kNoDirectory) RaiseFileFault(kPathNotFound, shown, kPathNotFoundReason);
+  if (!file.Exists()) RaiseFileFault(kFileNotFound, shown, kFileNotFoundReason);
   int fd = ::open(file.path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) RaiseFileFault(ErrorNumberOf(errno), file.path, std::strerror(errno));
   struct stat info;
@@ -303,8 +302,7 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& f
 }
 
 std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {
-  const char* directory = getenv("TMPDIR");
-  return UnnamedScratchFile(directory != nullptr && directory[0] != 0 ? directory : "/tmp");
+  return UnnamedScratchFile(TemporaryDirectory());
 }
 
 }  // namespace vinta

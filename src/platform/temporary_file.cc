@@ -2,15 +2,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "platform/exit.h"
+#include "platform/link_path.h"
 
 namespace vinta {
 
@@ -81,6 +82,18 @@ int CreateUnnamed(int dir, int access) {
   return fd;
 }
 
+int CreateTemporary(int dir, const std::string& pattern, std::string& name, int access,
+                    bool namedOnly) {
+  int fd = namedOnly ? -1 : CreateUnnamed(dir, access);
+  if (fd < 0 && (namedOnly || errno == EOPNOTSUPP)) fd = CreateNamed(dir, pattern, name, access);
+  return fd;
+}
+
+std::string TemporaryDirectory() {
+  const char* directory = getenv("TMPDIR");
+  return directory != nullptr && *directory != '\0' ? directory : P_tmpdir;
+}
+
 bool LinkUnnamed(int fd, int dir, const std::string& name) {
   std::string self = kSelfDescriptors + std::to_string(fd);
   if (linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
@@ -101,11 +114,9 @@ std::string LinkUnderNewName(int fd, int dir, const std::string& pattern) {
 }
 
 std::string DirectoryNow(int dir, const std::string& known) {
-  std::string self = kSelfDescriptors + std::to_string(dir);
-  std::string path(PATH_MAX, '\0');
-  ssize_t length = readlink(self.c_str(), path.data(), path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return known;
-  path.resize(static_cast<size_t>(length));
+  bool readable = false;
+  std::string path = LinkText(kSelfDescriptors + std::to_string(dir), readable);
+  if (path.empty()) return known;
   return path == "/" ? path : path + "/";
 }
 

@@ -23,6 +23,13 @@ int CreateNamed(int dir, const std::string& pattern, std::string& name, int acce
 /// Creates an unnamed file in `dir`, open with `access`; -1 with errno EOPNOTSUPP where the
 /// file system has none.
 int CreateUnnamed(int dir, int access);
+/// Creates a temporary file in `dir`: unnamed where the file system allows it and
+/// `namedOnly` is false, else named after `pattern`, the name going to `name` (left empty
+/// for an unnamed one). -1 with errno set when none can be made.
+int CreateTemporary(int dir, const std::string& pattern, std::string& name, int access,
+                    bool namedOnly);
+/// The directory of temporary files: TMPDIR, else /tmp.
+std::string TemporaryDirectory();
 /// Gives the unnamed file `fd` the name `name` in `dir`; false with errno set.
 bool LinkUnnamed(int fd, int dir, const std::string& name);
 /// Gives the unnamed file `fd` a new name in `dir` after `pattern`: the name, or empty with

@@ -15,6 +15,8 @@ inline constexpr uint64_t kIncludeByteBound = uint64_t{1} << 30;
 /// What the Console says, once, when the bound first refuses an include.
 inline constexpr char kIncludeBoundMet[] =
     "Warning: include bound met (100000 files or 1 GiB), no more read.";
+static_assert(kIncludeFileBound == 100000 && kIncludeByteBound == uint64_t{1} << 30,
+              "kIncludeBoundMet names the bound");
 
 class IncludeBound {
  public:

@@ -108,7 +108,7 @@ bool MemoryFileSystem::CanOpen(const FoundFile& file, int accessMode) {
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const FoundFile& file,
                                                               const std::string& shown) {
   if (file.kind == FileKind::kDirectory) RaiseFileFault(kAccessDenied, shown, kIsADirectoryReason);
-  if (!Readable(file.kind)) RaiseFileFault(kFileNotFound, shown, "file not found");
+  if (!Readable(file.kind)) RaiseFileFault(kFileNotFound, shown, kFileNotFoundReason);
   return std::make_unique<StringSource>(files_[file.path].content);
 }
 
