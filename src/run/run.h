@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_reader.h"
 #include "platform/text_writer.h"
+#include "run/declaration_listener.h"
 #include "run/fault_listener.h"
 #include "run/form_writer.h"
 #include "run/include_bound.h"
@@ -75,6 +76,8 @@ class Run {
   std::unique_ptr<TextWriter> listing;
   /// Told of every token when set.
   TokenListener* tokenListener = nullptr;
+  /// Told of every declaration in FPC and DELPHI when set.
+  DeclarationListener* declarationListener = nullptr;
   /// The HTML or JSON form being written, told of the run; none for the listing. It is
   /// also the tokenListener.
   std::unique_ptr<FormWriter> form;
