@@ -73,7 +73,7 @@ std::string PathFromTags(std::string_view path, const TagsPlace& place) {
   auto differ = std::mismatch(tags.names.begin(), tags.names.end(), file.names.begin(), file.names.end());
   auto shared = static_cast<size_t>(differ.first - tags.names.begin());
   // Two trees that meet only at the root: the absolute path survives a move of either.
-  if (file.absolute && shared == 0) return file.Joined();
+  if (file.absolute && shared == 0 && !tags.names.empty()) return file.Joined();
   PathNames from;
   from.names.assign(tags.names.size() - shared, kUp);
   from.names.insert(from.names.end(), differ.second, file.names.end());
