@@ -14,6 +14,7 @@
 #include "forms/tags_form.h"
 #include "scratch.h"
 #include "test_files.h"
+#include "testing/made_declaration.h"
 #include "testing/string_channels.h"
 #include "tmux_pane.h"
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace vinta::testing_files;
-using vinta::Declaration;
 using vinta::DeclKind;
 using vinta::OwnerKind;
 
@@ -42,19 +42,6 @@ const char kShapes[] =
     "end.\n";
 const char kFields[] = "// the fields\n  FSide: Integer;\n";
 
-Declaration Decl(const std::string& name, DeclKind kind, int32_t file, int64_t line,
-                 OwnerKind owner = OwnerKind::Unit, const char* ownerName = "", bool implementation = false) {
-  Declaration d;
-  d.name = name;
-  d.kind = kind;
-  d.file = file;
-  d.line = line;
-  d.owner = owner;
-  d.ownerName = ownerName;
-  d.implementation = implementation;
-  return d;
-}
-
 class TagsInVim : public Scratch {
  protected:
   /// Writes the sources under src/ and their tags file as out/shapes.tags, as a run from
@@ -69,13 +56,13 @@ class TagsInVim : public Scratch {
     vinta::HeapBudget heap;
     vinta::TagsForm form(text, "out/shapes.tags", "src/shapes.pas", vinta::TagsPlace{"out/", dir_.string()}, heap);
     form.OnFileOpened(2, "src/inc/fields.inc", 1, 5);
-    form.OnDeclaration(Decl("Shapes", DeclKind::Unit, 1, 1));
-    form.OnDeclaration(Decl("TShape", DeclKind::Type, 1, 4));
-    form.OnDeclaration(Decl("FSide", DeclKind::Field, 2, 2, OwnerKind::Structure, "TShape"));
-    form.OnDeclaration(Decl("Area", DeclKind::Function, 1, 6, OwnerKind::Structure, "TShape"));
-    form.OnDeclaration(Decl("Area", DeclKind::Function, 1, 9, OwnerKind::Unit, "", true));
+    form.OnDeclaration(vinta::MadeDeclaration("Shapes", DeclKind::Unit, 1, 1));
+    form.OnDeclaration(vinta::MadeDeclaration("TShape", DeclKind::Type, 1, 4));
+    form.OnDeclaration(vinta::MadeDeclaration("FSide", DeclKind::Field, 2, 2, OwnerKind::Structure, "TShape"));
+    form.OnDeclaration(vinta::MadeDeclaration("Area", DeclKind::Function, 1, 6, OwnerKind::Structure, "TShape"));
+    form.OnDeclaration(vinta::MadeDeclaration("Area", DeclKind::Function, 1, 9, OwnerKind::Unit, "", true));
     for (const char* stem : {"a", "Z", "_", "f", "T", "s", "x_", "X"}) {
-      for (int i = 0; i < 40; ++i) form.OnDeclaration(Decl(stem + std::to_string(i), DeclKind::Var, 1, 13));
+      for (int i = 0; i < 40; ++i) form.OnDeclaration(vinta::MadeDeclaration(stem + std::to_string(i), DeclKind::Var, 1, 13));
     }
     form.End();
     WriteFile(Path("out/shapes.tags"), text.text);

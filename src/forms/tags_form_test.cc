@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/made_declaration.h"
 #include "testing/string_channels.h"
 
 namespace vinta {
@@ -17,15 +18,7 @@ constexpr char kPseudoTags[] =
 
 Declaration Decl(const char* name, DeclKind kind, int32_t file, int64_t line, OwnerKind owner = OwnerKind::Unit,
                  const char* ownerName = "", bool implementation = false) {
-  Declaration d;
-  d.name = name;
-  d.kind = kind;
-  d.file = file;
-  d.line = line;
-  d.owner = owner;
-  d.ownerName = ownerName;
-  d.implementation = implementation;
-  return d;
+  return MadeDeclaration(name, kind, file, line, owner, ownerName, implementation);
 }
 
 /// The tags file of `declarations` over the source `source` and the include files
