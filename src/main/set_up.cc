@@ -174,9 +174,9 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   std::string dialect(std::string_view(kDialectWords).substr(
       static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
   dialect.erase(dialect.find_last_not_of(' ') + 1);
-  // Paths in a tags file lead from its own directory; one on standard output stands in
-  // the current directory.
-  FormHead head{source.path, dialect, listingFile.standardOutput ? std::string() : DirectoryPart(shown),
+  // Paths in a tags file lead from its directory as it stands on disk; one on standard
+  // output stands in the current directory.
+  FormHead head{source.path, dialect, listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
                 run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string()};
   if (run.settings.form == OutputForm::Tags) {
     // Tags are made of declarations alone: no token is told.
