@@ -206,6 +206,7 @@ def main():
         runs += 1
         source = os.path.join(corpus, unit)
         read = read_by_unit.setdefault(source, {os.path.basename(source).lower(): source})
+        tags_by_file.setdefault(source, set())
         for name, file, line, fields in read_tags(path, os.path.dirname(source)):
             read.setdefault(os.path.basename(file).lower(), file)
             kind = fields.get("kind", "")

@@ -76,10 +76,11 @@ if [ -z "$tags" ]; then
       rm -f "$3/$4.tags"' unit "$vinta" "$fpc" "$tags"
 fi
 
-# The files the runs read: the paths of the tags, from each unit's directory.
+# The files the runs read: each unit and the paths of its tags, from its directory.
 while IFS= read -r unit; do
   [ -f "$tags/$unit.tags" ] || continue
   dir="$fpc/$(dirname "$unit")"
+  echo "$fpc/$unit"
   awk -F'\t' -v dir="$dir" '!/^!_TAG_/ && NF >= 3 { print ($2 ~ /^\// ? $2 : dir "/" $2) }' "$tags/$unit.tags"
 done < "$work/units" | sort -u > "$work/read"
 : > "$work/ctags.json"
