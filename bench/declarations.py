@@ -92,13 +92,14 @@ class Sources:
     def type_name_before(self, path, line, column, name):
         """Where the type `name` is declared whose definition begins at `line`, `column`:
         the compiler places a type at the first token behind its "=". None when the text
-        before it does not read `name =` (within the two lines above)."""
+        before it does not read `name =` (within the two lines above; "packed" or "type"
+        may follow the "=")."""
         lines = self.of(path)
         if not 1 <= line <= len(lines):
             return None
         first = max(1, line - 2)
         text = "\n".join(lines[first - 1 : line - 1] + [lines[line - 1][: column - 1]])
-        pattern = re.compile(r"(?is)\b(" + re.escape(name) + r")\s*(<[^=]*>)?\s*=\s*$")
+        pattern = re.compile(r"(?is)\b(" + re.escape(name) + r")\s*(<[^=]*>)?\s*=\s*((bit)?packed\s+|type\s+)*$")
         found = pattern.search(text)
         if not found:
             return None
@@ -127,19 +128,33 @@ def ctags_share(tags_by_file, ctags_path):
     return total, found, misses
 
 
+def real_name(name):
+    """The name as the source spells it of a name the dump gives: a generic's "TList$1"
+    is TList; None for a name the compiler makes itself (a specialization "TList$1$crc..",
+    "$vmtdef..")."""
+    generic = re.fullmatch(r"([A-Za-z_][A-Za-z0-9_]*)\$[0-9]+", name)
+    if generic:
+        return generic.group(1)
+    return None if "$" in name else name
+
+
 def compiler_declarations(unit):
     """The compiler's interface symbols of a dump: (name, kind, file number, line, byte
-    column), with the kind named as the tags name it. Names the compiler makes itself
-    (with "$", or none) are left out, and so are the parameters of types without a name."""
+    column), with the kind named as the tags name it. What the compiler makes itself
+    (specializations, hidden symbols) is left out with all it holds, and so are the
+    parameters of types without a name."""
     found = []
 
-    def walk(items, parent, depth):
+    def walk(items, parent):
         for item in items:
-            name = item.get("Name")
             kind = item.get("Type")
-            named = bool(name) and "$" not in name
+            name = item.get("Name")
+            if name is not None:
+                name = real_name(name)
+                if name is None:
+                    continue
             place = item.get("Pos")
-            if named and place:
+            if name and place:
                 tag_kind = None
                 if kind == "proc":
                     options = item.get("Options") or []
@@ -154,15 +169,17 @@ def compiler_declarations(unit):
                     tag_kind = "enum member" if parent == "enum" else "const"
                 elif kind == "var":
                     tag_kind = "var"
+                elif kind == "undefined":
+                    tag_kind = "type parameter"
                 elif kind != "unit":
                     tag_kind = "type"
                 if tag_kind:
                     found.append((name, tag_kind, place["File"], place["Line"], place["Col"]))
-            for key, value in item.items():
+            for value in item.values():
                 if isinstance(value, list) and value and isinstance(value[0], dict):
-                    walk(value, kind if named else None, depth + 1)
+                    walk(value, kind if name else None)
 
-    walk(unit.get("Interface", []), "unit", 0)
+    walk(unit.get("Interface", []), "unit")
     return found
 
 
