@@ -31,6 +31,7 @@ COMPARED_KINDS = {"type", "field", "property", "enum member"}
 TAB = 8
 # The compiler's kinds that the tags may name otherwise: a typed constant is a variable to
 # the compiler, and a typed constant of a class a field.
+IDENTIFIER = re.compile(r"&?[a-z_][a-z0-9_]*")
 SAME_KIND = {"var": ("var", "const"), "field": ("field", "const")}
 
 
@@ -108,7 +109,10 @@ class Sources:
 
 
 def ctags_share(tags_by_file, ctags_path):
-    total = found = 0
+    """ctags' routines of the files the tags name, the share found, the misses and the
+    number of its tags whose name ends in no identifier ("0", "Foo."), which no source
+    declares and which are left out."""
+    total = found = unnamed = 0
     misses = []
     with open(ctags_path, encoding="utf-8", errors="surrogateescape") as text:
         for line in text:
@@ -120,12 +124,15 @@ def ctags_share(tags_by_file, ctags_path):
                 continue
             file = os.path.normpath(tag["path"])
             last = tag["name"].split(".")[-1].lower()
+            if not IDENTIFIER.fullmatch(last):
+                unnamed += 1
+                continue
             total += 1
             if (last, tag["line"]) in tags_by_file.get(file, ()):
                 found += 1
             else:
                 misses.append("ctags %s:%d %s %s" % (file, tag["line"], tag["kind"], tag["name"]))
-    return total, found, misses
+    return total, found, misses, unnamed
 
 
 def real_name(name):
@@ -233,12 +240,13 @@ def main():
                 compared[file].add((name.lower(), line, kind))
     misses = []
 
-    total, found, missed = ctags_share(tags_by_file, ctags_path) if tags_by_file else (0, 0, [])
+    total, found, missed, unnamed = ctags_share(tags_by_file, ctags_path) if tags_by_file else (0, 0, [], 0)
     misses += missed
     share = lambda a, b: "%.2f %%" % (100.0 * a / b) if b else "n/a"
     print("(a) routine tags of ctags-universal among the declarations, by file, line and name")
     print("    units run %d, files read %d, ctags routines %d, found %d: %s"
           % (runs, len(tags_by_file), total, found, share(found, total)))
+    print("    ctags tags left out, their names ending in no identifier: %d" % unnamed)
 
     # (b) the compiler's symbols of each compiled unit whose source was run.
     dumped = matched_units = 0

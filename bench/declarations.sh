@@ -4,7 +4,8 @@
 # standard output, against two references, and the time of the FPC run:
 #   (a) ctags-universal's routine tags (kinds f and p) of the files the runs read (the
 #       paths of their tags), matched by file, line and the last part of the name: the
-#       share that the tags hold;
+#       share that the tags hold (ctags' few tags whose name ends in no identifier, "0",
+#       are counted apart);
 #   (b) the compiler's own symbols of the units Debian ships compiled (ppudump -Fj: the
 #       interface's symbols with their positions), each unit matched to its source in the
 #       corpus: the share of them that the tags hold with the same file, line, name and
@@ -48,7 +49,7 @@ while getopts "n:b:a:t:u:k:" flag; do
     t) given="$(realpath "$OPTARG")" ;;
     u) only="$(realpath "$OPTARG")" ;;
     k) misses="$(realpath -m "$OPTARG")" ;;
-    *) sed -n "23,31p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    *) sed -n "22,30p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 # shellcheck source=bench/setup.sh
