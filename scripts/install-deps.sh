@@ -8,6 +8,8 @@
 #                                               tests and scripts/corpus-sweep.sh
 #     fuzz    cmake make clang libclang-rt-14-dev   the libFuzzer targets (scripts/fuzz.sh)
 #     bench   time universal-ctags valgrind linux-perf, corpus's   (bench/run.sh)
+#             fp-compiler fp-utils: the compiled units and their dumper
+#                                               (bench/declarations.sh)
 #     browser chromium tidy                     to open and check the HTML form in the
 #                                               tests and time its loading (bench/run.sh)
 #     editor  vim-nox                           to follow the GNU messages and tags in vim
@@ -32,7 +34,7 @@ packages_of() {
     test) echo cmake make g++ libgtest-dev tmux strace ;;
     corpus) echo fpc-source-3.2.2 ;;
     fuzz) echo cmake make clang libclang-rt-14-dev ;;
-    bench) echo time universal-ctags valgrind linux-perf fpc-source-3.2.2 ;;
+    bench) echo time universal-ctags valgrind linux-perf fpc-source-3.2.2 fp-compiler fp-utils ;;
     browser) echo chromium tidy ;;
     editor) echo vim-nox ;;
     *) return 1 ;;

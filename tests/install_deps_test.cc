@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Need{"test", "cmake make g++ libgtest-dev tmux strace"},
                     Need{"corpus", "fpc-source-3.2.2"},
                     Need{"fuzz", "cmake make clang libclang-rt-14-dev"},
-                    Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2"},
+                    Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2 fp-compiler fp-utils"},
                     Need{"browser", "chromium tidy"}, Need{"editor", "vim-nox"}),
     [](const testing::TestParamInfo<Need>& info) { return std::string(info.param.need); });
 

@@ -19,6 +19,10 @@ namespace vinta {
 struct FormHead {
   std::string sourcePath;  // as found on disk
   std::string dialect;     // as the PASCAL option names it
+  /// Where the form's file stands, "/" ending it; empty for the current directory.
+  std::string directory = {};
+  /// The current directory as an absolute path, where a form needs it; else empty.
+  std::string workingDirectory = {};
 };
 
 /// A file of the run: number 1 is the source, then each include file in the order opened

@@ -4,6 +4,7 @@
 
 #include "forms/html_form.h"
 #include "forms/json_form.h"
+#include "forms/tags_form.h"
 
 namespace vinta {
 
@@ -19,7 +20,14 @@ class Discarding : public OutputChannel {
 std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
                                      const std::string& name, FormHead head) {
   if (form == OutputForm::Html) return std::make_unique<HtmlForm>(run, target, name, std::move(head));
+  if (form == OutputForm::Tags) return MakeTagsForm(run, target, name, head);
   return std::make_unique<JsonForm>(run, target, name, std::move(head));
+}
+
+std::unique_ptr<TagsForm> MakeTagsForm(Run& run, OutputChannel& target, const std::string& name,
+                                       const FormHead& head) {
+  return std::make_unique<TagsForm>(target, name, head.sourcePath, TagsPlace{head.directory, head.workingDirectory},
+                                    run.sys.heap);
 }
 
 OutputChannel& DiscardingChannel() {

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "forms/form_base.h"
+#include "forms/tags_form.h"
 
 namespace vinta {
 
 /// The form `form` (not the listing) of `run`, written to `target` under the name `name`.
 std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
                                      const std::string& name, FormHead head);
+
+/// The tags form of `run`, which is told the declarations beside what every form is told.
+std::unique_ptr<TagsForm> MakeTagsForm(Run& run, OutputChannel& target, const std::string& name,
+                                       const FormHead& head);
 
 /// A channel that takes every byte and keeps none: where the line-printer listing goes
 /// while another form is written, so that its pages are still counted on the Console.

@@ -67,6 +67,7 @@ void EndOfRun(Run& run) {
   if (run.form != nullptr) {
     run.form->End();
     run.tokenListener = nullptr;
+    run.declarationListener = nullptr;
     run.form.reset();
   }
   run.listing->Drain();

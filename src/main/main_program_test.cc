@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/exit.h"
+#include "main/set_up.h"
+#include "testing/made_declaration.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -252,6 +254,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "<a class=\"m3\" href=\"#L10000000000000002\">10000000000000002</a> </dd>"},
                       "\b\b\b9999999999999998"}),
     [](const testing::TestParamInfo<WideCountCase>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace vinta
+
+namespace vinta {
+namespace {
+
+TEST(TagsRunTest, TheTagsFormHearsTheDeclarationsAndItsPathsLeadFromItsDirectory) {
+  TestMachine machine({"src/shapes.pas", "src/inc/shapes.tags", "-PASCAL:FPC", "-FORMAT:TAGS"});
+  machine.files.AddFile("src/shapes.pas", "unit Shapes;\ninterface\nimplementation\nend.\n");
+  machine.files.AddDirectory("src/inc");
+  vinta::Run run(machine.services);
+  ResetRunState(run);
+  SetUpRun(run);
+  ASSERT_NE(run.declarationListener, nullptr);
+  EXPECT_EQ(run.tokenListener, nullptr);
+  run.form->OnFileOpened(2, "src/inc/fields.inc", 1, 5);
+  run.declarationListener->OnDeclaration(MadeDeclaration("TShape", DeclKind::Type, 1, 4));
+  run.declarationListener->OnDeclaration(MadeDeclaration("FSide", DeclKind::Field, 2, 1, OwnerKind::Structure, "TShape"));
+  EndOfRun(run);
+  EXPECT_EQ(run.declarationListener, nullptr);
+  EXPECT_EQ(machine.files.Content("src/inc/shapes.tags"),
+            "!_TAG_FILE_FORMAT\t2\t/extended format/\n"
+            "!_TAG_FILE_SORTED\t2\t/0=unsorted, 1=sorted, 2=foldcase/\n"
+            "FSide\tfields.inc\t1;\"\tkind:field\tclass:TShape\n"
+            "TShape\t../shapes.pas\t4;\"\tkind:type\n");
+}
 
 }  // namespace
 }  // namespace vinta

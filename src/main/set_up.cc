@@ -174,7 +174,18 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   std::string dialect(std::string_view(kDialectWords).substr(
       static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
   dialect.erase(dialect.find_last_not_of(' ') + 1);
-  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, FormHead{source.path, dialect});
+  // Paths in a tags file lead from its directory as it stands on disk; one on standard
+  // output stands in the current directory.
+  FormHead head{source.path, dialect, listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
+                run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string()};
+  if (run.settings.form == OutputForm::Tags) {
+    // Tags are made of declarations alone: no token is told.
+    std::unique_ptr<TagsForm> tags = MakeTagsForm(run, *run.listingTarget, shown, head);
+    run.declarationListener = tags.get();
+    run.form = std::move(tags);
+    return;
+  }
+  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, std::move(head));
   run.tokenListener = run.form.get();
 }
 
@@ -238,6 +249,7 @@ void SetUpRun(Run& run) {
   LoadDialectKeywords(settings.dialect, run.table, run.names);
   if (IsObjectPascal(settings.dialect)) settings.searchPath = SearchPath(options[kOptSearch].value);
   settings.form = static_cast<OutputForm>(ChosenWord(run, options[kOptFormat], kFormatWords));
+  if (settings.form == OutputForm::Tags && !IsObjectPascal(settings.dialect)) FatalError(run, kTagsNeedObjectPascal);
   settings.gnuMessages = ChosenWord(run, options[kOptMessages], kMessagesWords) == kGnuMessages;
   if (settings.gnuMessages) run.faults = std::make_unique<GnuMessages>(sys.console);
 

@@ -11,9 +11,11 @@ namespace vinta {
 
 inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   FPC      DELPHI   ";
 inline constexpr int kDialectWordWidth = 9;
-inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     ";
+inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     TAGS     ";
 /// The extension of the listing's file in each form, in the order of kFormatWords.
-inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL"};
+inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL", ".TAGS"};
+/// Only the two dialects of Object Pascal read declarations.
+inline constexpr char kTagsNeedObjectPascal[] = " -FORMAT:TAGS needs -PASCAL:FPC or -PASCAL:DELPHI";
 /// A pipe as the source has no name that a listing's could be made from.
 inline constexpr char kPipeNeedsListing[] = " Listing file must be named: the source is a pipe";
 /// The environment variable of default options, applied before the command line.

@@ -106,6 +106,9 @@ class FileSystem {
   /// it; the run reports them at its end.
   virtual std::vector<FileFault> LeftBehind() const { return {}; }
 
+  /// The current directory as an absolute path; empty when it cannot be told.
+  virtual std::string WorkingDirectory() const { return {}; }
+
   /// A new scratch file, in memory unless the file system has a place for one; a failure
   /// is a file error.
   virtual std::unique_ptr<ScratchFile> CreateScratch() { return MemoryScratch(); }

@@ -6,6 +6,7 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,6 +240,12 @@ FoundFile PosixFileSystem::Resolve(const std::string& name, const std::string& t
   file.path = path + (match.empty() ? FileNamePart(spelled) : match);
   if (match.empty() || !Describe(file)) file.kind = FileKind::kMissing;
   return file;
+}
+
+std::string PosixFileSystem::WorkingDirectory() const {
+  std::string here(PATH_MAX, '\0');
+  if (getcwd(here.data(), here.size()) == nullptr) return {};
+  return here.c_str();
 }
 
 FoundFile PosixFileSystem::StandardOutput() {

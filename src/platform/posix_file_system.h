@@ -28,6 +28,7 @@ class PosixFileSystem : public FileSystem {
   /// An unnamed file in the directory of temporary files.
   std::unique_ptr<ScratchFile> CreateScratch() override;
   std::vector<FileFault> LeftBehind() const override { return leftBehind_; }
+  std::string WorkingDirectory() const override;
 
  private:
   /// The spelling on disk of `component` inside `directory` ("" for the current one);

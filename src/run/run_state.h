@@ -51,9 +51,9 @@ struct HeldLine {
   bool UsedUp() const { return position >= length; }
 };
 
-/// What a run writes: the line-printer listing, or the run as HTML or as JSON Lines; the
-/// values of the FORMAT option, numbered as its word list.
-enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3 };
+/// What a run writes: the line-printer listing, the run as HTML or as JSON Lines, or the
+/// declarations as a tags file; the values of the FORMAT option, numbered as its word list.
+enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3, Tags = 4 };
 
 struct RunSettings {
   bool includeEnabled = false;

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Matches the tags files of bench/declarations.sh against two references and prints the
+shares found.
+
+  declarations.py CORPUS TAGS UNITS CTAGS PPUJSON [MISSES]
+
+CORPUS   the Free Pascal sources
+TAGS     a tags file a unit: TAGS/<the unit's path in CORPUS>.tags, written from the unit's
+         own directory (its paths lead from there)
+UNITS    the units' paths in CORPUS, one a line
+CTAGS    ctags-universal's JSON lines for the files the tags name
+PPUJSON  a folder of `ppudump -Fj` dumps, one a compiled unit
+MISSES   where to write the declarations missed, for reading (optional)
+
+(a) ctags' routine tags (kinds f and p) matched by file, line and the last part of the
+name, ignoring case; (b) the compiler's interface symbols matched by file, line, name and
+kind, and the share of the types, fields, properties and enum members of the tags in
+the interface of those files that the compiler has.
+"""
+
+import json
+import os
+import re
+import sys
+from collections import defaultdict
+
+# The compiler's names of what the tags call a routine, by the first of its options.
+ROUTINE_KINDS = {"procedure", "function", "constructor", "destructor", "operator"}
+# The kinds whose share of the tags is taken against the compiler's.
+COMPARED_KINDS = {"type", "field", "property", "enum member"}
+TAB = 8
+# The compiler's kinds that the tags may name otherwise: a typed constant is a variable to
+# the compiler, and a typed constant of a class a field.
+IDENTIFIER = re.compile(r"&?[a-z_][a-z0-9_]*")
+SAME_KIND = {"var": ("var", "const"), "field": ("field", "const")}
+
+
+def read_tags(path, directory):
+    """The tag lines of a tags file as (name, file, line, fields), the file's path taken
+    from `directory`."""
+    tags = []
+    with open(path, encoding="utf-8", errors="surrogateescape") as text:
+        for line in text:
+            if line.startswith("!_TAG_"):
+                continue
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) < 3 or not parts[2].endswith(';"'):
+                continue
+            fields = {}
+            for field in parts[3:]:
+                key, _, value = field.partition(":")
+                fields[key] = value
+            file = os.path.normpath(os.path.join(directory, parts[1]))
+            tags.append((parts[0], file, int(parts[2][:-2]), fields))
+    return tags
+
+
+def listed_column(text, column):
+    """The column of byte `column` (from 1) of `text` once its tabs are expanded."""
+    at = 0
+    for c in text[: column - 1]:
+        at = (at // TAB + 1) * TAB if c == "\t" else at + 1
+    return at + 1
+
+
+class Sources:
+    """The corpus's files, read once, by path and by file name."""
+
+    def __init__(self, corpus):
+        self.lines = {}
+        self.by_name = defaultdict(list)
+        for folder, _, files in os.walk(corpus):
+            for name in files:
+                self.by_name[name.lower()].append(os.path.join(folder, name))
+
+    def of(self, path):
+        if path not in self.lines:
+            try:
+                with open(path, encoding="latin-1") as text:
+                    self.lines[path] = text.read().split("\n")
+            except OSError:
+                self.lines[path] = []
+        return self.lines[path]
+
+    def name_at(self, path, line, column, name):
+        """True when `name` stands at byte `column` of `line` of `path`, ignoring case."""
+        lines = self.of(path)
+        if not 1 <= line <= len(lines):
+            return False
+        text = lines[line - 1]
+        return text[column - 1 : column - 1 + len(name)].lower() == name.lower()
+
+    def type_name_before(self, path, line, column, name):
+        """Where the type `name` is declared whose definition begins at `line`, `column`:
+        the compiler places a type at the first token behind its "=". None when the text
+        before it does not read `name =` (within the two lines above; "packed" or "type"
+        may follow the "=")."""
+        lines = self.of(path)
+        if not 1 <= line <= len(lines):
+            return None
+        first = max(1, line - 2)
+        text = "\n".join(lines[first - 1 : line - 1] + [lines[line - 1][: column - 1]])
+        pattern = re.compile(r"(?is)\b(" + re.escape(name) + r")\s*(<[^=]*>)?\s*=\s*((bit)?packed\s+|type\s+)*$")
+        found = pattern.search(text)
+        if not found:
+            return None
+        before = text[: found.start(1)]
+        return first + before.count("\n"), found.start(1) - (before.rfind("\n") + 1) + 1
+
+
+def ctags_share(tags_by_file, ctags_path):
+    """ctags' routines of the files the tags name, the share found, the misses and the
+    number of its tags whose name ends in no identifier ("0", "Foo."), which no source
+    declares and which are left out."""
+    total = found = unnamed = 0
+    misses = []
+    with open(ctags_path, encoding="utf-8", errors="surrogateescape") as text:
+        for line in text:
+            try:
+                tag = json.loads(line)
+            except ValueError:
+                continue
+            if tag.get("_type") != "tag" or tag.get("kind") not in ("function", "procedure"):
+                continue
+            file = os.path.normpath(tag["path"])
+            last = tag["name"].split(".")[-1].lower()
+            if not IDENTIFIER.fullmatch(last):
+                unnamed += 1
+                continue
+            total += 1
+            if (last, tag["line"]) in tags_by_file.get(file, ()):
+                found += 1
+            else:
+                misses.append("ctags %s:%d %s %s" % (file, tag["line"], tag["kind"], tag["name"]))
+    return total, found, misses, unnamed
+
+
+def real_name(name):
+    """The name as the source spells it of a name the dump gives: a generic's "TList$1"
+    is TList; None for a name the compiler makes itself (a specialization "TList$1$crc..",
+    "$vmtdef..")."""
+    generic = re.fullmatch(r"([A-Za-z_][A-Za-z0-9_]*)\$[0-9]+", name)
+    if generic:
+        return generic.group(1)
+    return None if "$" in name else name
+
+
+def compiler_declarations(unit):
+    """The compiler's interface symbols of a dump: (name, kind, file number, line, byte
+    column), with the kind named as the tags name it. What the compiler makes itself
+    (specializations, hidden symbols) is left out with all it holds, and so are the
+    parameters of types without a name."""
+    found = []
+
+    def walk(items, parent):
+        for item in items:
+            kind = item.get("Type")
+            name = item.get("Name")
+            if name is not None:
+                name = real_name(name)
+                if name is None:
+                    continue
+            place = item.get("Pos")
+            if name and place:
+                tag_kind = None
+                if kind == "proc":
+                    options = item.get("Options") or []
+                    tag_kind = options[0] if options and options[0] in ROUTINE_KINDS else "procedure"
+                elif kind == "param":
+                    tag_kind = "parameter" if parent else None
+                elif kind == "field":
+                    tag_kind = "field"
+                elif kind == "prop":
+                    tag_kind = "property"
+                elif kind == "const":
+                    tag_kind = "enum member" if parent == "enum" else "const"
+                elif kind == "var":
+                    tag_kind = "var"
+                elif kind == "undefined":
+                    tag_kind = "type parameter"
+                elif kind != "unit":
+                    tag_kind = "type"
+                if tag_kind:
+                    found.append((name, tag_kind, place["File"], place["Line"], place["Col"]))
+            for value in item.values():
+                if isinstance(value, list) and value and isinstance(value[0], dict):
+                    walk(value, kind if name else None)
+
+    walk(unit.get("Interface", []), "unit")
+    return found
+
+
+def source_of(unit, sources, units):
+    """The unit's source in the corpus: of the files of its name that were run, the one
+    where most of the compiler's names stand where it places them."""
+    files = unit.get("Files") or []
+    if not files:
+        return None
+    candidates = [p for p in sources.by_name.get(files[0]["Name"].lower(), []) if p in units]
+    declarations = [d for d in compiler_declarations(unit) if d[2] == 1 and d[1] != "type"][:200]
+    best, best_hits = None, 0
+    for path in candidates:
+        hits = sum(sources.name_at(path, d[3], d[4], d[0]) for d in declarations)
+        if hits > best_hits:
+            best, best_hits = path, hits
+    if best is None or best_hits * 2 < len(declarations):
+        return None
+    return best
+
+
+def main():
+    corpus, tags_dir, units_path, ctags_path, dumps = sys.argv[1:6]
+    misses_path = sys.argv[6] if len(sys.argv) > 6 else None
+    corpus = os.path.normpath(corpus)
+    with open(units_path) as text:
+        unit_list = [line.strip() for line in text if line.strip()]
+    units = {os.path.join(corpus, u) for u in unit_list}
+    sources = Sources(corpus)
+
+    # Every tag of every run, by file: a file included by many units is one file.
+    tags_by_file = defaultdict(set)
+    read_by_unit = {}  # the unit's source -> the files its run read, by file name
+    declared = defaultdict(set)  # file -> (name, line, kind)
+    compared = defaultdict(set)  # file -> the tags of COMPARED_KINDS in its interface
+    runs = 0
+    for unit in unit_list:
+        path = os.path.join(tags_dir, unit + ".tags")
+        if not os.path.exists(path):
+            continue
+        runs += 1
+        source = os.path.join(corpus, unit)
+        read = read_by_unit.setdefault(source, {os.path.basename(source).lower(): source})
+        tags_by_file.setdefault(source, set())
+        for name, file, line, fields in read_tags(path, os.path.dirname(source)):
+            read.setdefault(os.path.basename(file).lower(), file)
+            kind = fields.get("kind", "")
+            tags_by_file[file].add((name.lower(), line))
+            declared[file].add((name.lower(), line, kind))
+            if kind in COMPARED_KINDS and "file" not in fields and "function" not in fields:
+                compared[file].add((name.lower(), line, kind))
+    misses = []
+
+    total, found, missed, unnamed = ctags_share(tags_by_file, ctags_path) if tags_by_file else (0, 0, [], 0)
+    misses += missed
+    share = lambda a, b: "%.2f %%" % (100.0 * a / b) if b else "n/a"
+    print("(a) routine tags of ctags-universal among the declarations, by file, line and name")
+    print("    units run %d, files read %d, ctags routines %d, found %d: %s"
+          % (runs, len(tags_by_file), total, found, share(found, total)))
+    print("    ctags tags left out, their names ending in no identifier: %d" % unnamed)
+
+    # (b) the compiler's symbols of each compiled unit whose source was run.
+    dumped = matched_units = 0
+    ours = right = unread = 0
+    theirs_by_file = defaultdict(set)
+    matched_files = set()
+    for dump in sorted(os.listdir(dumps)):
+        try:
+            with open(os.path.join(dumps, dump), encoding="utf-8", errors="surrogateescape") as text:
+                data = json.load(text)
+        except (OSError, ValueError):
+            continue
+        for unit in data if isinstance(data, list) else [data]:
+            if unit.get("Type") != "unit":
+                continue
+            dumped += 1
+            source = source_of(unit, sources, units)
+            if source is None:
+                continue
+            matched_units += 1
+            names = [f["Name"] for f in unit.get("Files", [])]
+            read = read_by_unit.get(source, {})
+            for name, kind, number, line, column in compiler_declarations(unit):
+                if not 1 <= number <= len(names):
+                    continue
+                file = source if number == 1 else read.get(os.path.basename(names[number - 1]).lower())
+                if file is None:
+                    unread += 1
+                    continue
+                matched_files.add(file)
+                if kind == "type":
+                    place = sources.type_name_before(file, line, column, name)
+                    if place is None:
+                        misses.append("compiler-type-not-placed %s:%d:%d %s" % (file, line, column, name))
+                        continue
+                    line, column = place
+                elif not sources.name_at(file, line, column, name):
+                    continue
+                ours += 1
+                theirs_by_file[file].add((name.lower(), line, kind))
+                held = declared.get(file, ())
+                if any((name.lower(), line, k) in held for k in SAME_KIND.get(kind, (kind,))):
+                    right += 1
+                else:
+                    text = sources.of(file)[line - 1] if line <= len(sources.of(file)) else ""
+                    misses.append("compiler %s:%d:%d %s %s" % (file, line, listed_column(text, column), kind, name))
+    print("(b) the compiler's interface symbols (ppudump) among the declarations, by file, line,")
+    print("    name and kind")
+    print("    units dumped %d, matched to a source run %d, symbols %d, found %d: %s"
+          % (dumped, matched_units, ours, right, share(right, ours)))
+    print("    symbols in files the runs did not read: %d" % unread)
+    mine = sum(len(compared[f]) for f in matched_files)
+    theirs = sum(len(compared[f] & theirs_by_file[f]) for f in matched_files)
+    for f in sorted(matched_files):
+        for name, line, kind in sorted(compared[f] - theirs_by_file[f]):
+            misses.append("not-the-compilers %s:%d %s %s" % (f, line, kind, name))
+    print("    types, fields, properties and enum members of the tags in those interfaces %d,"
+          % mine)
+    print("    the compiler's: %d: %s" % (theirs, share(theirs, mine)))
+    if misses_path:
+        with open(misses_path, "w", encoding="utf-8", errors="surrogateescape") as out:
+            out.write("\n".join(misses) + "\n")
+    else:
+        for miss in misses[:10]:
+            print("    e.g. " + miss)
+
+
+if __name__ == "__main__":
+    main()

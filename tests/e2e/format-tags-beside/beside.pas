@@ -1,0 +1,7 @@
+program Beside;
+type
+  TPoint = record
+    X, Y: Integer;
+  end;
+begin
+end.

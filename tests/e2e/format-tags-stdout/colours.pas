@@ -1,0 +1,10 @@
+program Colours;
+type
+  TColour = (Red, Green, Blue);
+const
+  Default: TColour = Green;
+var
+  Chosen: TColour;
+begin
+  Chosen := Default;
+end.
