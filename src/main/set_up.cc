@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "cmdline/option_parser.h"
 #include "cmdline/program_options.h"
@@ -174,7 +175,10 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   std::string dialect(std::string_view(kDialectWords).substr(
       static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
   dialect.erase(dialect.find_last_not_of(' ') + 1);
-  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, FormHead{source.path, dialect});
+  // FPC and DELPHI list their include files, and read a line of no other code as Windows-1252.
+  bool objectPascal = IsObjectPascal(run.settings.dialect);
+  FormHead head{source.path, dialect, objectPascal, objectPascal ? LineCode::Windows1252 : LineCode::CodePage};
+  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, std::move(head));
   run.tokenListener = run.form.get();
 }
 
