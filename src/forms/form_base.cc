@@ -51,6 +51,7 @@ const std::vector<int32_t>& FormBase::SortedNames() {
 
 void FormBase::OnIncludeOpened(std::string_view path) {
   files_.push_back(FormFile{std::string(path), run_.state.lineNumber, 0});
+  includeOpen_ = true;
 }
 
 void FormBase::WriteOut() {

@@ -44,6 +44,7 @@ class FormBase : public FormWriter {
 
   void OnIncludeLine() override;
   void OnIncludeOpened(std::string_view path) override;
+  void OnIncludeClosed() override { includeOpen_ = false; }
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
 
@@ -87,10 +88,10 @@ class FormBase : public FormWriter {
   LineCode OtherCode() const { return otherCode_; }
   /// True while the tokens told stand in the include file: it is open and a line of it was
   /// read (the directive that opens it stands in the source line).
-  bool InInclude() const { return run_.state.includeActive && files_.size() > 1 && files_.back().lines > 0; }
+  bool InInclude() const { return includeOpen_ && files_.back().lines > 0; }
   /// True right after a directive opened the include file: no line of it was read yet.
   bool IncludeJustOpened() const {
-    return run_.state.includeActive && files_.size() > 1 && files_.back().lines == 0;
+    return includeOpen_ && files_.back().lines == 0;
   }
   /// The last place of `token` in TokenLine(). The scanner tells a directive that opens
   /// its include file with the place it reached in that file's line: a comment ends where
@@ -148,6 +149,8 @@ class FormBase : public FormWriter {
   /// Include files are listed: see FormHead.
   const bool filesListed_;
   std::vector<OpenText> open_;
+  /// Dialects 1 to 5: the include file last opened is open.
+  bool includeOpen_ = false;
   int64_t diagnosticCount_ = 0;
   int64_t referenceCount_ = 0;
 
