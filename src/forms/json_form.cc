@@ -112,11 +112,16 @@ void JsonForm::WaitBehindRefs(size_t start) {
 }
 
 void JsonForm::OnMarksFinal(std::span<const FinalMark> marks) {
-  // Told in the order they were held, as held_ holds them.
+  // Told in the order they were held, as held_ holds them: each is looked for behind the
+  // one before it, and from the first should it not stand there.
+  auto find = [this](const void* held, size_t at) {
+    while (at < held_.size() && (held_[at].final || held_[at].held != held)) ++at;
+    return at;
+  };
   size_t next = 0;
   for (const FinalMark& told : marks) {
-    size_t at = next;
-    while (at < held_.size() && (held_[at].final || held_[at].held != told.held)) ++at;
+    size_t at = find(told.held, next);
+    if (at == held_.size()) at = find(told.held, 0);
     if (at == held_.size()) continue;
     held_[at].mark = told.mark;
     held_[at].final = true;
