@@ -187,7 +187,9 @@ template <bool kTold>
 void ClearIfOutsideBrackets(Run& run) {
   if (run.state.bracketDepth == 0) EmptyQueue<kTold>(run);
 }
-inline /// Notes, for the fault listener, where a comment or "$" name that may be an include
+void ClearIfOutsideBrackets(Run& run);
+
+/// Notes, for the fault listener, where a comment or "$" name that may be an include
 /// directive begins; the directive may end on a later line.
 void NoteDirectiveStart(Run& run) {
   if (run.faults == nullptr) return;
