@@ -21,10 +21,10 @@ constexpr std::array<bool, 256> kNameChars = [] {
 }  // namespace
 
 FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
-    : run_(run), head_(std::move(head)), objectPascal_(IsObjectPascal(run.settings.dialect)), out_(target, name),
-      otherCode_(objectPascal_ ? LineCode::Windows1252 : LineCode::CodePage) {
+    : run_(run), index_(run.Index()), head_(std::move(head)), filesListed_(head_.filesListed), out_(target, name),
+      otherCode_(head_.otherCode) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
-  if (objectPascal_) open_.push_back(OpenText{1, 0, {}, 0});
+  if (filesListed_) open_.push_back(OpenText{1, 0, {}, 0});
   text_.Room(2 * kTextChunk);
 }
 
@@ -44,13 +44,14 @@ void FormBase::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
 }
 
 const std::vector<int32_t>& FormBase::SortedNames() {
-  if (!namesSorted_) sortedNames_ = run_.names.SortedIdentifiers();
+  if (!namesSorted_) sortedNames_ = index_.IndexOrder();
   namesSorted_ = true;
   return sortedNames_;
 }
 
 void FormBase::OnIncludeOpened(std::string_view path) {
   files_.push_back(FormFile{std::string(path), run_.state.lineNumber, 0});
+  includeOpen_ = true;
 }
 
 void FormBase::WriteOut() {
@@ -67,27 +68,14 @@ const std::string& FormBase::EntryName(int32_t slot) {
   if (!name.empty()) return name;
   std::string bytes = EntryBytes(slot);
   // A name holds no character that JSON escapes: only bytes above 127 change, to UTF-8.
-  if (objectPascal_) {
-    AppendJson(name, bytes, TextCode(bytes));
-  } else {
-    name = std::move(bytes);
-  }
+  AppendJson(name, bytes, TextCode(bytes));
   return name;
 }
 
 std::string FormBase::EntryBytes(int32_t slot) const {
-  std::string name;
-  if (objectPascal_) {
-    name = run_.names.Key(slot);
-    for (char& c : name) c = AsciiLower(c);
-    return name;
-  }
-  const SymbolEntry& entry = run_.table.Entry(slot);
-  auto take = [&name](const NameKey& text) {
-    for (char c : text) name.push_back(AsciiLower(c));
-  };
-  take(entry.key);
-  for (const NameChunk* chunk = entry.chunks; chunk != nullptr; chunk = chunk->next) take(chunk->text);
+  std::string room;
+  std::string name(index_.Name(slot, room));
+  for (char& c : name) c = AsciiLower(c);
   // Numbers stand right-aligned in their key, names left-aligned.
   size_t first = name.find_first_not_of(' ');
   size_t last = name.find_last_not_of(' ');
@@ -127,8 +115,9 @@ void FormBase::CodeLine(int32_t file, int64_t line, std::string_view text) {
 }
 
 void FormBase::TellOverflowOnce() {
-  int64_t line = run_.table.FirstOverflowLine();
-  if (overflowTold_ || line == -1) return;
+  if (overflowTold_) return;
+  int64_t line = index_.FirstOverflowLine();
+  if (line == -1) return;
   overflowTold_ = true;
   std::string text(kOverflowWarning);
   AppendNumber(text, line);

@@ -19,6 +19,11 @@ namespace vinta {
 struct FormHead {
   std::string sourcePath;  // as found on disk
   std::string dialect;     // as the PASCAL option names it
+  /// Include files are listed where they are included: lines, tokens and references are
+  /// told with their file, and files opened again keep their number.
+  bool filesListed = false;
+  /// How a line that is neither ASCII nor UTF-8 is read.
+  LineCode otherCode = LineCode::CodePage;
   /// Where the form's file stands, "/" ending it; empty for the current directory.
   std::string directory = {};
   /// The current directory as an absolute path, where a form needs it; else empty.
@@ -43,6 +48,7 @@ class FormBase : public FormWriter {
 
   void OnIncludeLine() override;
   void OnIncludeOpened(std::string_view path) override;
+  void OnIncludeClosed() override { includeOpen_ = false; }
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
 
@@ -60,10 +66,6 @@ class FormBase : public FormWriter {
   const std::string& EntryName(int32_t slot);
   /// The bytes of that name: the key in small letters, read by TextCode.
   std::string EntryBytes(int32_t slot) const;
-  bool IsIdentifier(int32_t slot) const {
-    if (objectPascal_) return slot >= 0 && run_.names.Entry(slot).kind == SymbolKind::Identifier;
-    return slot >= 0 && run_.table.Entry(slot).kind == SymbolKind::Identifier;
-  }
   /// Calls `visit(slot)` for each identifier, in the order of the index.
   template <class Visit>
   void ForEachEntry(Visit&& visit);
@@ -71,18 +73,15 @@ class FormBase : public FormWriter {
   /// to last; in dialects 1 to 5 each stands in file 1.
   template <class Visit>
   void ForEachRef(int32_t slot, Visit&& visit) const {
-    if (objectPascal_) return run_.names.ForEachReference(slot, visit);
-    run_.table.ForEachReference(slot, [&visit](const Ref& ref) { visit(PlacedRef{ref.line, 1, ref.mark}); });
+    ForEachPlacedRef(index_, slot, visit);
   }
   /// The number of references of the identifier in `slot`, as the index counts them.
-  int64_t RefCount(int32_t slot) const {
-    return objectPascal_ ? static_cast<int64_t>(run_.names.Entry(slot).refCount) : run_.table.ReferenceCount(slot);
-  }
+  int64_t RefCount(int32_t slot) const { return index_.RefCount(slot); }
   /// Calls `visit(name, count)` for each reserved word used, in the order of its table.
   template <class Visit>
   void ForEachKeyword(Visit&& visit) const;
   /// The lines of the source.
-  int64_t SourceLines() const { return objectPascal_ ? files_.front().lines : run_.state.lineNumber; }
+  int64_t SourceLines() const { return filesListed_ ? files_.front().lines : run_.state.lineNumber; }
   /// How `text`, not a whole line (a name, a title, a path), is read by its own bytes: as
   /// the lines of the dialect are. A name has this one reading wherever it stands.
   LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
@@ -93,10 +92,10 @@ class FormBase : public FormWriter {
   LineCode OtherCode() const { return otherCode_; }
   /// True while the tokens told stand in the include file: it is open and a line of it was
   /// read (the directive that opens it stands in the source line).
-  bool InInclude() const { return run_.state.includeActive && files_.size() > 1 && files_.back().lines > 0; }
+  bool InInclude() const { return includeOpen_ && files_.back().lines > 0; }
   /// True right after a directive opened the include file: no line of it was read yet.
   bool IncludeJustOpened() const {
-    return run_.state.includeActive && files_.size() > 1 && files_.back().lines == 0;
+    return includeOpen_ && files_.back().lines == 0;
   }
   /// The last place of `token` in TokenLine(). The scanner tells a directive that opens
   /// its include file with the place it reached in that file's line: a comment ends where
@@ -145,13 +144,17 @@ class FormBase : public FormWriter {
     return open_.size() - 1;
   }
   Run& run_;
+  /// What the run knows of its names.
+  const IndexSource& index_;
   FormHead head_;
   FormText text_;
   /// Dialects 1 to 5: one a file opened; FPC and DELPHI: one a file number, in its order.
   std::vector<FormFile> files_;
-  /// FPC and DELPHI, which read the NameTable and list include files.
-  const bool objectPascal_;
+  /// Include files are listed: see FormHead.
+  const bool filesListed_;
   std::vector<OpenText> open_;
+  /// Dialects 1 to 5: the include file last opened is open.
+  bool includeOpen_ = false;
   int64_t diagnosticCount_ = 0;
   int64_t referenceCount_ = 0;
 
@@ -160,7 +163,7 @@ class FormBase : public FormWriter {
   // into it first: that copy was a tenth of an HTML run.
   static constexpr size_t kTextChunk = size_t{1} << 20;
 
-  /// The identifiers of FPC and DELPHI in the order of the index, sorted once asked for.
+  /// The identifiers in the order of the index, asked for once.
   const std::vector<int32_t>& SortedNames();
 
   TextWriter out_;
@@ -178,26 +181,12 @@ class FormBase : public FormWriter {
 
 template <class Visit>
 void FormBase::ForEachEntry(Visit&& visit) {
-  if (objectPascal_) {
-    for (int32_t e : SortedNames()) visit(e);
-    return;
-  }
-  for (int32_t e = run_.table.identifierHead; e < kListEnd; e = run_.table.Entry(e).link) visit(e);
+  for (int32_t e : SortedNames()) visit(e);
 }
 
 template <class Visit>
 void FormBase::ForEachKeyword(Visit&& visit) const {
-  if (objectPascal_) {
-    for (int32_t k : run_.names.Keywords()) {
-      if (run_.names.Entry(k).useCount > 0) visit(std::string_view(run_.names.Key(k)), run_.names.Entry(k).useCount);
-    }
-    return;
-  }
-  const SymbolTable& table = run_.table;
-  for (int32_t k = table.keywordHead; k < kListEnd; k = table.Entry(k).link) {
-    const SymbolEntry& entry = table.Entry(k);
-    if (entry.useCount > 0) visit(Trimmed(std::string_view(entry.key.data(), kNameKeyLength)), entry.useCount);
-  }
+  for (const KeywordCount& keyword : index_.UsedKeywords()) visit(Trimmed(keyword.name), keyword.count);
 }
 
 /// `value` in decimal appended to `out`.

@@ -116,8 +116,8 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view
 }
 
 void HtmlForm::Settle(size_t depth, int32_t file, int64_t line) {
-  if (run_.state.openToken.line != 0) PaintOpenToken(depth, file);
-  if (objectPascal_) {
+  if (openToken_.line != 0) PaintOpenToken(depth, file);
+  if (filesListed_) {
     WriteCompleteLines(depth, file, line);
   } else {
     // Tokens begin on a later line than the waiting ones, or the token being read, whose
@@ -128,14 +128,14 @@ void HtmlForm::Settle(size_t depth, int32_t file, int64_t line) {
 }
 
 void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
-  const Token& open = run_.state.openToken;
+  const Token& open = openToken_;
   // A "$" name is painted on its first line when it ends.
   if (open.kind == TokenKind::Name) return;
   Style style = open.kind == TokenKind::Comment ? Style::Comment : Style::String;
   for (size_t i = 0; i < waitingCount_; ++i) {
     const WaitingLine& waiting = WaitingAt(i);
-    int64_t line = objectPascal_ ? waiting.fileLine : waiting.number;
-    bool inFile = !objectPascal_ || (waiting.file == file && waiting.depth == depth && !waiting.numberText.empty());
+    int64_t line = filesListed_ ? waiting.fileLine : waiting.number;
+    bool inFile = !filesListed_ || (waiting.file == file && waiting.depth == depth && !waiting.numberText.empty());
     if (!inFile || line < open.line) continue;
     Paint(waiting.number, line == open.line ? open.first : 1, kLineEnd, style);
   }
@@ -212,7 +212,7 @@ void HtmlForm::OnListedToken(const Token& token) {
   WriteCompleteLines(depth, token.file, token.line);
   switch (token.kind) {
     case TokenKind::Name:
-      Paint(now, token.first, token.last, IsIdentifier(token.slot) ? Style::Link : Style::Reserved, token.slot);
+      Paint(now, token.first, token.last, token.identifier ? Style::Link : Style::Reserved, token.slot);
       return;
     case TokenKind::Comment:
     case TokenKind::String: {
@@ -283,7 +283,8 @@ inline void HtmlForm::Paint(int64_t line, int32_t first, int32_t last, Style sty
 }
 
 void HtmlForm::OnToken(const Token& token) {
-  if (objectPascal_) return OnListedToken(token);
+  openToken_.line = 0;
+  if (filesListed_) return OnListedToken(token);
   const int64_t now = run_.state.lineNumber;
   // A token begun on the current line: every line before it is complete.
   if (token.line == now && waitingCount_ > 1) WriteLines(false);
@@ -295,7 +296,7 @@ void HtmlForm::OnToken(const Token& token) {
     case TokenKind::Name:
       if (token.slot < 0) return TellOverflowOnce();
       Paint(token.line, token.first, NameEnd(token, HeldText(run_.state.sourceLine)),
-            IsIdentifier(token.slot) ? Style::Link : Style::Reserved,
+            token.identifier ? Style::Link : Style::Reserved,
             token.slot);
       return;
     case TokenKind::Comment:
@@ -319,7 +320,7 @@ void HtmlForm::OnDiagnostic(DiagnosticKind, int32_t file, int64_t line, std::str
   diagnostics_.Append(std::string_view(reinterpret_cast<const char*>(&head), sizeof head));
   diagnostics_.Append(text);
   ++diagnosticCount_;
-  WaitingLine* waiting = objectPascal_ ? WaitingOf(file, line) : Waiting(line);
+  WaitingLine* waiting = filesListed_ ? WaitingOf(file, line) : Waiting(line);
   if (waiting != nullptr) waiting->diagnostics.emplace_back(text);
 }
 
@@ -470,7 +471,7 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
 void HtmlForm::WriteIndex() {
   FormText& t = text_;
   t.append("<section id=\"index\" aria-labelledby=\"index-h\">\n<h2 id=\"index-h\">Index</h2>\n");
-  if (objectPascal_) WriteFileTable();
+  if (filesListed_) WriteFileTable();
   t.append("<p class=\"legend\">Every name and number with the lines where it stands; the mark "
            "behind a line says how: <span class=\"refs\"><span class=\"m0\">12*</span></span> "
            "declared, <span class=\"refs\"><span class=\"m1\">12=</span></span> assigned "
@@ -635,7 +636,7 @@ void HtmlForm::WriteDiagnostics() {
     diagnostics_.Take(read, head.size);
     t.append("<li>");
     auto file = static_cast<size_t>(head.file);
-    int64_t lines = objectPascal_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
+    int64_t lines = filesListed_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
     bool listed = head.line >= 1 && head.line <= lines;
     if (listed) AppendLineLink(head.line, head.file);
     t.append("Line ");

@@ -21,6 +21,7 @@ class HtmlForm : public FormBase {
 
   void Begin() override;
   void OnToken(const Token& token) override;
+  void OnTokenOpened(const Token& token) override { openToken_ = token; }
   void OnSourceLine() override;
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
@@ -144,6 +145,8 @@ class HtmlForm : public FormBase {
   static constexpr size_t kMostWaitingBytes = size_t{4} << 20;
   static constexpr size_t kKeptRoom = size_t{64} << 10;
   size_t waitingBytes_ = 0;
+  // The token being read, told open; its `line` is 0 between tokens.
+  Token openToken_{TokenKind::Name, 0, 0, 0, -1};
   SlotTexts linkOpenings_;
   static constexpr size_t kFirstRing = 64;
   // The summary comes last: its diagnostics wait, however many there are, without filling

@@ -111,20 +111,23 @@ void JsonForm::WaitBehindRefs(size_t start) {
   text_.Truncate(start);
 }
 
-bool JsonForm::MayChange(const FileRef* ref) const {
-  // The queue holds every name: a reference just made stands last, the oldest first.
-  const std::vector<FileRef*>& held = run_.state.heldRefs;
-  if (held.empty()) return false;
-  if (held.back() == ref || held.front() == ref) return true;
-  return std::find(held.begin(), held.end(), ref) != held.end();
-}
-
-bool JsonForm::MayChange(const RefNode* node) const {
-  const RunState& s = run_.state;
-  for (int i = 1; i <= s.pendingCount; ++i) {
-    if (s.pendingRefs[static_cast<size_t>(i)] == node) return true;
+void JsonForm::OnMarksFinal(std::span<const FinalMark> marks) {
+  // Told in the order they were held, as held_ holds them: each is looked for behind the
+  // one before it, and from the first should it not stand there.
+  auto find = [this](const void* held, size_t at) {
+    while (at < held_.size() && (held_[at].final || held_[at].held != held)) ++at;
+    return at;
+  };
+  size_t next = 0;
+  for (const FinalMark& told : marks) {
+    size_t at = find(told.held, next);
+    if (at == held_.size()) at = find(told.held, 0);
+    if (at == held_.size()) continue;
+    held_[at].mark = told.mark;
+    held_[at].final = true;
+    ++finalHeld_;
+    next = at + 1;
   }
-  return false;
 }
 
 inline void JsonForm::MoveBehind(uint64_t end) {
@@ -140,8 +143,6 @@ inline bool JsonForm::NextResolved() {
 }
 
 void JsonForm::WriteFinalRefs(bool all) {
-  // Every token told before this one has been acted on: what left the PendingQueue is final.
-  all = all || NoneHeld();
   for (;;) {
     bool resolved = NextResolved();
     if (resolved && (held_.empty() || nextResolved_.at < held_.front().at)) {
@@ -153,29 +154,30 @@ void JsonForm::WriteFinalRefs(bool all) {
     }
     if (held_.empty()) break;
     const HeldMark& front = held_.front();
-    if (!all && (objectPascal_ ? MayChange(front.fileRef) : MayChange(front.node))) break;
+    if (!all && !front.final) break;
     MoveBehind(front.at);
-    RefMark mark = objectPascal_ ? front.fileRef->mark : run_.table.RefOf(*front.node).mark;
-    const MarkTail& tail = kMarkTails[static_cast<int>(mark)];
+    const MarkTail& tail = kMarkTails[static_cast<int>(front.mark)];
     text_.append(tail.text, tail.size - kRecordEnd.size());
+    if (front.final) --finalHeld_;
     held_.pop_front();
   }
   if (held_.empty() && !NextResolved()) return MoveBehind(behind_.Appended());
-  // FPC and DELPHI empty their queue all at once; the queue of the other dialects is short.
-  if (!objectPascal_ && held_.size() > 2 * static_cast<size_t>(maxq)) Resolve();
+  if (finalHeld_ > kMostFinalHeld) Resolve();
 }
 
 void JsonForm::Resolve() {
   std::deque<HeldMark> still;
+  finalHeld_ = 0;
   for (const HeldMark& held : held_) {
     // Places go into resolved_ in their order; a later one waits in held_ as it is.
-    if (held.at <= lastResolved_ || MayChange(held.node) || &held == &held_.front()) {
+    if (held.at <= lastResolved_ || !held.final || &held == &held_.front()) {
       still.push_back(held);
+      if (held.final) ++finalHeld_;
       continue;
     }
     char record[kResolvedSize];
     std::memcpy(record, &held.at, sizeof held.at);
-    record[sizeof held.at] = static_cast<char>(run_.table.RefOf(*held.node).mark);
+    record[sizeof held.at] = static_cast<char>(held.mark);
     resolved_.Append(std::string_view(record, kResolvedSize));
     lastResolved_ = held.at;
   }
@@ -226,8 +228,8 @@ void JsonForm::OnToken(const Token& token) {
   if (!held_.empty()) WriteFinalRefs();
   if (token.kind != TokenKind::Name) return;
   if (token.slot < 0) return TellOverflowOnce();
-  if (!IsIdentifier(token.slot)) return;
-  if (objectPascal_) return OnListedName(token);
+  if (!token.identifier) return;
+  if (filesListed_) return OnListedName(token);
   OnReference(token);
 }
 
@@ -253,7 +255,6 @@ void JsonForm::OnReference(const Token& token) {
   const LineCode code = TokenLineCode(include, line);
   // A spelling is read by its own bytes, as the index's name is; its column by its line's.
   if (!CodedLinePlain() && !IsNameSpelling(name)) name = Escaped(name, TextCode(name));
-  const RefNode& node = run_.table.LastNode(token.slot);
   int32_t column = code == LineCode::Utf8 ? ColumnOf(line, first, code) : first;
   int32_t includeFile = include ? static_cast<int32_t>(files_.size()) : 0;
   int64_t includeLine = include ? files_.back().lines : 0;
@@ -264,14 +265,9 @@ void JsonForm::OnReference(const Token& token) {
     name = dollarSpelling_.View();
   }
   // A reference that no colon can mark any more is written at once when none waits.
-  const RunState& s = run_.state;
-  bool holdable = s.beginDepth != 0 && s.bracketDepth == 0;
-  Ref made = run_.table.RefOf(node);
-  HeldMark mark;
-  mark.node = &node;
-  // The scanner holds the reference once it is told: one that may be held waits for the
-  // next token, which finds whether it is.
-  PutRef(PlacedRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine, holdable, mark);
+  const Token::Ref& made = token.ref;
+  PutRef(PlacedRef{made.line, 1, made.mark}, token.slot, name, column, includeFile, includeLine, made.held != nullptr,
+         HeldMark{made.held, 0, made.mark, false});
 }
 
 void JsonForm::OnListedName(const Token& token) {
@@ -281,11 +277,10 @@ void JsonForm::OnListedName(const Token& token) {
   std::string_view name = line.substr(std::min(first, line.size()), static_cast<size_t>(token.last - token.first + 1));
   LineCode code = LineCodeAt(token.file, token.line, line);
   if (!IsNameSpelling(name)) name = Escaped(name, TextCode(name));
-  const FileRef* made = run_.names.Entry(token.slot).next - 1;
+  const Token::Ref& made = token.ref;
   int32_t column = ColumnOf(line, token.first, code);
-  HeldMark mark;
-  mark.fileRef = made;
-  PutRef(run_.names.RefOf(*made), token.slot, name, column, 0, 0, MayChange(made), mark);
+  PutRef(PlacedRef{made.line, token.file, made.mark}, token.slot, name, column, 0, 0, made.held != nullptr,
+         HeldMark{made.held, 0, made.mark, false});
 }
 
 std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <span>
 
 #include "forms/form_base.h"
 #include "forms/slot_texts.h"
@@ -19,6 +20,7 @@ class JsonForm : public FormBase {
 
   void Begin() override;
   void OnToken(const Token& token) override;
+  void OnMarksFinal(std::span<const FinalMark> marks) override;
   void OnSourceLine() override {}
   void OnIncludeOpened(std::string_view path) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
@@ -26,15 +28,17 @@ class JsonForm : public FormBase {
   void End() override;
 
  private:
-  /// A reference whose mark a colon may still change: its record waits in behind_
-  /// without its mark field, which goes in at `at`.
+  /// A reference told held: its record waits in behind_ without its mark field, which
+  /// goes in at `at` once the mark is final.
   struct HeldMark {
-    union {
-      const RefNode* node;      // dialects 1 to 5
-      const FileRef* fileRef;   // FPC and DELPHI
-    };
+    const void* held;  // as the reference was told
     uint64_t at;
+    RefMark mark;
+    bool final;
   };
+  /// How many references told final may wait in held_ behind one that is not, before
+  /// they are taken to resolved_.
+  static constexpr size_t kMostFinalHeld = 70;
 
   /// The mark of a reference behind the first of held_ that is final already.
   struct ResolvedMark {
@@ -50,10 +54,10 @@ class JsonForm : public FormBase {
   /// Writes the records that wait, up to the first reference whose mark a colon may still
   /// change, or all of them.
   void WriteFinalRefs(bool all = false);
-  /// Dialects 1 to 5: takes the references of held_ behind its first whose marks are final
-  /// by now to resolved_, in the order of their places, so that held_ holds at most what
-  /// the PendingQueue holds (a full queue lets go of its last reference whenever a name
-  /// comes, while its first stay).
+  /// Takes the references of held_ behind its first whose marks are final by now to
+  /// resolved_, in the order of their places, so that held_ holds little more than the
+  /// references still held (a full queue of dialects 1 to 5 lets go of its last reference
+  /// whenever a name comes, while its first stay).
   void Resolve();
   /// The first of resolved_ in nextResolved_; false when there is none.
   bool NextResolved();
@@ -80,11 +84,6 @@ class JsonForm : public FormBase {
                  int64_t includeLine);
   /// FPC and DELPHI: the ref record of the name `token`, at once or waiting.
   void OnListedName(const Token& token);
-  /// True while a colon may still mark the reference: it is in the PendingQueue.
-  bool MayChange(const RefNode* node) const;
-  bool MayChange(const FileRef* ref) const;
-  /// True when the PendingQueue is empty.
-  bool NoneHeld() const { return run_.state.pendingCount == 0 && run_.state.heldRefs.empty(); }
   /// The file record of `file`, number `number`.
   void WriteFileRecord(int64_t number, const FormFile& file);
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.
@@ -101,6 +100,7 @@ class JsonForm : public FormBase {
   // The references whose marks may still change, oldest first, and the records behind the
   // oldest of them, which wait for it.
   std::deque<HeldMark> held_;
+  size_t finalHeld_ = 0;  // of held_, those told final
   // Dialects 1 to 5: the marks of references taken from held_, in the order of their
   // places, a ResolvedMark each (kResolvedSize bytes), and the first of them once read.
   SpillQueue resolved_{run_.sys.files, FormName()};

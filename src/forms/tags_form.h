@@ -34,6 +34,7 @@ class TagsForm : public FormWriter, public DeclarationListener {
   void OnSourceLine() override {}
   void OnIncludeLine() override {}
   void OnIncludeOpened(std::string_view) override {}
+  void OnIncludeClosed() override {}
   void OnListedLine(int32_t, int64_t, std::string_view) override {}
   void OnDiagnostic(DiagnosticKind, int32_t, int64_t, std::string_view) override {}
   using FormWriter::OnDiagnostic;

@@ -5,7 +5,6 @@
 
 #include "main/set_up.h"
 #include "platform/exit.h"
-#include "report/name_index.h"
 #include "report/sort_identifiers.h"
 #include "report/write_index.h"
 #include "scan/object_pascal_scanner.h"
@@ -30,7 +29,6 @@ void ResetRunState(Run& run) {
   run.settings.trace = false;
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
-  s.heldRefs.clear();
   // The NameTable of FPC and DELPHI is emptied as their words are loaded, so that the
   // other dialects do not touch its 320 KB of slots (bench cases
   // name-table-untouched, name-table-untouched-unicodedata).
@@ -53,7 +51,7 @@ void EndOfRun(Run& run) {
   RunState& s = run.state;
   Console& console = run.console();
   if (IsObjectPascal(run.settings.dialect)) {
-    WriteNameIndex(run);
+    WriteIndex(run);
   } else {
     SortIdentifiers(run.table);
     // A form's run counts the index's pages as the listing would have them; the index of

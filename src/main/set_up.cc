@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "cmdline/option_parser.h"
 #include "cmdline/program_options.h"
@@ -174,9 +175,15 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   std::string dialect(std::string_view(kDialectWords).substr(
       static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
   dialect.erase(dialect.find_last_not_of(' ') + 1);
+  // FPC and DELPHI list their include files, and read a line of no other code as Windows-1252.
+  bool objectPascal = IsObjectPascal(run.settings.dialect);
   // Paths in a tags file lead from its directory as it stands on disk; one on standard
   // output stands in the current directory.
-  FormHead head{source.path, dialect, listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
+  FormHead head{source.path,
+                dialect,
+                objectPascal,
+                objectPascal ? LineCode::Windows1252 : LineCode::CodePage,
+                listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
                 run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string()};
   if (run.settings.form == OutputForm::Tags) {
     // Tags are made of declarations alone: no token is told.

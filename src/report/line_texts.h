@@ -51,10 +51,13 @@ class LineTexts {
 
   /// Writes the reference on `line`, one of the table's, with `mark` at `place`; returns
   /// the place behind it. Eight bytes at `place` may be written.
-  char* Write(char* place, uint32_t line, RefMark mark) const {
-    uint64_t word = words_[line];
+  char* Write(char* place, uint32_t line, RefMark mark) const { return Write(words_.data(), place, line, mark); }
+  /// Write from the table's words, as Words() gives them.
+  static char* Write(const uint64_t* words, char* place, uint32_t line, RefMark mark) {
+    uint64_t word = words[line];
     return WriteText(place, word, static_cast<int32_t>(word >> kLengthShift), mark);
   }
+  const uint64_t* Words() const { return words_.data(); }
 
   /// Writes the `length` bytes of `text` and the mark behind them at `place`, with one
   /// store of eight bytes and one of the mark over those behind the text (the next

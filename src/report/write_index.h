@@ -1,6 +1,8 @@
 #pragma once
-// The reference index: every identifier and number in key order with the lines where it
-// occurs, each followed by its mark; then, on request, the keyword statistics page.
+// The reference index of every dialect, from what the run knows of its names: the table of
+// files when an include file was listed, every identifier and number in index order with
+// its references (a line of another file than the source as "2:117"), each followed by its
+// mark; then, on request, the keyword statistics page.
 
 #include "run/run.h"
 

@@ -31,6 +31,8 @@ class FormWriter : public TokenListener {
   virtual void OnIncludeLine() = 0;
   /// The include file found at `path` was opened by the directive on the current line.
   virtual void OnIncludeOpened(std::string_view path) = 0;
+  /// The include file opened has ended: the lines read next are the source's.
+  virtual void OnIncludeClosed() = 0;
   /// FPC and DELPHI, whose include files are listed: line `line` of file `file` (the
   /// source is 1) was listed as `text`, its appended blank included. The text stays as it
   /// is while its file is open and its next line is not read.

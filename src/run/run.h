@@ -24,6 +24,7 @@
 #include "run/include_bound.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
+#include "symbols/index_source.h"
 #include "symbols/name_table.h"
 #include "symbols/symbol_table.h"
 
@@ -61,6 +62,11 @@ class Run {
         names(services.console, services.heap) {}
 
   Console& console() { return sys.console; }
+  /// What the run knows of its names: the table of its dialect.
+  const IndexSource& Index() const {
+    if (IsObjectPascal(settings.dialect)) return names;
+    return table;
+  }
 
   Services& sys;
   RunSettings settings;

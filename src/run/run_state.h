@@ -9,13 +9,10 @@
 
 #include "platform/file_system.h"
 #include "platform/number_field.h"
-#include "run/token_listener.h"
 #include "symbols/dialect.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
-
-struct FileRef;
 
 inline constexpr char versionText[] = "1.1";
 /// What stands before the version wherever the program names itself.
@@ -83,9 +80,6 @@ struct RunState {
   int32_t bracketDepth = 0;
   int pendingCount = 0;
   std::array<RefNode*, maxq + 1> pendingRefs{};  // slots 1 to maxq
-  /// The PendingQueue of FPC and DELPHI, which holds every name: the references that a
-  /// colon outside brackets may still mark, oldest first.
-  std::vector<FileRef*> heldRefs;
   NameKey currentName = BlankKey();
   std::string includeName;
   bool includeActive = false;
@@ -96,10 +90,6 @@ struct RunState {
   /// noted only for a fault listener.
   int64_t directiveLine = 0;
   int64_t directiveColumn = 1;
-  /// While a listener is told of tokens: the string, comment or "$" name being read, whose
-  /// line and first place are known and whose end is not (`last` is 0); its `line` is 0
-  /// between tokens. A line read meanwhile stands inside it.
-  Token openToken{TokenKind::Name, 0, 0, 0, -1};
 
   // The source reader's lines: the source line and, while an include file is open, its
   // line, which is the one being read.
@@ -126,7 +116,7 @@ struct RunState {
   FoundFile sourceFound;
   /// FPC and DELPHI: the path of each file listed, the source first, as it was opened.
   std::vector<std::string> filePaths;
-  /// FPC and DELPHI: the source's last line number, once its scan has ended.
+  /// The source's last line number, once its scan has ended.
   int64_t sourceLines = 0;
   std::string listingPath;
   /// The file the listing replaces or is written to: an include file that is this file is

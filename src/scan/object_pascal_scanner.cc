@@ -107,8 +107,7 @@ class Scanner {
         blocks_(run.console(), run.form.get(), run.faults.get()),
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
-        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
-        pending_(run.state.heldRefs) {
+        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
@@ -159,7 +158,7 @@ class Scanner {
   /// References the identifier `index`: a use in statements, else a declaration; a use
   /// outside brackets is held for a colon to mark, any other reference empties the
   /// PendingQueue outside brackets.
-  FileRef* ReferenceIdentifier(int32_t index) {
+  [[gnu::always_inline]] FileRef* ReferenceIdentifier(int32_t index) {
     bool use = blocks_.InStatements() && !inlineVar_;
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
                                        use ? RefMark::Used : RefMark::Declared);
@@ -200,9 +199,12 @@ class Scanner {
     if (blocks_.bracketDepth == 0) EmptyPending();
   }
   void EmptyPending() {
+    if (!pending_.empty() && run_.tokenListener != nullptr) [[unlikely]] TellMarksFinal();
     pending_.clear();
     onName_ = -1;
   }
+  /// Tells the listener that the marks of the references held are final.
+  void TellMarksFinal();
 
   // Comments and directives.
   size_t OpenCommentAt(size_t start, bool star);
@@ -213,6 +215,20 @@ class Scanner {
     if (run_.tokenListener == nullptr) return;
     run_.tokenListener->OnToken(Token{kind, file_->lineNumber, static_cast<int32_t>(first + 1),
                                       static_cast<int32_t>(last + 1), slot, file_->number});
+  }
+  /// Tells the name `index` from `first` to `last`, and `ref`, the reference it made when it
+  /// is an identifier.
+  void TellName(size_t first, size_t last, int32_t index, const FileRef* ref) {
+    if (run_.tokenListener == nullptr) return;
+    Token token{TokenKind::Name, file_->lineNumber, static_cast<int32_t>(first + 1), static_cast<int32_t>(last + 1),
+                index, file_->number};
+    if (ref != nullptr) {
+      // Made on this line, and held when it stands last in the PendingQueue.
+      bool held = !pending_.empty() && pending_.back() == ref;
+      token.identifier = true;
+      token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
+    }
+    run_.tokenListener->OnToken(token);
   }
 
   Run& run_;
@@ -227,9 +243,10 @@ class Scanner {
   OpenComment comment_;
   bool multiLineString_ = false;
 
-  // The PendingQueue: references that a colon outside brackets may still mark. It stands
-  // in the run's state, where a form sees which marks are final.
-  std::vector<FileRef*>& pending_;
+  // The PendingQueue: references that a colon outside brackets may still mark, oldest
+  // first. It holds every name.
+  std::vector<FileRef*> pending_;
+  std::vector<FinalMark> finalMarks_;
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
@@ -258,13 +275,21 @@ void Scanner::ScanAll() {
     }
     ScanLine();
   }
+  // Nothing marks a reference once the source has ended.
+  EmptyPending();
+}
+
+void Scanner::TellMarksFinal() {
+  finalMarks_.clear();
+  for (const FileRef* ref : pending_) finalMarks_.push_back(FinalMark{ref, ref->mark});
+  run_.tokenListener->OnMarksFinal(finalMarks_);
 }
 
 void Scanner::EndOfFile() {
   shape_.Drop();
   if (comment_.open) blocks_.Report(kCommentMessage, DiagnosticKind::Comment, comment_.at);
+  if (comment_.open && run_.tokenListener != nullptr) run_.tokenListener->OnTokenOpened(Token{TokenKind::Comment, 0, 0, 0, -1});
   comment_ = OpenComment{};
-  run_.state.openToken.line = 0;
   multiLineString_ = false;
 }
 
@@ -494,7 +519,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   }
   FileRef* ref = ReferenceIdentifier(index);
   if (shape_.Noting()) shape_.Note(index, start, end, ref);
-  Tell(TokenKind::Name, start, end - 1, index);
+  TellName(start, end - 1, index, ref);
   afterOn_ = false;
   blocks_.lookahead.behind = Behind::Other;
   return end;
@@ -506,16 +531,17 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   const std::string& text = file_->line;
   NameEntry& entry = names_.Entry(index);
   ActOnToken(Tok::Name, entry.role, entry.kind != SymbolKind::Keyword);
+  const FileRef* ref = nullptr;
   if (entry.kind == SymbolKind::Keyword) {
     ++entry.useCount;
     ClearPending();
     ActOnReserved(entry.role, start, end);
   } else {
-    ReferenceIdentifier(index);
+    ref = ReferenceIdentifier(index);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
-  // Told once acted on: a form finds the name's reference made, and held when it may wait.
-  Tell(TokenKind::Name, start, end - 1, index);
+  // Told once acted on: the name's reference is made, and held when it may wait.
+  TellName(start, end - 1, index, ref);
   unitNameNext_ = entry.kind == SymbolKind::Keyword && entry.role == NameRole::UnitName;
   if (unitNameNext_ && !headingSeen_ && !chain_.InInclude()) {
     headingSeen_ = true;
@@ -786,7 +812,8 @@ size_t Scanner::OpenCommentAt(size_t start, bool star) {
   comment_ = OpenComment{true, star, file_->line[body] == '$', 1, Here(start), static_cast<int32_t>(start), {}};
   // Told while it is open: a form may write the lines it covers before it ends.
   if (run_.tokenListener != nullptr) {
-    run_.state.openToken = Token{TokenKind::Comment, file_->lineNumber, static_cast<int32_t>(start + 1), 0, -1, file_->number};
+    run_.tokenListener->OnTokenOpened(
+        Token{TokenKind::Comment, file_->lineNumber, static_cast<int32_t>(start + 1), 0, -1, file_->number});
   }
   if (comment_.directive) ++body;
   return ContinueComment(body);
@@ -821,7 +848,6 @@ size_t Scanner::ContinueComment(size_t start) {
     return file_->length;
   }
   comment_.open = false;
-  run_.state.openToken.line = 0;
   if (run_.tokenListener != nullptr) {
     run_.tokenListener->OnToken(Token{TokenKind::Comment, comment_.at.line, comment_.firstColumn + 1,
                                       static_cast<int32_t>(end), -1, comment_.at.file});

@@ -9,6 +9,7 @@
 #include "scan/block_stack.h"
 #include "testing/ref_marks.h"
 #include "testing/test_machine.h"
+#include "testing/told_refs.h"
 
 namespace vinta {
 namespace {
@@ -232,6 +233,24 @@ TEST(ObjectPascalScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
   const std::vector<std::string> expected = {"1:1 0 1-1", "1:1 5 2-2", "1:2 2 1-10", "2:1 0 1-1",
                                              "2:1 2 3-6", "1:2 0 12-12"};
   EXPECT_EQ(log.tokens, expected);
+}
+
+TEST(ObjectPascalScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
+  const std::vector<std::string> sources = {
+      "var a, b: integer;\nbegin\n a, b := 1;\n case a of 1: b := a[b]; end;\nend.\n",
+      "begin\n try x except on E: Exception do y end;\n l: goto l\nend.\n",
+      // Names held across an include file, and a source that ends with names held.
+      "begin\n{$I T.INC}\n q := 2\nend.\n",
+      "begin\n a b c\n",
+  };
+  for (const std::string& source : sources) {
+    ScanHarness h(source, Dialect::Fpc);
+    h.machine.files.AddFile("T.INC", "p, q\n:= 3; p\n");
+    ToldRefs told;
+    h.run.tokenListener = &told;
+    h.Scan();
+    EXPECT_EQ(told.Disagreements(h.run.Index()), "") << source;
+  }
 }
 
 /// Sources whose lines repeat, or repeat but for the digits of their numbers, where a line

@@ -163,10 +163,31 @@ template <Pass kPass>
 int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start);
 struct DollarName {
   bool directive;  // it was the $INCLUDE directive, read to its end
-  int32_t slot;
+  Found found;
+  Reference ref;  // as the table was told it
 };
 DollarName ReadDollarName(Run& run);
-void ClearIfOutsideBrackets(RunState& s);
+/// Tells the listener that the references in places `first` to `last` of the PendingQueue
+/// have their final marks.
+[[gnu::noinline]] void TellMarksFinal(Run& run, int first, int last);
+/// Empties the PendingQueue: the marks of its references are final, which a listener is
+/// told `kTold`. The listing's run, which has no listener, pays no test for it.
+template <bool kTold>
+inline void EmptyQueue(Run& run) {
+  RunState& s = run.state;
+  if constexpr (kTold) {
+    if (s.pendingCount != 0) TellMarksFinal(run, 1, s.pendingCount);
+  }
+  s.pendingCount = 0;
+}
+inline void EmptyQueue(Run& run) {
+  return run.tokenListener != nullptr ? EmptyQueue<true>(run) : EmptyQueue<false>(run);
+}
+template <bool kTold>
+void ClearIfOutsideBrackets(Run& run) {
+  if (run.state.bracketDepth == 0) EmptyQueue<kTold>(run);
+}
+void ClearIfOutsideBrackets(Run& run);
 
 /// Notes, for the fault listener, where a comment or "$" name that may be an include
 /// directive begins; the directive may end on a later line.
@@ -180,20 +201,32 @@ void NoteDirectiveStart(Run& run) {
 
 /// Where the directive noted last begins; directives stand in the source.
 FaultPlace DirectivePlace(const RunState& s) { return FaultPlace{s.sourcePath, s.directiveLine, s.directiveColumn}; }
-void ActOnColon(RunState& s, unsigned char next);
+template <bool kTold>
+void ActOnColon(Run& run, unsigned char next);
+template <bool kTold>
 void ActOnSemicolon(Run& run, int32_t place);
 bool ReadOn(Run& run, uint8_t charClass);
 
 /// Tells the listener of a token that begins on `line`, or on the current line; no token
 /// is open behind it.
 void Tell(Run& run, int64_t line, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
-  run.state.openToken.line = 0;
   run.tokenListener->OnToken(Token{kind, line, first, last, slot});
 }
-/// Notes the token of `kind` that begins at `first` of the current line and reads on.
-void OpenToken(RunState& s, TokenKind kind, int32_t first) { s.openToken = Token{kind, s.lineNumber, first, 0, -1}; }
+/// Tells the listener of the token that begins at `first` of the current line and reads on.
+void OpenToken(Run& run, TokenKind kind, int32_t first) {
+  run.tokenListener->OnTokenOpened(Token{kind, run.state.lineNumber, first, 0, -1});
+}
+/// Tells the listener that the token opened has ended without being told.
+void EndOpenToken(Run& run) { run.tokenListener->OnTokenOpened(Token{TokenKind::Name, 0, 0, 0, -1}); }
 void Tell(Run& run, TokenKind kind, int32_t first, int32_t last, int32_t slot = -1) {
   Tell(run, run.state.lineNumber, kind, first, last, slot);
+}
+/// Tells the listener of the name on `line` from `first` to `last` that the table found as
+/// `found`, told of its reference as `ref`.
+void TellName(Run& run, int64_t line, int32_t first, int32_t last, const Found& found, const Reference& ref) {
+  // Made whole at once: most names are identifiers.
+  run.tokenListener->OnToken(
+      Token{TokenKind::Name, line, first, last, found.slot, 1, found.recorded, {ref.line, ref.mark, found.held}});
 }
 
 // ---- the loop ------------------------------------------------------------------------
@@ -240,13 +273,13 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         while (classes[line[place + 1]] == kQuiet) ++place;
         break;
       case kClears:
-        ClearIfOutsideBrackets(s);
+        ClearIfOutsideBrackets<kTell>(run);
         break;
       case kOpenRound:
         if (line[place + 1] == '*') {
           int32_t first = place;
           int64_t firstLine = s.lineNumber;
-          if constexpr (kTell) OpenToken(s, TokenKind::Comment, first);
+          if constexpr (kTell) OpenToken(run, TokenKind::Comment, first);
           readOn([&] { return ReadOn(run, kOpenRound); });
           if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
           break;
@@ -263,14 +296,14 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kColon:
-        ActOnColon(s, line[place + 1]);
+        ActOnColon<kTell>(run, line[place + 1]);
         if constexpr (kTell) Tell(run, TokenKind::Colon, place, place);
         break;
       case kSemicolon:
         if constexpr (kRecord) {
           if (s.beginDepth > 0 && s.bracketDepth != 0) memo.recording = false;
         }
-        ActOnSemicolon(run, place);
+        ActOnSemicolon<kTell>(run, place);
         if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
         break;
       case kDollar: {
@@ -283,9 +316,9 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         }
         int32_t first = place;
         int64_t firstLine = s.lineNumber;
-        if constexpr (kTell) OpenToken(s, TokenKind::Name, first);
+        if constexpr (kTell) OpenToken(run, TokenKind::Name, first);
         DollarName name = readOn([&] { return ReadDollarName(run); });
-        if constexpr (kTell) Tell(run, firstLine, TokenKind::Name, first, name.directive ? place : place - 1, name.slot);
+        if constexpr (kTell) TellName(run, firstLine, first, name.directive ? place : place - 1, name.found, name.ref);
         // The character behind the name, which may stand on a later line, is the next
         // one acted on; behind a directive all is done.
         if (name.directive) break;
@@ -299,11 +332,14 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         int32_t first = place;
         int64_t firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
-        if constexpr (kTell) OpenToken(s, quote ? TokenKind::String : TokenKind::Comment, first);
+        if constexpr (kTell) OpenToken(run, quote ? TokenKind::String : TokenKind::Comment, first);
         bool read = readOn([&] { return ReadOn(run, classes[c]); });
         if constexpr (kTell) {
-          if (read) Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
-          s.openToken.line = 0;
+          if (read) {
+            Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
+          } else {
+            EndOpenToken(run);
+          }
         }
         break;
       }
@@ -340,6 +376,9 @@ void ScanSource(Run& run) {
       ScanHeldLine<Pass::Plain>(run, memo);
     }
   }
+  // Nothing marks a reference once the source has ended.
+  EmptyQueue(run);
+  s.sourceLines = s.lineNumber;
 }
 
 namespace {
@@ -533,12 +572,15 @@ void HoldReference(Run& run, RefNode* ref, int32_t start) {
     s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
   } else {
     ReportQueueFull(run, start);
+    // The last reference is let go: its mark stays as it is.
+    if (run.tokenListener != nullptr) TellMarksFinal(run, maxq, maxq);
     s.pendingRefs[maxq] = ref;
   }
 }
 
 /// Acts on the block word of a reserved word found at `start`; holds the reference of a
 /// name that a colon may still mark, or clears the PendingQueue.
+template <bool kTold>
 [[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found, int32_t start) {
   if (found.word != BlockWord::None) {
     ActOnBlockWord(run.state, run.console(), found.word, run.form.get(), run.faults.get(), start);
@@ -546,7 +588,7 @@ void HoldReference(Run& run, RefNode* ref, int32_t start) {
   if (found.held != nullptr) {
     HoldReference(run, found.held, start);
   } else {
-    ClearIfOutsideBrackets(run.state);
+    ClearIfOutsideBrackets<kTold>(run);
   }
 }
 
@@ -567,11 +609,11 @@ template <Pass kPass>
     found = run.table.LookupLongName(line + start, length, ref);
   }
   if constexpr (kPass == Pass::Told) {
-    Tell(run, TokenKind::Name, start, end - 1, found.slot);
+    TellName(run, run.state.lineNumber, start, end - 1, found, ref);
   } else if constexpr (kPass == Pass::Recorded) {
     if (memo.recording) RecordName(memo, found, start, length);
   }
-  ActOnFound(run, found, start);
+  ActOnFound<kPass == Pass::Told>(run, found, start);
   return end;
 }
 
@@ -599,7 +641,7 @@ template <Pass kPass>
     }
     // A number is no reserved word; one that may not be held only clears the
     // PendingQueue, which is done once, behind the list.
-    if (ref.holdable) ActOnFound(run, found, start);
+    if (ref.holdable) ActOnFound<kPass == Pass::Told>(run, found, start);
     // One comma is what stands between the numbers of most lists; a run of blanks and
     // commas ends at the latest at the 0 behind the line.
     int32_t next = end + 1;
@@ -610,7 +652,7 @@ template <Pass kPass>
     }
     start = next;
   }
-  if (!ref.holdable) ClearIfOutsideBrackets(run.state);
+  if (!ref.holdable) ClearIfOutsideBrackets<kPass == Pass::Told>(run);
   return end;
 }
 
@@ -640,33 +682,52 @@ DollarName ReadDollarName(Run& run) {
   }
   bool directive = KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive;
   if (directive) DollarIncludeDirective(run);
-  Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ReferenceHere(s));
+  Reference ref = ReferenceHere(s);
+  Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ref);
   s.currentName = kBlankKey;
-  ActOnFound(run, found, start);
-  return DollarName{directive, found.slot};
+  if (run.tokenListener != nullptr) {
+    ActOnFound<true>(run, found, start);
+  } else {
+    ActOnFound<false>(run, found, start);
+  }
+  return DollarName{directive, found, ref};
 }
 
 // ---- the PendingQueue, colons and semicolons ----------------------------------------
 
-void ClearIfOutsideBrackets(RunState& s) {
-  if (s.bracketDepth == 0) s.pendingCount = 0;
+void TellMarksFinal(Run& run, int first, int last) {
+  const RunState& s = run.state;
+  std::array<FinalMark, maxq> marks;
+  size_t count = 0;
+  for (int i = first; i <= last; ++i) {
+    const RefNode* node = s.pendingRefs[static_cast<size_t>(i)];
+    marks[count++] = FinalMark{node, node->Mark()};
+  }
+  run.tokenListener->OnMarksFinal({marks.data(), count});
+}
+
+void ClearIfOutsideBrackets(Run& run) {
+  if (run.state.bracketDepth == 0) EmptyQueue(run);
 }
 
 /// A colon outside brackets marks the references in the PendingQueue by the character
 /// behind it, and empties the queue.
-void ActOnColon(RunState& s, unsigned char next) {
+template <bool kTold>
+void ActOnColon(Run& run, unsigned char next) {
+  RunState& s = run.state;
   if (s.bracketDepth != 0) return;
   RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
   for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->SetMark(mark);
-  s.pendingCount = 0;
+  EmptyQueue<kTold>(run);
 }
 
 /// A semicolon ends what the PendingQueue holds and checks the brackets.
+template <bool kTold>
 void ActOnSemicolon(Run& run, int32_t place) {
   RunState& s = run.state;
   // BracketCheck reports only inside BEGIN..END with a bracket open.
   if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console(), run.form.get(), run.faults.get(), place);
-  s.pendingCount = 0;
+  EmptyQueue<kTold>(run);
 }
 
 // ---- strings, comments and directives, which read on with NextChar --------------------
@@ -770,7 +831,7 @@ bool ReadOn(Run& run, uint8_t charClass) {
         StarComment(run, '>');
         return true;
       }
-      ClearIfOutsideBrackets(s);
+      ClearIfOutsideBrackets(run);
       return false;
     case kDash:
       if (PeekChar(s) == '-') {
@@ -779,7 +840,7 @@ bool ReadOn(Run& run, uint8_t charClass) {
         held.position = held.length;
         return true;
       }
-      ClearIfOutsideBrackets(s);
+      ClearIfOutsideBrackets(run);
       return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "scan/block_check.h"
 #include "testing/ref_marks.h"
 #include "testing/test_machine.h"
+#include "testing/told_refs.h"
 
 namespace vinta {
 namespace {
@@ -467,6 +468,27 @@ TEST(ScannerTest, AListenerIsToldOfEveryTokenAndTheListingStaysTheSame) {
   EXPECT_EQ(log.tokens, expected);
   // A name's slot is its entry in the table.
   EXPECT_EQ(log.slots[1], told.FindSlot(Key("X")));
+}
+
+TEST(ScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
+  std::string full;
+  for (int i = 1; i <= 37; ++i) full += " A" + std::to_string(i);
+  const std::vector<std::string> sources = {
+      "VAR X, Y: INTEGER;\nBEGIN\n X, Y := 1;\n 10: X := Y[X]\nEND\n",
+      // A full queue lets go of its last reference: that mark is final at once.
+      "BEGIN\n" + full + " := 0\nEND\n",
+      // A "$" name that ends on a later line, and a source that ends with names held.
+      "BEGIN\n A := $\n  FF;\n B C\n",
+      "BEGIN\n{$I T.INC}\n Q := 2\nEND\n",
+  };
+  for (const std::string& source : sources) {
+    ScanHarness h(source);
+    h.machine.files.AddFile("T.INC", "P, Q: \nP := Q\n");
+    ToldRefs told;
+    h.run.tokenListener = &told;
+    h.Scan();
+    EXPECT_EQ(told.Disagreements(h.run.Index()), "") << source;
+  }
 }
 
 TEST(ScannerTest, ATabKeepsTwoNamesApartInTheSourceAndInAnIncludeFile) {

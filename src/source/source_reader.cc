@@ -101,6 +101,7 @@ void EndInclude(Run& run) {
   ShowIncludeEnd(run);
   s.currentChar = ' ';
   s.includeActive = false;
+  if (run.form != nullptr) run.form->OnIncludeClosed();
   run.includeFile.reset();
   s.includeLine.Clear();
 }

@@ -192,4 +192,13 @@ std::vector<int32_t> NameTable::SortedIdentifiers() const {
   return order;
 }
 
+std::vector<KeywordCount> NameTable::UsedKeywords() const {
+  std::vector<KeywordCount> used;
+  for (int32_t k : keywords_) {
+    const NameEntry& entry = Entry(k);
+    if (entry.useCount > 0) used.push_back(KeywordCount{Key(k), entry.useCount});
+  }
+  return used;
+}
+
 }  // namespace vinta

@@ -16,28 +16,11 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/large_block.h"
+#include "symbols/index_source.h"
 #include "symbols/name_role.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
-
-/// A reference in FPC and DELPHI as the NameTable keeps it: the line in its file (the
-/// source is file 1). A line from kWideLine on does not fit: it holds kWideLine, and the
-/// table the line, so that a reference stays as small as a run's link. The test is against
-/// 2^31 - 1, one instruction less than against 2^32 - 1 (bench case wide-line-test).
-struct FileRef {
-  static constexpr uint32_t kWideLine = INT32_MAX;
-  uint32_t line;
-  uint16_t file;
-  RefMark mark;
-};
-
-/// A reference as the NameTable tells it: its file, its line and its mark.
-struct PlacedRef {
-  int64_t line;
-  int32_t file;
-  RefMark mark;
-};
 
 /// What the scanner reads of a name; its key stands apart (NameTable::Key). The references
 /// stand in runs, each twice the last up to kLongestRefRun, the first slot of each run
@@ -56,7 +39,7 @@ struct NameEntry {
   bool Plain() const { return kind == SymbolKind::Identifier && role == NameRole::None; }
 };
 
-class NameTable {
+class NameTable final : public IndexSource {
  public:
   NameTable(Console& console, HeapBudget& heap) : console_(&console), heap_(&heap) {}
 
@@ -85,7 +68,7 @@ class NameTable {
   const NameEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }
   /// Appends a reference on `line` of `file` with `mark` to the identifier `index`; returns
   /// where it stands, which stays.
-  FileRef* AddReference(int32_t index, int64_t line, uint16_t file, RefMark mark) {
+  [[gnu::always_inline]] FileRef* AddReference(int32_t index, int64_t line, uint16_t file, RefMark mark) {
     if (heap_->TotalFree() <= kRefHeapReserve) HeapFailure();
     heap_->Take(kRefNodeBytes);
     NameEntry& entry = entries_[static_cast<size_t>(index)];
@@ -134,6 +117,20 @@ class NameTable {
   /// The identifiers in the order of the index: names that begin with a digit first, as
   /// if right-aligned (shorter first, then by bytes), then the others by bytes.
   std::vector<int32_t> SortedIdentifiers() const;
+
+  // What the index and the forms read.
+  std::vector<int32_t> IndexOrder() const override { return SortedIdentifiers(); }
+  std::string_view Name(int32_t entry, std::string&) const override { return Key(entry); }
+  bool IsIdentifier(int32_t entry) const override { return Entry(entry).kind == SymbolKind::Identifier; }
+  int64_t RefCount(int32_t entry) const override { return static_cast<int64_t>(Entry(entry).refCount); }
+  void VisitRefRuns(int32_t entry, RefRunVisitor& visitor) const override {
+    ForEachReferenceRun(entry, [&visitor](const FileRef* refs, size_t count) { visitor.OnRun({refs, count}); });
+  }
+  using IndexSource::WideRef;
+  PlacedRef WideRef(const FileRef& ref) const override { return PlacedRef{WideLine(ref), ref.file, ref.mark}; }
+  std::vector<KeywordCount> UsedKeywords() const override;
+  /// No name is ever dropped.
+  int64_t FirstOverflowLine() const override { return -1; }
 
  private:
   static constexpr int64_t kRefHeapReserve = 7;

@@ -330,4 +330,29 @@ void SymbolTable::InsertKeyword(std::string_view word) {
   LookupName(key, SymbolKind::Keyword, Reference{0, RefMark::Declared, false});
 }
 
+std::vector<int32_t> SymbolTable::IndexOrder() const {
+  std::vector<int32_t> order;
+  for (int32_t e = identifierHead; e < kListEnd; e = Entry(e).link) order.push_back(e);
+  return order;
+}
+
+std::string_view SymbolTable::Name(int32_t entry, std::string& room) const {
+  const SymbolEntry& name = Entry(entry);
+  if (name.chunks == nullptr) return {name.key.data(), kNameKeyLength};
+  room.assign(name.key.data(), kNameKeyLength);
+  for (const NameChunk* chunk = name.chunks; chunk != nullptr; chunk = chunk->next) {
+    room.append(chunk->text.data(), kNameKeyLength);
+  }
+  return room;
+}
+
+std::vector<KeywordCount> SymbolTable::UsedKeywords() const {
+  std::vector<KeywordCount> used;
+  for (int32_t k = keywordHead; k < kListEnd; k = Entry(k).link) {
+    const SymbolEntry& entry = Entry(k);
+    if (entry.useCount > 0) used.push_back(KeywordCount{std::string_view(entry.key.data(), kNameKeyLength), entry.useCount});
+  }
+  return used;
+}
+
 }  // namespace vinta

@@ -18,6 +18,7 @@
 #include "platform/heap.h"
 #include "platform/large_block.h"
 #include "symbols/block_word.h"
+#include "symbols/index_source.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
@@ -69,7 +70,7 @@ struct SymbolEntry {
   int64_t useCount;     // keywords
 };
 
-class SymbolTable {
+class SymbolTable final : public IndexSource {
  public:
   /// `traceCollisions` tells, whenever a name is entered, whether its collisions are shown.
   SymbolTable(const bool& traceCollisions, Console& console, HeapBudget& heap);
@@ -182,7 +183,19 @@ class SymbolTable {
   /// The name being assembled.
   const NameBuilder& Builder() const { return builder_; }
   /// The line of the first name dropped from a full table, -1 while none was.
-  int64_t FirstOverflowLine() const { return firstOverflowLine_; }
+  int64_t FirstOverflowLine() const override { return firstOverflowLine_; }
+
+  // What the index and the forms read, once the identifiers are sorted.
+  std::vector<int32_t> IndexOrder() const override;
+  std::string_view Name(int32_t entry, std::string& room) const override;
+  bool IsIdentifier(int32_t entry) const override { return Entry(entry).kind == SymbolKind::Identifier; }
+  int64_t RefCount(int32_t entry) const override { return ReferenceCount(entry); }
+  void VisitRefRuns(int32_t entry, RefRunVisitor& visitor) const override {
+    ForEachReferenceRun(entry, [&visitor](const RefNode* refs, size_t count) { visitor.OnRun({refs, count}); });
+  }
+  using IndexSource::WideRef;
+  PlacedRef WideRef(const RefNode& node) const override { return PlacedRef{WideLine(node), 1, node.Mark()}; }
+  std::vector<KeywordCount> UsedKeywords() const override;
 
   SymbolEntry& Entry(int32_t index) { return entries_[static_cast<size_t>(index)]; }
   const SymbolEntry& Entry(int32_t index) const { return entries_[static_cast<size_t>(index)]; }

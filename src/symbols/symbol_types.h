@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -194,6 +195,24 @@ struct Ref {
   int64_t line;
   RefMark mark;
 };
+/// A reference in FPC and DELPHI as the NameTable keeps it: the line in its file (the
+/// source is file 1). A line from kWideLine on does not fit: it holds kWideLine, and the
+/// table the line, so that a reference stays as small as a run's link. The test is against
+/// 2^31 - 1, one instruction less than against 2^32 - 1 (bench case wide-line-test).
+struct FileRef {
+  static constexpr uint32_t kWideLine = INT32_MAX;
+  uint32_t line;
+  uint16_t file;
+  RefMark mark;
+};
+
+/// A reference as the tables tell it: its file (the source is 1), its line and its mark.
+struct PlacedRef {
+  int64_t line;
+  int32_t file;
+  RefMark mark;
+};
+
 /// What one reference counts against the heap budget: its line, its mark and a link.
 inline constexpr int64_t kRefNodeBytes = 16;
 
