@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/byte_words.h"
+#include "decls/declaration_reader.h"
 #include "scan/block_stack.h"
 #include "scan/characters.h"
 #include "scan/directive.h"
@@ -108,7 +109,8 @@ class Scanner {
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
-        pending_(run.state.heldRefs) {
+        pending_(run.state.heldRefs),
+        reader_(run.names, run.declarationListener, run.nameFactsListener) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
@@ -135,7 +137,7 @@ class Scanner {
   /// tokens: a line that references names alone does the same in this state.
   bool QuietState() const {
     return run_.tokenListener == nullptr && run_.form == nullptr && !comment_.open && !multiLineString_ &&
-           pending_.empty() && PlainNameDue() && !afterOn_;
+           pending_.empty() && PlainNameDue() && !afterOn_ && reader_.Quiet();
   }
   /// What a line of references alone must leave as it found it.
   struct ShapeState {
@@ -156,13 +158,15 @@ class Scanner {
     const StructureLookahead& ahead = blocks_.lookahead;
     return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
   }
-  /// References the identifier `index`: a use in statements, else a declaration; a use
+  /// References the identifier `index` that stands from `start` to `end` as a use, which
+  /// the declaration reader makes a declaration where it is one; a use in statements
   /// outside brackets is held for a colon to mark, any other reference empties the
   /// PendingQueue outside brackets.
-  FileRef* ReferenceIdentifier(int32_t index) {
+  FileRef* ReferenceIdentifier(int32_t index, size_t start, size_t end) {
     bool use = blocks_.InStatements() && !inlineVar_;
-    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                       use ? RefMark::Used : RefMark::Declared);
+    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number), RefMark::Used);
+    reader_.OnName(index, ref, std::string_view(file_->line).substr(start, end - start),
+                   NamePlace{file_->number, file_->lineNumber, static_cast<int32_t>(start + 1)}, Where());
     if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
@@ -209,6 +213,10 @@ class Scanner {
   size_t ContinueComment(size_t start);
   void ActOnDirective(const std::string& text);
 
+  BlockPlace Where() const { return BlockPlace{blocks_.Depth(), blocks_.InStatements()}; }
+  /// Tells the declaration reader of a symbol it follows, once the blocks have acted on it.
+  void Read(Symbol symbol) { reader_.OnSymbol(symbol, Where()); }
+
   void Tell(TokenKind kind, size_t first, size_t last, int32_t slot = -1) {
     if (run_.tokenListener == nullptr) return;
     run_.tokenListener->OnToken(Token{kind, file_->lineNumber, static_cast<int32_t>(first + 1),
@@ -242,6 +250,7 @@ class Scanner {
   LinePlace routineAt_{1, 0, 1, {}};  // a routine's heading word in a body
   LineShape shape_;
   ShapeState shapeState_{0, false, Behind::Other};  // before and behind the line kept
+  DeclarationReader reader_;
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -258,6 +267,7 @@ void Scanner::ScanAll() {
     }
     ScanLine();
   }
+  reader_.Finish();
 }
 
 void Scanner::EndOfFile() {
@@ -301,6 +311,7 @@ void Scanner::ScanLine() {
         continue;
       case kComma:
         ActOnToken(Tok::Comma);
+        Read(Symbol::Comma);
         break;
       case kLetter:
         i = ReadName(i, i + 1, true);
@@ -318,6 +329,7 @@ void Scanner::ScanLine() {
           i = ReadName(i, end, false);
           if (line[i] != ',' || !IsDigit(line[i + 1])) break;
           ActOnToken(Tok::Comma);
+          Read(Symbol::Comma);
           ++i;
         }
         continue;
@@ -366,21 +378,25 @@ void Scanner::ScanLine() {
         }
         ActOnToken(Tok::OpenRound);
         ++blocks_.bracketDepth;
+        Read(Symbol::OpenRound);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kOpenSquare:
         ActOnToken(Tok::Other);
         ++blocks_.bracketDepth;
+        Read(Symbol::OpenSquare);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kCloseRound:
         ActOnToken(Tok::CloseRound);
         --blocks_.bracketDepth;
+        Read(Symbol::CloseRound);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kCloseSquare:
         ActOnToken(Tok::Other);
         --blocks_.bracketDepth;
+        Read(Symbol::CloseSquare);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kColon:
@@ -396,6 +412,7 @@ void Scanner::ScanLine() {
         }
         EmptyPending();
         inlineVar_ = false;
+        Read(Symbol::Semicolon);
         Tell(TokenKind::Semicolon, i, i);
         break;
       case kSlash:
@@ -408,12 +425,15 @@ void Scanner::ScanLine() {
         break;
       case kEqual:
         ActOnOperator(Tok::Equal);
+        Read(Symbol::Equal);
         break;
       case kGreater:
         ActOnOperator(Tok::Greater);
+        Read(Symbol::Greater);
         break;
       default:
         ActOnOperator();
+        Read(c == '.' ? Symbol::Dot : c == '<' ? Symbol::Less : Symbol::Other);
         break;
     }
     ++i;
@@ -492,7 +512,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     ActOnName(index, start, end);
     return end;
   }
-  FileRef* ref = ReferenceIdentifier(index);
+  FileRef* ref = ReferenceIdentifier(index, start, end);
   if (shape_.Noting()) shape_.Note(index, start, end, ref);
   Tell(TokenKind::Name, start, end - 1, index);
   afterOn_ = false;
@@ -509,9 +529,11 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   if (entry.kind == SymbolKind::Keyword) {
     ++entry.useCount;
     ClearPending();
+    BlockPlace before = Where();
     ActOnReserved(entry.role, start, end);
+    reader_.OnWord(index, before, Where());
   } else {
-    ReferenceIdentifier(index);
+    ReferenceIdentifier(index, start, end);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: a form finds the name's reference made, and held when it may wait.
@@ -765,6 +787,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
 /// but a case label stays a use and the name of "on E:" is declared.
 void Scanner::Colon(bool assignment) {
   ActOnToken(assignment ? Tok::Other : Tok::Colon);
+  Read(assignment ? Symbol::Assign : Symbol::Colon);
   // An inline variable's type is part of its declaration.
   if (assignment) inlineVar_ = false;
   if (blocks_.bracketDepth != 0) return;
