@@ -55,8 +55,8 @@ DeclarationReader::Word DeclarationReader::WordOf(int32_t index) {
 }
 
 DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener* declarations,
-                                     NameFactsListener* facts)
-    : names_(names), declarationListener_(declarations), factsListener_(facts) {
+                                     NameFactsListener* facts, std::vector<FileRef*>& awaited)
+    : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited) {
   paths_.emplace_back();
   scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, Phase::Start, 0});
 }
@@ -1010,6 +1010,10 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
 }
 
 void DeclarationReader::Flush() {
+  if (!awaited_.empty() || !candidates_.empty()) {
+    awaited_.clear();
+    for (const Candidate& c : candidates_) awaited_.push_back(events_[c.event].ref);
+  }
   while (firstWaiting_ < events_.size() && events_[firstWaiting_].decided) Tell(events_[firstWaiting_++]);
   if (firstWaiting_ == events_.size()) {
     events_.clear();

@@ -39,7 +39,9 @@ enum class Symbol : uint8_t {
 class DeclarationReader {
  public:
   /// Either listener may be null.
-  DeclarationReader(const NameTable& names, DeclarationListener* declarations, NameFactsListener* facts);
+  /// `awaited` holds, after each token, the references that may yet become declarations.
+  DeclarationReader(const NameTable& names, DeclarationListener* declarations, NameFactsListener* facts,
+                    std::vector<FileRef*>& awaited);
 
   /// The identifier or number `index` at `at`, spelled `spelling`, with its new reference
   /// `ref`: a declaration makes that reference Declared.
@@ -204,6 +206,7 @@ class DeclarationReader {
   const NameTable& names_;
   DeclarationListener* declarationListener_;
   NameFactsListener* factsListener_;
+  std::vector<FileRef*>& awaited_;
 
   std::vector<Word> words_;          // per entry, its word as the reader knows it
   std::vector<int32_t> top_;         // per entry, the declaration a plain use means now

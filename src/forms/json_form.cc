@@ -113,6 +113,8 @@ void JsonForm::WaitBehindRefs(size_t start) {
 
 bool JsonForm::MayChange(const FileRef* ref) const {
   // The queue holds every name: a reference just made stands last, the oldest first.
+  const std::vector<FileRef*>& awaited = run_.state.awaitedRefs;
+  if (std::find(awaited.begin(), awaited.end(), ref) != awaited.end()) return true;
   const std::vector<FileRef*>& held = run_.state.heldRefs;
   if (held.empty()) return false;
   if (held.back() == ref || held.front() == ref) return true;

@@ -84,7 +84,9 @@ class JsonForm : public FormBase {
   bool MayChange(const RefNode* node) const;
   bool MayChange(const FileRef* ref) const;
   /// True when the PendingQueue is empty.
-  bool NoneHeld() const { return run_.state.pendingCount == 0 && run_.state.heldRefs.empty(); }
+  bool NoneHeld() const {
+    return run_.state.pendingCount == 0 && run_.state.heldRefs.empty() && run_.state.awaitedRefs.empty();
+  }
   /// The file record of `file`, number `number`.
   void WriteFileRecord(int64_t number, const FormFile& file);
   /// ',"include_path":...,"include_line":...' for file `file` (from 1) and its line.

@@ -31,6 +31,7 @@ void ResetRunState(Run& run) {
   s.pendingCount = 0;
   s.pendingRefs.fill(nullptr);
   s.heldRefs.clear();
+  s.awaitedRefs.clear();
   // The NameTable of FPC and DELPHI is emptied as their words are loaded, so that the
   // other dialects do not touch its 320 KB of slots (bench cases
   // name-table-untouched, name-table-untouched-unicodedata).

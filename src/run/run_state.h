@@ -86,6 +86,9 @@ struct RunState {
   /// The PendingQueue of FPC and DELPHI, which holds every name: the references that a
   /// colon outside brackets may still mark, oldest first.
   std::vector<FileRef*> heldRefs;
+  /// FPC and DELPHI: the references that the declaration reader may yet make declarations,
+  /// oldest first.
+  std::vector<FileRef*> awaitedRefs;
   NameKey currentName = BlankKey();
   std::string includeName;
   bool includeActive = false;

@@ -110,7 +110,7 @@ class Scanner {
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
         pending_(run.state.heldRefs),
-        reader_(run.names, run.declarationListener, run.nameFactsListener) {
+        reader_(run.names, run.declarationListener, run.nameFactsListener, run.state.awaitedRefs) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
