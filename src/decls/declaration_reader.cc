@@ -1,5 +1,6 @@
 #include "decls/declaration_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -12,51 +13,42 @@ constexpr int kLongestAncestry = 32;
 
 }  // namespace
 
-enum class DeclarationReader::Word : uint8_t {
-  Unknown, Plain, Program, Unit, Library, Package, Uses, Exports, Type, Const, Var, ResourceString, Label,
-  Procedure, Function, Constructor, Destructor, Operator, Property, Class, Structure, Implementation,
-  Interface, Initialization, Case, Of, With, Do, On, In, Inherited, Self, Result, Generic, Forward, External,
-  Modifier, Ends, Begin, Asm, Visibility,
-};
 
-DeclarationReader::Word DeclarationReader::WordOf(int32_t index) {
+DeclarationReader::Word DeclarationReader::LearnWord(int32_t index) {
   auto slot = static_cast<size_t>(index);
-  if (slot >= words_.size()) words_.resize(slot + 1, Word::Unknown);
-  if (words_[slot] != Word::Unknown) return words_[slot];
-  static const std::array<std::pair<std::string_view, Word>, 50> kWords = {{
-      {"PROGRAM", Word::Program}, {"UNIT", Word::Unit}, {"LIBRARY", Word::Library}, {"PACKAGE", Word::Package},
-      {"USES", Word::Uses}, {"EXPORTS", Word::Exports}, {"TYPE", Word::Type}, {"CONST", Word::Const},
-      {"VAR", Word::Var}, {"THREADVAR", Word::Var}, {"RESOURCESTRING", Word::ResourceString},
-      {"LABEL", Word::Label}, {"PROCEDURE", Word::Procedure}, {"FUNCTION", Word::Function},
-      {"CONSTRUCTOR", Word::Constructor}, {"DESTRUCTOR", Word::Destructor}, {"OPERATOR", Word::Operator},
-      {"PROPERTY", Word::Property}, {"CLASS", Word::Class}, {"OBJECT", Word::Structure},
-      {"RECORD", Word::Structure}, {"INTERFACE", Word::Interface}, {"DISPINTERFACE", Word::Structure},
-      {"IMPLEMENTATION", Word::Implementation}, {"INITIALIZATION", Word::Initialization},
-      {"FINALIZATION", Word::Initialization}, {"CASE", Word::Case}, {"OF", Word::Of}, {"WITH", Word::With},
-      {"DO", Word::Do}, {"ON", Word::On}, {"IN", Word::In}, {"INHERITED", Word::Inherited},
-      {"SELF", Word::Self}, {"RESULT", Word::Result}, {"GENERIC", Word::Generic}, {"FORWARD", Word::Forward},
-      {"EXTERNAL", Word::External}, {"OUT", Word::Modifier}, {"CONSTREF", Word::Modifier},
-      {"END", Word::Ends}, {"ELSE", Word::Ends}, {"BEGIN", Word::Begin}, {"ASM", Word::Asm},
-      {"PRIVATE", Word::Visibility}, {"PROTECTED", Word::Visibility}, {"PUBLIC", Word::Visibility},
-      {"PUBLISHED", Word::Visibility}, {"STRICT", Word::Visibility}, {"AUTOMATED", Word::Visibility},
+  if (slot >= words_.size()) words_.resize(std::max(slot + 1, 2 * words_.size()), Word::Unknown);
+  // Sorted by key. UNTIL, EXCEPT and FINALLY end a statement as END and ELSE do.
+  static constexpr std::array<std::pair<std::string_view, Word>, 53> kWords = {{
+      {"ASM", Word::Asm}, {"AUTOMATED", Word::Visibility}, {"BEGIN", Word::Begin}, {"CASE", Word::Case},
+      {"CLASS", Word::Class}, {"CONST", Word::Const}, {"CONSTREF", Word::Modifier},
+      {"CONSTRUCTOR", Word::Constructor}, {"DESTRUCTOR", Word::Destructor},
+      {"DISPINTERFACE", Word::Structure}, {"DO", Word::Do}, {"ELSE", Word::Ends}, {"END", Word::Ends},
+      {"EXCEPT", Word::Ends}, {"EXPORTS", Word::Exports}, {"EXTERNAL", Word::External},
+      {"FINALIZATION", Word::Initialization}, {"FINALLY", Word::Ends}, {"FORWARD", Word::Forward},
+      {"FUNCTION", Word::Function}, {"GENERIC", Word::Generic}, {"IMPLEMENTATION", Word::Implementation},
+      {"IN", Word::In}, {"INHERITED", Word::Inherited}, {"INITIALIZATION", Word::Initialization},
+      {"INTERFACE", Word::Interface}, {"LABEL", Word::Label}, {"LIBRARY", Word::Library},
+      {"OBJECT", Word::Structure}, {"OF", Word::Of}, {"ON", Word::On}, {"OPERATOR", Word::Operator},
+      {"OUT", Word::Modifier}, {"PACKAGE", Word::Package}, {"PRIVATE", Word::Visibility},
+      {"PROCEDURE", Word::Procedure}, {"PROGRAM", Word::Program}, {"PROPERTY", Word::Property},
+      {"PROTECTED", Word::Visibility}, {"PUBLIC", Word::Visibility}, {"PUBLISHED", Word::Visibility},
+      {"RECORD", Word::Structure}, {"RESOURCESTRING", Word::ResourceString}, {"RESULT", Word::Result},
+      {"SELF", Word::Self}, {"STRICT", Word::Visibility}, {"THREADVAR", Word::Var}, {"TYPE", Word::Type},
+      {"UNIT", Word::Unit}, {"UNTIL", Word::Ends}, {"USES", Word::Uses}, {"VAR", Word::Var},
+      {"WITH", Word::With},
   }};
-  // UNTIL, EXCEPT and FINALLY end a statement as END and ELSE do.
-  static const std::array<std::string_view, 3> kEnds = {"UNTIL", "EXCEPT", "FINALLY"};
   const std::string& key = names_.Key(index);
-  Word word = Word::Plain;
-  for (const auto& [text, known] : kWords) {
-    if (text == key) word = known;
-  }
-  for (std::string_view text : kEnds) {
-    if (text == key) word = Word::Ends;
-  }
+  auto found = std::lower_bound(kWords.begin(), kWords.end(), key,
+                                [](const auto& entry, const std::string& k) { return entry.first < k; });
+  Word word = found != kWords.end() && found->first == key ? found->second : Word::Plain;
   words_[slot] = word;
   return word;
 }
 
 DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener* declarations,
-                                     NameFactsListener* facts, std::vector<FileRef*>& awaited)
-    : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited) {
+                                     NameFactsListener* facts, std::vector<FileRef*>* awaited)
+    : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited),
+      listening_(declarations != nullptr || facts != nullptr) {
   paths_.emplace_back();
   scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, Phase::Start, 0});
 }
@@ -81,7 +73,7 @@ const DeclarationReader::Scope* DeclarationReader::InnermostRoutine() const {
 
 // ---- blocks ------------------------------------------------------------------------------
 
-void DeclarationReader::Follow(BlockPlace where) {
+void DeclarationReader::FollowDepth(BlockPlace where) {
   if (where.depth > depth_) {
     Scope& scope = scopes_.back();
     if (where.statements) {
@@ -92,7 +84,6 @@ void DeclarationReader::Follow(BlockPlace where) {
     }
   }
   depth_ = where.depth;
-  statements_ = where.statements;
   while (scopes_.size() > 1) {
     const Scope& scope = scopes_.back();
     bool over = scope.kind == OwnerKind::Routine ? (scope.bodyBegun ? depth_ <= scope.base : depth_ < scope.base)
@@ -109,12 +100,15 @@ void DeclarationReader::Follow(BlockPlace where) {
 void DeclarationReader::OpenStructure() {
   DropCandidates();
   const Scope& outer = Current();
-  std::string name = structureName_ >= 0 ? decls_[static_cast<size_t>(structureName_)].name : std::string();
-  std::string inner = outer.kind == OwnerKind::Structure
-                          ? structures_[static_cast<size_t>(outer.structure)].innerPath + "." + name
-                          : name;
-  const std::string& outerPath = PathOf(outer.pathId);
-  int32_t path = NewPath(outerPath.empty() ? name : outerPath + "." + name);
+  std::string inner;
+  int32_t path = 0;
+  if (listening_) {
+    std::string name = structureName_ >= 0 ? decls_[static_cast<size_t>(structureName_)].name : std::string();
+    inner = outer.kind == OwnerKind::Structure ? structures_[static_cast<size_t>(outer.structure)].innerPath + "." + name
+                                               : name;
+    const std::string& outerPath = PathOf(outer.pathId);
+    path = NewPath(outerPath.empty() ? name : outerPath + "." + name);
+  }
   auto id = static_cast<int32_t>(structures_.size());
   int32_t scopeId = nextScopeId_++;
   structures_.push_back(Structure{path, scopeId, inner, -1, {}, {}});
@@ -172,8 +166,8 @@ void DeclarationReader::PopScope() {
 
 // ---- the names ---------------------------------------------------------------------------
 
-void DeclarationReader::OnName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at,
-                               BlockPlace where) {
+void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at,
+                                 BlockPlace where) {
   Follow(where);
   bool justProperty = phase_ == Phase::PropName;
   Word word = WordOf(index);
@@ -225,7 +219,7 @@ void DeclarationReader::Statement(int32_t index, Word word, size_t event, std::s
 
 void DeclarationReader::Use(size_t event, int32_t index, Word word) {
   Event& e = events_[event];
-  e.target = inherited_ || section_ == Section::Uses ? -1 : ResolvePlain(index, word);
+  e.target = inherited_ || section_ == Section::Uses || !listening_ ? -1 : ResolvePlain(index, word);
   e.decided = true;
   lastQualifier_ = QualifierOf(e.target);
   if (lastQualifier_.kind == QualifierKind::None && word == Word::Self) lastQualifier_ = SelfQualifier();
@@ -253,7 +247,7 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
   }
   switch (phase_) {
     case Phase::UnitName:
-      if (unitDecl_ < 0 && candidates_.empty() && !unitNameDone_) {
+      if (candidates_.empty() && !unitNameDone_) {
         unitName_ = std::string(spelling);
         AddCandidate(event, index, spelling);
         return;
@@ -267,7 +261,7 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
       break;
     case Phase::PropName:
       Declare(event, index, spelling, DeclKind::Property);
-      heading_.propertyPath = NewPath(PathOf(Current().pathId) + "." + std::string(spelling));
+      if (listening_) heading_.propertyPath = NewPath(PathOf(Current().pathId) + "." + std::string(spelling));
       propertyName_ = true;
       phase_ = Phase::Rest;
       return;
@@ -284,8 +278,8 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
     case Phase::TypeParams:
       if (identifier) {
         int32_t param = Declare(event, index, spelling, DeclKind::TypeParameter, false);
-        typeParams_.push_back(param);
-        if (structureName_ >= 0) {
+        if (param >= 0) typeParams_.push_back(param);
+        if (param >= 0 && structureName_ >= 0) {
           // It belongs to its type.
           Declaration& d = decls_[static_cast<size_t>(param)];
           const Declaration& type = decls_[static_cast<size_t>(structureName_)];
@@ -327,14 +321,14 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
   if (ancestorNext_) {
     ancestorNext_ = false;
     Use(event, index, word);
-    ancestorDecl_ = events_[event].target;
+    ancestorDecl_ = ResolvePlain(index, word);
     return;
   }
   Use(event, index, word);
 }
 
 void DeclarationReader::AddCandidate(size_t event, int32_t index, std::string_view spelling) {
-  candidates_.push_back(Candidate{event, index, std::string(spelling)});
+  candidates_.push_back(Candidate{event, index, listening_ ? std::string(spelling) : std::string()});
 }
 
 void DeclarationReader::DropCandidates() {
@@ -353,7 +347,7 @@ void DeclarationReader::DeclareCandidates(DeclKind kind) {
   bool property = heading_.property && kind == DeclKind::Parameter;
   for (const Candidate& c : candidates_) {
     int32_t decl = Declare(c.event, c.index, c.spelling, kind, !property);
-    if (property) {
+    if (property && decl >= 0) {
       Declaration& d = decls_[static_cast<size_t>(decl)];
       d.scope = PathOf(heading_.propertyPath);
       d.owner = OwnerKind::Routine;
@@ -366,12 +360,16 @@ void DeclarationReader::DeclareCandidates(DeclKind kind) {
 
 int32_t DeclarationReader::Declare(size_t event, int32_t index, std::string_view spelling, DeclKind kind,
                                    bool bind) {
+  Event& e = events_[event];
+  e.decided = true;
+  e.ref->mark = RefMark::Declared;
+  // Nobody told: the mark is all a declaration makes.
+  if (!listening_) return -1;
   const Scope& scope = Current();
   Declaration d;
   d.name = std::string(spelling);
   d.kind = kind;
   d.scope = PathOf(scope.pathId);
-  Event& e = events_[event];
   d.file = e.at.file;
   d.line = e.at.line;
   d.column = e.at.column;
@@ -389,8 +387,6 @@ int32_t DeclarationReader::Declare(size_t event, int32_t index, std::string_view
   if (scopes_.size() == 1) unitNames_.emplace(index, id);
   if (bind) Bind(index, id);
   e.declares = id;
-  e.decided = true;
-  e.ref->mark = RefMark::Declared;
   return id;
 }
 
@@ -479,7 +475,7 @@ bool DeclarationReader::BodyPossible() const {
 
 void DeclarationReader::EndHeadingName() {
   int32_t decl = -1;
-  std::string path = PathOf(Current().pathId);
+  std::string path = listening_ ? PathOf(Current().pathId) : std::string();
   int32_t structure = -1;
   if (!candidates_.empty()) {
     Candidate c = std::move(candidates_.back());
@@ -489,28 +485,34 @@ void DeclarationReader::EndHeadingName() {
     } else {
       // A method body: declared in its structure, whatever its place in the file.
       decl = Declare(c.event, c.index, c.spelling, heading_.kind, false);
-      Declaration& d = decls_[static_cast<size_t>(decl)];
-      const std::string& unit = PathOf(0);
-      d.scope = unit.empty() ? heading_.qualifiers : unit + "." + heading_.qualifiers;
-      d.owner = OwnerKind::Structure;
-      d.ownerName = heading_.qualifiers;
-      if (heading_.owner.kind == QualifierKind::Structure) {
+      if (decl >= 0) {
+        const std::string& unit = PathOf(0);
+        path = unit.empty() ? heading_.qualifiers : unit + "." + heading_.qualifiers;
+        Declaration& d = decls_[static_cast<size_t>(decl)];
+        d.scope = path;
+        d.owner = OwnerKind::Structure;
+        d.ownerName = heading_.qualifiers;
+      }
+      if (decl >= 0 && heading_.owner.kind == QualifierKind::Structure) {
         structure = heading_.owner.id;
         Structure& s = structures_[static_cast<size_t>(structure)];
         info_[static_cast<size_t>(decl)].scopeId = s.scopeId;
         if (s.byName.emplace(c.index, decl).second) s.members.push_back(decl);
       }
-      path = d.scope;
     }
-    path += ".";
-    path += c.spelling;
-    events_[c.event].decided = false;
+    if (listening_) {
+      path += ".";
+      path += c.spelling;
+    }
+    // Told once its body is known.
+    if (decl >= 0) events_[c.event].decided = false;
     heading_.event = c.event;
   }
   heading_.decl = decl;
   heading_.open = true;
   bool function = heading_.kind == DeclKind::Function || heading_.kind == DeclKind::Operator;
-  scopes_.push_back(Scope{OwnerKind::Routine, nextScopeId_++, NewPath(std::move(path)), structure, restore_.size(),
+  int32_t pathId = listening_ ? NewPath(std::move(path)) : 0;
+  scopes_.push_back(Scope{OwnerKind::Routine, nextScopeId_++, pathId, structure, restore_.size(),
                           depth_, false, decl, function, section_, Phase::Start, declParen_});
   if (structure >= 0) BindMembers(structure);
 }
@@ -544,7 +546,7 @@ void DeclarationReader::DecideRoutine(bool body) {
 
 // ---- words and symbols ------------------------------------------------------------------
 
-void DeclarationReader::OnWord(int32_t index, BlockPlace before, BlockPlace after) {
+void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace after) {
   Follow(before);
   Word word = WordOf(index);
   firstToken_ = false;
@@ -580,7 +582,7 @@ void DeclarationReader::StatementWord(Word word, BlockPlace before) {
       onName_ = true;
       break;
     case Word::With:
-      statementScopes_.push_back(StatementScope{true, restore_.size()});
+      if (listening_) statementScopes_.push_back(StatementScope{true, restore_.size()});
       break;
     case Word::Do:
       for (size_t i = statementScopes_.size(); i-- > 0;) {
@@ -642,7 +644,7 @@ void DeclarationReader::DeclarativeWord(Word word) {
     case Word::Unit:
     case Word::Library:
       unitKind_ = word == Word::Program ? DeclKind::Program : word == Word::Unit ? DeclKind::Unit : DeclKind::Library;
-      if (unitDecl_ < 0) phase_ = Phase::UnitName;
+      if (!unitNameDone_) phase_ = Phase::UnitName;
       return;
     case Word::Procedure:
     case Word::Function:
@@ -744,7 +746,7 @@ void DeclarationReader::SectionWord(Word word) {
   declParen_ = paren_;
 }
 
-void DeclarationReader::OnSymbol(Symbol symbol, BlockPlace where) {
+void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   Follow(where);
   firstToken_ = false;
   bool dot = symbol == Symbol::Dot;
@@ -752,8 +754,11 @@ void DeclarationReader::OnSymbol(Symbol symbol, BlockPlace where) {
   afterDot_ = dot && !range;
   prevDot_ = dot && !range;
   if (afterDot_) dotQualifier_ = lastQualifier_;
-  if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;
-  if ((symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare) && paren_ > 0) --paren_;
+  // Brackets count outside statements only, where declarations stand.
+  if (!where.statements) {
+    if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;
+    if ((symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare) && paren_ > 0) --paren_;
+  }
   if (where.statements && !finished_) {
     StatementSymbol(symbol, where);
   } else {
@@ -772,7 +777,7 @@ void DeclarationReader::StatementSymbol(Symbol symbol, BlockPlace where) {
   if (inlineDecl_) return InlineSymbol(symbol);
   if (symbol == Symbol::Colon && !candidates_.empty()) {
     // The name of "on E: EError do" is bound up to the end of its handler.
-    statementScopes_.push_back(StatementScope{false, restore_.size()});
+    if (listening_) statementScopes_.push_back(StatementScope{false, restore_.size()});
     return DeclareCandidates(DeclKind::Var);
   }
   DropCandidates();
@@ -883,7 +888,8 @@ void DeclarationReader::HeadingSymbol(Symbol symbol) {
         e.decided = true;
         heading_.owner = QualifierOf(e.target);
         if (!heading_.qualifiers.empty()) heading_.qualifiers += ".";
-        heading_.qualifiers += c.spelling;
+        // Nobody told, the structure's name is only known to be there.
+        heading_.qualifiers += listening_ ? std::string_view(c.spelling) : std::string_view(".");
       }
       afterDot_ = false;
       return;
@@ -1009,10 +1015,44 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
   }
 }
 
-void DeclarationReader::Flush() {
-  if (!awaited_.empty() || !candidates_.empty()) {
-    awaited_.clear();
-    for (const Candidate& c : candidates_) awaited_.push_back(events_[c.event].ref);
+void DeclarationReader::UpdateQuick() {
+  bool plain = !listening_ && candidates_.empty() && !onName_ && !inlineDecl_;
+  quickStatements_ = plain && !heading_.open;
+  const Scope& top = scopes_.back();
+  floor_ = scopes_.size() == 1                                   ? INT32_MIN
+           : top.kind == OwnerKind::Routine && top.bodyBegun ? top.base
+                                                                 : INT32_MAX;
+  plain = plain && !ancestorNext_ && !propertyName_;
+  switch (phase_) {
+    case Phase::Rest:
+    case Phase::ParamRest:
+      quickNames_ = plain;
+      quickSymbols_ = plain && variantParen_ < 0 && !structureWord_;
+      break;
+    case Phase::EnumValue:
+    case Phase::TypeParamRest:
+    case Phase::TypeEqual:
+    case Phase::Variant:
+      quickNames_ = plain;
+      quickSymbols_ = false;
+      break;
+    case Phase::Start:
+      // Outside a section of declarations a name is a use.
+      quickNames_ = plain && section_ < Section::Type && !heading_.open && !firstToken_;
+      quickSymbols_ = false;
+      break;
+    default:
+      quickNames_ = false;
+      quickSymbols_ = false;
+      break;
+  }
+}
+
+void DeclarationReader::FlushAll() {
+  UpdateQuick();
+  if (awaited_ != nullptr && (!awaited_->empty() || !candidates_.empty())) {
+    awaited_->clear();
+    for (const Candidate& c : candidates_) awaited_->push_back(events_[c.event].ref);
   }
   while (firstWaiting_ < events_.size() && events_[firstWaiting_].decided) Tell(events_[firstWaiting_++]);
   if (firstWaiting_ == events_.size()) {

@@ -39,16 +39,38 @@ enum class Symbol : uint8_t {
 class DeclarationReader {
  public:
   /// Either listener may be null.
-  /// `awaited` holds, after each token, the references that may yet become declarations.
+  /// `awaited`, when given, holds after each token the references that may yet become
+  /// declarations.
   DeclarationReader(const NameTable& names, DeclarationListener* declarations, NameFactsListener* facts,
-                    std::vector<FileRef*>& awaited);
+                    std::vector<FileRef*>* awaited);
 
   /// The identifier or number `index` at `at`, spelled `spelling`, with its new reference
   /// `ref`: a declaration makes that reference Declared.
-  void OnName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at, BlockPlace where);
+  [[gnu::always_inline]] void OnName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at,
+                                     BlockPlace where) {
+    if (Steady(where) && (statements_ ? quickStatements_ : quickNames_)) {
+      behindEqual_ = false;
+      behindColon_ = false;
+      afterDot_ = false;
+      prevDot_ = false;
+      return;
+    }
+    ReadName(index, ref, spelling, at, where);
+  }
   /// The reserved word `index`, with the blocks before and after the scanner acted on it.
-  void OnWord(int32_t index, BlockPlace before, BlockPlace after);
-  void OnSymbol(Symbol symbol, BlockPlace where);
+  void OnWord(int32_t index, BlockPlace before, BlockPlace after) {
+    // A block of statements opened or closed inside a body closes no scope.
+    if (quickStatements_ && statements_ && before.statements && after.statements && before.depth == depth_ &&
+        after.depth > floor_ && !DeclaresInStatements(index)) {
+      depth_ = after.depth;
+      return;
+    }
+    ReadWord(index, before, after);
+  }
+  void OnSymbol(Symbol symbol, BlockPlace where) {
+    if (Steady(where) && (statements_ ? quickStatements_ : quickSymbols_ && QuickSymbol(symbol))) return;
+    ReadSymbol(symbol, where);
+  }
   /// A line of names and commas alone changes nothing here and tells nobody: it may be
   /// referenced without being told.
   bool Quiet() const;
@@ -59,7 +81,55 @@ class DeclarationReader {
   const std::vector<Declaration>& Declarations() const { return decls_; }
 
  private:
-  enum class Word : uint8_t;
+  enum class Word : uint8_t {
+  Unknown, Plain, Program, Unit, Library, Package, Uses, Exports, Type, Const, Var, ResourceString, Label,
+  Procedure, Function, Constructor, Destructor, Operator, Property, Class, Structure, Implementation,
+  Interface, Initialization, Case, Of, With, Do, On, In, Inherited, Self, Result, Generic, Forward, External,
+  Modifier, Ends, Begin, Asm, Visibility,
+};
+
+  // Nobody listening, most tokens of a statement part, of a declaration's rest or of a
+  // parameter's type change nothing that the marks depend on: they are let go at once
+  // (the FPC run of a unit of classes 1.8 times as long without).
+  bool Steady(BlockPlace where) const { return where.depth == depth_ && where.statements == statements_; }
+  /// Behind a declaration's "=" or ":", or a parameter's: follows the brackets and the "="
+  /// or ":" behind; false when the symbol needs more.
+  bool QuickSymbol(Symbol symbol) {
+    bool parameter = phase_ == Phase::ParamRest;
+    switch (symbol) {
+      case Symbol::Semicolon:
+        if (parameter || paren_ <= declParen_) return false;
+        break;
+      case Symbol::OpenRound:
+      case Symbol::OpenSquare:
+        if (behindEqual_ || behindColon_) return false;
+        ++paren_;
+        break;
+      case Symbol::CloseRound:
+      case Symbol::CloseSquare:
+        if (parameter && paren_ <= 1) return false;
+        if (paren_ > 0) --paren_;
+        break;
+      default:
+        break;
+    }
+    behindEqual_ = symbol == Symbol::Equal;
+    behindColon_ = symbol == Symbol::Colon;
+    afterDot_ = false;
+    prevDot_ = false;
+    return true;
+  }
+  /// VAR, CONST and ON declare in a statement part.
+  bool DeclaresInStatements(int32_t index) const {
+    auto slot = static_cast<size_t>(index);
+    return slot >= words_.size() || words_[slot] == Word::Unknown || words_[slot] == Word::Var ||
+           words_[slot] == Word::Const || words_[slot] == Word::On;
+  }
+  void UpdateQuick();
+  [[gnu::noinline]] void ReadName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at, BlockPlace where);
+  void ReadWord(int32_t index, BlockPlace before, BlockPlace after);
+  void ReadSymbol(Symbol symbol, BlockPlace where);
+
   enum class Section : uint8_t { None, Uses, Exports, Type, Const, Var, Field, Label };
   enum class Phase : uint8_t {
     Start,        // a declaration's first name may come
@@ -147,11 +217,20 @@ class DeclarationReader {
     Qualifier owner;         // what the qualifiers resolved to
   };
 
-  Word WordOf(int32_t index);
+  Word WordOf(int32_t index) {
+    auto slot = static_cast<size_t>(index);
+    if (slot < words_.size() && words_[slot] != Word::Unknown) return words_[slot];
+    return LearnWord(index);
+  }
+  Word LearnWord(int32_t index);
   int32_t& Top(int32_t index);
 
   // Blocks.
-  void Follow(BlockPlace where);
+  void Follow(BlockPlace where) {
+    statements_ = where.statements;
+    if (where.depth != depth_) FollowDepth(where);
+  }
+  void FollowDepth(BlockPlace where);
   void OpenStructure();
   /// Closes the innermost scope: the section around it goes on.
   void CloseScope();
@@ -201,12 +280,21 @@ class DeclarationReader {
   const std::string& PathOf(int32_t id) const { return paths_[static_cast<size_t>(id)]; }
   const Scope& Current() const { return scopes_.back(); }
   const Scope* InnermostRoutine() const;
-  void Flush();
+  void Flush() {
+    if (!listening_ && awaited_ == nullptr) {
+      // Nobody told: a name is kept only while it may become a declaration.
+      if (candidates_.empty()) events_.clear();
+      UpdateQuick();
+      return;
+    }
+    FlushAll();
+  }
+  void FlushAll();
 
   const NameTable& names_;
   DeclarationListener* declarationListener_;
   NameFactsListener* factsListener_;
-  std::vector<FileRef*>& awaited_;
+  std::vector<FileRef*>* awaited_;
 
   std::vector<Word> words_;          // per entry, its word as the reader knows it
   std::vector<int32_t> top_;         // per entry, the declaration a plain use means now
@@ -260,6 +348,12 @@ class DeclarationReader {
   Qualifier lastQualifier_;     // what the name just read names, for a "." behind it
   Qualifier dotQualifier_;
   int32_t withCount_ = 0;
+  bool listening_;              // a listener is told
+  bool quickStatements_ = false;
+  /// Nobody listening, in statements: a block depth from which no scope closes.
+  int32_t floor_ = INT32_MAX;
+  bool quickNames_ = false;    // a name is a use and changes nothing
+  bool quickSymbols_ = false;  // QuickSymbol may take the symbol
 };
 
 }  // namespace vinta

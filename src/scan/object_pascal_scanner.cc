@@ -110,7 +110,8 @@ class Scanner {
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
         pending_(run.state.heldRefs),
-        reader_(run.names, run.declarationListener, run.nameFactsListener, run.state.awaitedRefs) {
+        reader_(run.names, run.declarationListener, run.nameFactsListener,
+                run.form != nullptr ? &run.state.awaitedRefs : nullptr) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
@@ -165,7 +166,7 @@ class Scanner {
   FileRef* ReferenceIdentifier(int32_t index, size_t start, size_t end) {
     bool use = blocks_.InStatements() && !inlineVar_;
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number), RefMark::Used);
-    reader_.OnName(index, ref, std::string_view(file_->line).substr(start, end - start),
+    reader_.OnName(index, ref, std::string_view(file_->line.data() + start, end - start),
                    NamePlace{file_->number, file_->lineNumber, static_cast<int32_t>(start + 1)}, Where());
     if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
