@@ -1015,38 +1015,6 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
   }
 }
 
-void DeclarationReader::UpdateQuick() {
-  bool plain = !listening_ && candidates_.empty() && !onName_ && !inlineDecl_;
-  quickStatements_ = plain && !heading_.open;
-  const Scope& top = scopes_.back();
-  floor_ = scopes_.size() == 1                                   ? INT32_MIN
-           : top.kind == OwnerKind::Routine && top.bodyBegun ? top.base
-                                                                 : INT32_MAX;
-  plain = plain && !ancestorNext_ && !propertyName_;
-  switch (phase_) {
-    case Phase::Rest:
-    case Phase::ParamRest:
-      quickNames_ = plain;
-      quickSymbols_ = plain && variantParen_ < 0 && !structureWord_;
-      break;
-    case Phase::EnumValue:
-    case Phase::TypeParamRest:
-    case Phase::TypeEqual:
-    case Phase::Variant:
-      quickNames_ = plain;
-      quickSymbols_ = false;
-      break;
-    case Phase::Start:
-      // Outside a section of declarations a name is a use.
-      quickNames_ = plain && section_ < Section::Type && !heading_.open && !firstToken_;
-      quickSymbols_ = false;
-      break;
-    default:
-      quickNames_ = false;
-      quickSymbols_ = false;
-      break;
-  }
-}
 
 void DeclarationReader::FlushAll() {
   UpdateQuick();

@@ -48,7 +48,7 @@ class DeclarationReader {
   /// `ref`: a declaration makes that reference Declared.
   [[gnu::always_inline]] void OnName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at,
                                      BlockPlace where) {
-    if (Steady(where) && (statements_ ? quickStatements_ : quickNames_)) {
+    if (Steady(where) && (statements_ ? quickStatements_ : quickNames_ && !BeginsHeading(index))) {
       behindEqual_ = false;
       behindColon_ = false;
       afterDot_ = false;
@@ -119,13 +119,50 @@ class DeclarationReader {
     prevDot_ = false;
     return true;
   }
+  /// OPERATOR, no reserved word in DELPHI, begins a heading at a declaration's start.
+  bool BeginsHeading(int32_t index) const {
+    auto slot = static_cast<size_t>(index);
+    return phase_ == Phase::Start &&
+           (slot >= words_.size() || words_[slot] == Word::Unknown || words_[slot] == Word::Operator);
+  }
   /// VAR, CONST and ON declare in a statement part.
   bool DeclaresInStatements(int32_t index) const {
     auto slot = static_cast<size_t>(index);
     return slot >= words_.size() || words_[slot] == Word::Unknown || words_[slot] == Word::Var ||
            words_[slot] == Word::Const || words_[slot] == Word::On;
   }
-  void UpdateQuick();
+  void UpdateQuick() {
+    bool plain = !listening_ && candidates_.empty() && !onName_ && !inlineDecl_;
+    quickStatements_ = plain && !heading_.open;
+    const Scope& top = scopes_.back();
+    floor_ = scopes_.size() == 1                                   ? INT32_MIN
+             : top.kind == OwnerKind::Routine && top.bodyBegun ? top.base
+                                                                   : INT32_MAX;
+    plain = plain && !ancestorNext_ && !propertyName_;
+    switch (phase_) {
+      case Phase::Rest:
+      case Phase::ParamRest:
+        quickNames_ = plain;
+        quickSymbols_ = plain && variantParen_ < 0 && !structureWord_;
+        break;
+      case Phase::EnumValue:
+      case Phase::TypeParamRest:
+      case Phase::TypeEqual:
+      case Phase::Variant:
+        quickNames_ = plain;
+        quickSymbols_ = false;
+        break;
+      case Phase::Start:
+        // Outside a section of declarations a name is a use.
+        quickNames_ = plain && section_ < Section::Type && !heading_.open && !firstToken_;
+        quickSymbols_ = false;
+        break;
+      default:
+        quickNames_ = false;
+        quickSymbols_ = false;
+        break;
+    }
+  }
   [[gnu::noinline]] void ReadName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at, BlockPlace where);
   void ReadWord(int32_t index, BlockPlace before, BlockPlace after);
   void ReadSymbol(Symbol symbol, BlockPlace where);

@@ -265,3 +265,41 @@ TEST(DeclarationReaderTest, EveryNameIsToldInTextOrder) {
 
 }  // namespace
 }  // namespace vinta
+
+namespace vinta {
+namespace {
+
+/// Every reference's mark, in the order of the index.
+std::vector<RefMark> AllMarks(ScanHarness& h) {
+  std::vector<RefMark> marks;
+  for (int32_t e : h.run.names.SortedIdentifiers()) {
+    h.run.names.ForEachReference(e, [&](const PlacedRef& ref) { marks.push_back(ref.mark); });
+  }
+  return marks;
+}
+
+TEST(DeclarationReaderTest, MarksAreTheSameWhetherOrNotAnyoneIsTold) {
+  // Told nobody, the reader lets most tokens go at once: the marks must not differ.
+  const char* sources[] = {
+      "unit U; interface type C = class(TObject) private F, G: Integer; procedure P(A: Integer); virtual;"
+      " public property Q: Integer read F; end; implementation procedure C.P(A: Integer); var L: Integer;"
+      " begin L := A; with Self do F := L; end; end.",
+      "unit U; interface type R = record case K: Byte of 0: (X: Word); 1: (Y, Z: Byte); end;"
+      " E = (One, Two = 2); const N: R = (K: 0; X: 1); implementation end.",
+      "program P; label 9; var A: array[0..2] of Integer = (1, 2, 3); procedure Q; forward;"
+      " procedure Q; begin try except on X: Exception do ; end; 9: end; begin var I := 1; end.",
+      "unit U; interface type T = record class operator Add(A, B: T): T; end; implementation"
+      " class operator T.Add(A, B: T): T; begin end; end.",
+  };
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    for (const char* source : sources) {
+      ScanHarness quiet(source, dialect);
+      quiet.Scan();
+      Read told(source, dialect);
+      EXPECT_EQ(AllMarks(quiet), AllMarks(told.h)) << source;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vinta

@@ -163,7 +163,7 @@ class Scanner {
   /// the declaration reader makes a declaration where it is one; a use in statements
   /// outside brackets is held for a colon to mark, any other reference empties the
   /// PendingQueue outside brackets.
-  FileRef* ReferenceIdentifier(int32_t index, size_t start, size_t end) {
+  [[gnu::always_inline]] FileRef* ReferenceIdentifier(int32_t index, size_t start, size_t end) {
     bool use = blocks_.InStatements() && !inlineVar_;
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number), RefMark::Used);
     reader_.OnName(index, ref, std::string_view(file_->line.data() + start, end - start),
