@@ -556,6 +556,7 @@ void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace af
   behindEqual_ = false;
   behindColon_ = false;
   propertyName_ = false;
+  procedureType_ = false;
   lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
   if (before.statements && !finished_) {
     StatementWord(word, before);
@@ -652,6 +653,7 @@ void DeclarationReader::DeclarativeWord(Word word) {
     case Word::Destructor:
     case Word::Operator:
       if (declarationStart) BeginHeading(RoutineKind(word));
+      procedureType_ = phase_ == Phase::Rest;
       return;
     case Word::Property:
       if (declarationStart) phase_ = Phase::PropName;
@@ -769,6 +771,7 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   behindColon_ = symbol == Symbol::Colon;
   if (!dot) lastQualifier_ = {};
   if (symbol != Symbol::OpenRound) structureWord_ = false;
+  procedureType_ = false;
   propertyName_ = false;
   Flush();
 }
@@ -985,7 +988,17 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
       }
       return;
     case Symbol::OpenRound:
-      if (structureWord_) {
+      if (procedureType_) {
+        // A procedural type's parameters belong to the type.
+        heading_.property = true;
+        if (listening_) {
+          const std::string& outer = PathOf(Current().pathId);
+          heading_.propertyPath =
+              structureName_ < 0 ? Current().pathId
+                                 : NewPath(outer + "." + decls_[static_cast<size_t>(structureName_)].name);
+        }
+        phase_ = Phase::Params;
+      } else if (structureWord_) {
         ancestorNext_ = true;
       } else if (behindEqual_ && section_ == Section::Type) {
         enumDecl_ = structureName_;

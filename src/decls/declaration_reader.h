@@ -143,7 +143,7 @@ class DeclarationReader {
       case Phase::Rest:
       case Phase::ParamRest:
         quickNames_ = plain;
-        quickSymbols_ = plain && variantParen_ < 0 && !structureWord_;
+        quickSymbols_ = plain && variantParen_ < 0 && !structureWord_ && !procedureType_;
         break;
       case Phase::EnumValue:
       case Phase::TypeParamRest:
@@ -367,6 +367,7 @@ class DeclarationReader {
   bool finished_ = false;     // behind the source's END.
   bool behindEqual_ = false;  // the token before was "=" or ":" of a declaration
   bool structureWord_ = false;  // CLASS, OBJECT or INTERFACE just read in a type
+  bool procedureType_ = false;  // PROCEDURE or FUNCTION just read in a type: "(" opens its parameters
   bool ancestorNext_ = false;   // the first name of a structure's ancestors comes
   int32_t ancestorDecl_ = -1;
   int32_t structureName_ = -1;  // the declaration a structure opened now belongs to

@@ -109,7 +109,9 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
         "var P.Outer.L"}},
       {"unit U; interface uses SysUtils, Classes; implementation uses Math; end.", {"unit U"}},
       {"unit U; interface type TProc = procedure(A: Integer) of object; implementation end.",
-       {"unit U", "type U.TProc"}},
+       {"unit U", "type U.TProc", "parameter U.TProc.A"}},
+      {"unit U; interface var Hook: function(var X; const Y: string): Boolean; implementation end.",
+       {"unit U", "var U.Hook", "parameter U.Hook.X", "parameter U.Hook.Y"}},
       {"unit U; interface type C = class procedure A; virtual; abstract; public B: Integer; end; implementation end.",
        {"unit U", "type U.C", "procedure U.C.A", "field U.C.B"}},
       {"unit U; interface type O = class type TInner = record Z: Byte; end; public F: TInner; end;"
@@ -285,7 +287,8 @@ TEST(DeclarationReaderTest, MarksAreTheSameWhetherOrNotAnyoneIsTold) {
       " public property Q: Integer read F; end; implementation procedure C.P(A: Integer); var L: Integer;"
       " begin L := A; with Self do F := L; end; end.",
       "unit U; interface type R = record case K: Byte of 0: (X: Word); 1: (Y, Z: Byte); end;"
-      " E = (One, Two = 2); const N: R = (K: 0; X: 1); implementation end.",
+      " E = (One, Two = 2); P = procedure(A: Integer) of object; const N: R = (K: 0; X: 1);"
+      " var H: function(var X): Boolean; implementation end.",
       "program P; label 9; var A: array[0..2] of Integer = (1, 2, 3); procedure Q; forward;"
       " procedure Q; begin try except on X: Exception do ; end; 9: end; begin var I := 1; end.",
       "unit U; interface type T = record class operator Add(A, B: T): T; end; implementation"
