@@ -78,7 +78,7 @@ void DeclarationReader::FollowDepth(BlockPlace where) {
     Scope& scope = scopes_.back();
     if (where.statements) {
       if (scope.kind == OwnerKind::Routine && !heading_.open) scope.bodyBegun = true;
-    } else if (where.depth == depth_ + 1 && !finished_) {
+    } else if (where.depth == depth_ + 1) {
       depth_ = where.depth;
       OpenStructure();
     }
@@ -189,7 +189,7 @@ void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view s
     e.target = inherited_ ? -1 : ResolveMember(dotQualifier_, index);
     e.decided = true;
     lastQualifier_ = QualifierOf(e.target);
-  } else if (where.statements && !finished_) {
+  } else if (where.statements) {
     Statement(index, word, event, spelling);
   } else {
     Declarative(index, word, event, spelling);
@@ -558,7 +558,7 @@ void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace af
   propertyName_ = false;
   procedureType_ = false;
   lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
-  if (before.statements && !finished_) {
+  if (before.statements) {
     StatementWord(word, before);
   } else {
     DeclarativeWord(word);
@@ -761,7 +761,7 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
     if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;
     if ((symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare) && paren_ > 0) --paren_;
   }
-  if (where.statements && !finished_) {
+  if (where.statements) {
     StatementSymbol(symbol, where);
   } else {
     DeclarativeSymbol(symbol);

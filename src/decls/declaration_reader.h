@@ -364,7 +364,6 @@ class DeclarationReader {
   bool firstToken_ = true;
   bool interfaceSection_ = false;
   bool implementation_ = false;
-  bool finished_ = false;     // behind the source's END.
   bool behindEqual_ = false;  // the token before was "=" or ":" of a declaration
   bool structureWord_ = false;  // CLASS, OBJECT or INTERFACE just read in a type
   bool procedureType_ = false;  // PROCEDURE or FUNCTION just read in a type: "(" opens its parameters
