@@ -713,35 +713,17 @@ DeclKind DeclarationReader::RoutineKind(Word word) {
 }
 
 void DeclarationReader::SectionWord(Word word) {
+  // The words that begin a section, and the section they begin.
+  static constexpr std::array<std::pair<Word, Section>, 9> kSections = {{
+      {Word::Uses, Section::Uses}, {Word::Exports, Section::Exports}, {Word::Type, Section::Type},
+      {Word::Const, Section::Const}, {Word::ResourceString, Section::Const}, {Word::Var, Section::Var},
+      {Word::Label, Section::Label}, {Word::Initialization, Section::None}, {Word::Begin, Section::None},
+  }};
+  const auto* found = std::find_if(kSections.begin(), kSections.end(), [word](const auto& s) { return s.first == word; });
+  if (found == kSections.end()) return;
   bool structure = Current().kind == OwnerKind::Structure;
-  Section section;
-  switch (word) {
-    case Word::Uses:
-      section = Section::Uses;
-      break;
-    case Word::Exports:
-      section = Section::Exports;
-      break;
-    case Word::Type:
-      section = Section::Type;
-      break;
-    case Word::Const:
-    case Word::ResourceString:
-      section = Section::Const;
-      break;
-    case Word::Var:
-      section = structure ? Section::Field : Section::Var;
-      break;
-    case Word::Label:
-      section = Section::Label;
-      break;
-    case Word::Initialization:
-    case Word::Begin:
-      section = Section::None;
-      break;
-    default:
-      return;
-  }
+  // A structure's VAR, CLASS VAR among them, declares fields.
+  Section section = structure && found->second == Section::Var ? Section::Field : found->second;
   section_ = section;
   phase_ = Phase::Start;
   if (!structure) paren_ = 0;
