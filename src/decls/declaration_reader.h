@@ -48,7 +48,9 @@ class DeclarationReader {
   /// `ref`: a declaration makes that reference Declared.
   [[gnu::always_inline]] void OnName(int32_t index, FileRef* ref, std::string_view spelling, NamePlace at,
                                      BlockPlace where) {
-    if (Steady(where) && (statements_ ? quickStatements_ : quickNames_ && !BeginsHeading(index))) {
+    // In statements only a word opens or closes a block (but for the name behind a routine's
+    // word in a body whose END is missing, which declares nothing here either).
+    if (statements_ ? quickStatements_ : Steady(where) && quickNames_ && !BeginsHeading(index)) {
       behindEqual_ = false;
       behindColon_ = false;
       afterDot_ = false;
@@ -68,7 +70,7 @@ class DeclarationReader {
     ReadWord(index, before, after);
   }
   void OnSymbol(Symbol symbol, BlockPlace where) {
-    if (Steady(where) && (statements_ ? quickStatements_ : quickSymbols_ && QuickSymbol(symbol))) return;
+    if (statements_ ? quickStatements_ : Steady(where) && quickSymbols_ && QuickSymbol(symbol)) return;
     ReadSymbol(symbol, where);
   }
   /// A line of names and commas alone changes nothing here and tells nobody: it may be
