@@ -22,6 +22,7 @@
 #include "run/fault_listener.h"
 #include "run/form_writer.h"
 #include "run/include_bound.h"
+#include "run/name_facts_listener.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
 #include "symbols/index_source.h"
@@ -84,6 +85,9 @@ class Run {
   TokenListener* tokenListener = nullptr;
   /// Told of every declaration in FPC and DELPHI when set.
   DeclarationListener* declarationListener = nullptr;
+  /// Told, in FPC and DELPHI when set, what each name is: its scope, what it declares and
+  /// what a use resolves to.
+  NameFactsListener* nameFactsListener = nullptr;
   /// The HTML or JSON form being written, told of the run; none for the listing. It is
   /// also the tokenListener.
   std::unique_ptr<FormWriter> form;

@@ -68,6 +68,8 @@ class BlockStack {
   /// The innermost block is a statement, try, repeat or case block: a routine's heading
   /// cannot begin there.
   bool InBody() const { return InStatementPart() && blocks_.back() != Block::Section; }
+  /// How many blocks are open.
+  int32_t Depth() const { return static_cast<int32_t>(blocks_.size()); }
   bool Innermost(Block block) const { return !blocks_.empty() && blocks_.back() == block; }
   /// True after the final END: no block checks from there on.
   bool Finished() const { return finished_; }

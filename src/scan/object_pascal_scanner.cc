@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/byte_words.h"
+#include "decls/declaration_reader.h"
 #include "scan/block_stack.h"
 #include "scan/characters.h"
 #include "scan/directive.h"
@@ -107,7 +108,9 @@ class Scanner {
         blocks_(run.console(), run.form.get(), run.faults.get()),
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
-        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses) {
+        classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
+        reader_(run.names, run.declarationListener, run.nameFactsListener,
+                run.tokenListener != nullptr ? &awaited_ : nullptr) {
     blocks_.nestedComments = traits_.nestedComments;
   }
 
@@ -134,7 +137,7 @@ class Scanner {
   /// tokens: a line that references names alone does the same in this state.
   bool QuietState() const {
     return run_.tokenListener == nullptr && run_.form == nullptr && !comment_.open && !multiLineString_ &&
-           pending_.empty() && PlainNameDue() && !afterOn_;
+           pending_.empty() && PlainNameDue() && !afterOn_ && reader_.Quiet();
   }
   /// What a line of references alone must leave as it found it.
   struct ShapeState {
@@ -155,13 +158,16 @@ class Scanner {
     const StructureLookahead& ahead = blocks_.lookahead;
     return ahead.pending == Pending::None && !ahead.typeHelper && !unitNameNext_;
   }
-  /// References the identifier `index`: a use in statements, else a declaration; a use
+  /// References the identifier `index` that stands from `start` to `end` as a use, which
+  /// the declaration reader makes a declaration where it is one; a use in statements
   /// outside brackets is held for a colon to mark, any other reference empties the
   /// PendingQueue outside brackets.
-  [[gnu::always_inline]] FileRef* ReferenceIdentifier(int32_t index) {
+  [[gnu::always_inline]] FileRef* ReferenceIdentifier(int32_t index, size_t start, size_t end) {
     bool use = blocks_.InStatements() && !inlineVar_;
-    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number),
-                                       use ? RefMark::Used : RefMark::Declared);
+    FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number), RefMark::Used);
+    reader_.OnName(index, ref, std::string_view(file_->line.data() + start, end - start),
+                   NamePlace{file_->number, file_->lineNumber, static_cast<int32_t>(start + 1)}, Where());
+    AfterReading();
     if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
@@ -199,17 +205,32 @@ class Scanner {
     if (blocks_.bracketDepth == 0) EmptyPending();
   }
   void EmptyPending() {
-    if (!pending_.empty() && run_.tokenListener != nullptr) [[unlikely]] TellMarksFinal();
     pending_.clear();
     onName_ = -1;
+    if (!toldHeld_.empty()) [[unlikely]] TellMarksFinal();
   }
-  /// Tells the listener that the marks of the references held are final.
+  /// Tells the listener the final marks of the references told held that nothing can
+  /// mark any more.
   void TellMarksFinal();
+  /// After the declaration reader read a token: the references it let go are final.
+  void AfterReading() {
+    if (!toldHeld_.empty() && awaited_.size() < awaitedSeen_) [[unlikely]] {
+      TellMarksFinal();
+      awaitedSeen_ = awaited_.size();
+    }
+  }
 
   // Comments and directives.
   size_t OpenCommentAt(size_t start, bool star);
   size_t ContinueComment(size_t start);
   void ActOnDirective(const std::string& text);
+
+  BlockPlace Where() const { return BlockPlace{blocks_.Depth(), blocks_.InStatements()}; }
+  /// Tells the declaration reader of a symbol it follows, once the blocks have acted on it.
+  void Read(Symbol symbol) {
+    reader_.OnSymbol(symbol, Where());
+    AfterReading();
+  }
 
   void Tell(TokenKind kind, size_t first, size_t last, int32_t slot = -1) {
     if (run_.tokenListener == nullptr) return;
@@ -223,8 +244,13 @@ class Scanner {
     Token token{TokenKind::Name, file_->lineNumber, static_cast<int32_t>(first + 1), static_cast<int32_t>(last + 1),
                 index, file_->number};
     if (ref != nullptr) {
-      // Made on this line, and held when it stands last in the PendingQueue.
-      bool held = !pending_.empty() && pending_.back() == ref;
+      // Made on this line, and held when it stands last in the PendingQueue or among the
+      // names the declaration reader may still make declarations.
+      bool held = (!pending_.empty() && pending_.back() == ref) || (!awaited_.empty() && awaited_.back() == ref);
+      if (held) {
+        toldHeld_.push_back(ref);
+        awaitedSeen_ = awaited_.size();
+      }
       token.identifier = true;
       token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
     }
@@ -247,6 +273,12 @@ class Scanner {
   // first. It holds every name.
   std::vector<FileRef*> pending_;
   std::vector<FinalMark> finalMarks_;
+  // With a listener: the references the declaration reader may yet make declarations, the
+  // references told held and not yet told final, in the order told, and the count of the
+  // first when a reference was last told held.
+  std::vector<FileRef*> awaited_;
+  std::vector<const FileRef*> toldHeld_;
+  size_t awaitedSeen_ = 0;
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
@@ -259,6 +291,7 @@ class Scanner {
   LinePlace routineAt_{1, 0, 1, {}};  // a routine's heading word in a body
   LineShape shape_;
   ShapeState shapeState_{0, false, Behind::Other};  // before and behind the line kept
+  DeclarationReader reader_;
 };
 
 // ---- the loop ----------------------------------------------------------------------
@@ -276,13 +309,28 @@ void Scanner::ScanAll() {
     ScanLine();
   }
   // Nothing marks a reference once the source has ended.
+  reader_.Finish();
+  awaited_.clear();
   EmptyPending();
+  if (!toldHeld_.empty()) TellMarksFinal();
 }
 
 void Scanner::TellMarksFinal() {
+  // Told held, the references that neither a colon nor the declaration reader can still
+  // mark: both hold few at a time.
   finalMarks_.clear();
-  for (const FileRef* ref : pending_) finalMarks_.push_back(FinalMark{ref, ref->mark});
-  run_.tokenListener->OnMarksFinal(finalMarks_);
+  size_t kept = 0;
+  for (const FileRef* ref : toldHeld_) {
+    bool held = std::find(pending_.begin(), pending_.end(), ref) != pending_.end() ||
+                std::find(awaited_.begin(), awaited_.end(), ref) != awaited_.end();
+    if (held) {
+      toldHeld_[kept++] = ref;
+    } else {
+      finalMarks_.push_back(FinalMark{ref, ref->mark});
+    }
+  }
+  toldHeld_.resize(kept);
+  if (!finalMarks_.empty()) run_.tokenListener->OnMarksFinal(finalMarks_);
 }
 
 void Scanner::EndOfFile() {
@@ -326,6 +374,7 @@ void Scanner::ScanLine() {
         continue;
       case kComma:
         ActOnToken(Tok::Comma);
+        Read(Symbol::Comma);
         break;
       case kLetter:
         i = ReadName(i, i + 1, true);
@@ -343,6 +392,7 @@ void Scanner::ScanLine() {
           i = ReadName(i, end, false);
           if (line[i] != ',' || !IsDigit(line[i + 1])) break;
           ActOnToken(Tok::Comma);
+          Read(Symbol::Comma);
           ++i;
         }
         continue;
@@ -391,21 +441,25 @@ void Scanner::ScanLine() {
         }
         ActOnToken(Tok::OpenRound);
         ++blocks_.bracketDepth;
+        Read(Symbol::OpenRound);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kOpenSquare:
         ActOnToken(Tok::Other);
         ++blocks_.bracketDepth;
+        Read(Symbol::OpenSquare);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kCloseRound:
         ActOnToken(Tok::CloseRound);
         --blocks_.bracketDepth;
+        Read(Symbol::CloseRound);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kCloseSquare:
         ActOnToken(Tok::Other);
         --blocks_.bracketDepth;
+        Read(Symbol::CloseSquare);
         Tell(TokenKind::Bracket, i, i);
         break;
       case kColon:
@@ -421,6 +475,7 @@ void Scanner::ScanLine() {
         }
         EmptyPending();
         inlineVar_ = false;
+        Read(Symbol::Semicolon);
         Tell(TokenKind::Semicolon, i, i);
         break;
       case kSlash:
@@ -433,12 +488,15 @@ void Scanner::ScanLine() {
         break;
       case kEqual:
         ActOnOperator(Tok::Equal);
+        Read(Symbol::Equal);
         break;
       case kGreater:
         ActOnOperator(Tok::Greater);
+        Read(Symbol::Greater);
         break;
       default:
         ActOnOperator();
+        Read(c == '.' ? Symbol::Dot : c == '<' ? Symbol::Less : Symbol::Other);
         break;
     }
     ++i;
@@ -517,7 +575,7 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     ActOnName(index, start, end);
     return end;
   }
-  FileRef* ref = ReferenceIdentifier(index);
+  FileRef* ref = ReferenceIdentifier(index, start, end);
   if (shape_.Noting()) shape_.Note(index, start, end, ref);
   TellName(start, end - 1, index, ref);
   afterOn_ = false;
@@ -535,9 +593,12 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
   if (entry.kind == SymbolKind::Keyword) {
     ++entry.useCount;
     ClearPending();
+    BlockPlace before = Where();
     ActOnReserved(entry.role, start, end);
+    reader_.OnWord(index, before, Where());
+    AfterReading();
   } else {
-    ref = ReferenceIdentifier(index);
+    ref = ReferenceIdentifier(index, start, end);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
   }
   // Told once acted on: the name's reference is made, and held when it may wait.
@@ -791,6 +852,7 @@ void Scanner::ActOnReserved(NameRole role, size_t start, size_t end) {
 /// but a case label stays a use and the name of "on E:" is declared.
 void Scanner::Colon(bool assignment) {
   ActOnToken(assignment ? Tok::Other : Tok::Colon);
+  Read(assignment ? Symbol::Assign : Symbol::Colon);
   // An inline variable's type is part of its declaration.
   if (assignment) inlineVar_ = false;
   if (blocks_.bracketDepth != 0) return;

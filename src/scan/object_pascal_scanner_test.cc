@@ -36,7 +36,9 @@ TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
       {"begin try except on Exception do ; end end.", "EXCEPTION", {kUsed}},
       {"begin case X of Red: ; end end.", "RED", {kUsed}},
       {"begin Again: goto Again end.", "AGAIN", {kLabelled, kUsed}},
-      {"begin var Limit: Integer := 1; end.", "INTEGER", {kDeclared}},
+      // An inline variable is declared; its type is a use.
+      {"begin var Limit: Integer := 1; end.", "LIMIT", {kDeclared}},
+      {"begin var Limit: Integer := 1; end.", "INTEGER", {kUsed}},
       {"begin for var I := 1 to 2 do ; I := 3 end.", "I", {kDeclared, kAssigned}},
       // The declaration of an inline variable ends at IN.
       {"begin for var J in L do S := S + J end.", "S", {kAssigned, kUsed}},
@@ -45,8 +47,8 @@ TEST(ObjectPascalScannerTest, MarksFollowTheOpenBlocks) {
       {"initialization A := 1; finalization B := 2; end.", "B", {kAssigned}},
       {"procedure P; asm @L: jmp @L end;", "L", {kLabelled, kUsed}},
       {"begin A[I] := 0 end.", "I", {kUsed}},
-      // After the final END. nothing is a use.
-      {"begin end. X := 1", "X", {kDeclared}},
+      // After the final END. nothing is in a statement, and nothing is declared.
+      {"begin end. X := 1", "X", {kUsed}},
   };
   for (const Case& c : cases) {
     ScanHarness h(c.text, Dialect::Fpc);

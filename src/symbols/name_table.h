@@ -50,7 +50,7 @@ class NameTable final : public IndexSource {
   void LoadKeywords(std::span<const std::string_view> words);
   /// The entry of the name of `length` bytes at `text`, its letters a to z taken as A to Z,
   /// entered as an identifier when it is new. Eight bytes behind the name must be readable.
-  int32_t Find(const char* text, size_t length) {
+  [[gnu::always_inline]] int32_t Find(const char* text, size_t length) {
     if (length > kSpelledLength) return FindUpperCased(text, length);
     uint64_t first = LeadingWord(text, length);
     uint64_t second = length > 8 ? LeadingWord(text + 8, length - 8) : 0;

@@ -1,0 +1,308 @@
+#include "decls/declaration_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/test_machine.h"
+
+namespace vinta {
+namespace {
+
+/// Notes what the reader tells, short: "kind scope.name" for a declaration (" body" on a
+/// routine's definition), and for each name its scope and what a use resolves to.
+struct Recorder : DeclarationListener, NameFactsListener {
+  void OnDeclaration(const Declaration& d) override {
+    std::string text = std::string(KindName(d.kind)) + " " + (d.scope.empty() ? "" : d.scope + ".") + d.name;
+    if (d.body) text += " body";
+    declarations.push_back(text);
+    places.push_back(std::to_string(d.line) + ":" + std::to_string(d.column));
+  }
+  void OnNameFacts(const NameFacts& f) override {
+    facts.push_back(Fact{f.line, f.column, std::string(f.scope), f.declares != nullptr,
+                         f.target == nullptr ? "-" : std::to_string(f.target->line) + ":" + std::to_string(f.target->column)});
+  }
+  struct Fact {
+    int64_t line;
+    int32_t column;
+    std::string scope;
+    bool declares;
+    std::string target;
+  };
+  std::vector<std::string> declarations;
+  std::vector<std::string> places;
+  std::vector<Fact> facts;
+};
+
+struct Read {
+  explicit Read(const std::string& source, Dialect dialect = Dialect::Fpc) : h(source, dialect) {
+    h.run.declarationListener = &recorder;
+    h.run.nameFactsListener = &recorder;
+    h.Scan();
+  }
+  /// The fact of the name at `line`, `column`.
+  const Recorder::Fact* At(int64_t line, int32_t column) const {
+    for (const Recorder::Fact& f : recorder.facts) {
+      if (f.line == line && f.column == column) return &f;
+    }
+    return nullptr;
+  }
+  ScanHarness h;
+  Recorder recorder;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
+  struct Case {
+    const char* source;
+    Lines declarations;
+  };
+  const Case cases[] = {
+      {"unit U; interface implementation end.", {"unit U"}},
+      {"unit Vendor.Lib.Util; interface implementation end.", {"unit Vendor.Lib.Util"}},
+      {"program P(input, output); begin end.", {"program P"}},
+      {"library L; begin end.", {"library L"}},
+      {"unit U; interface type TFoo = Integer; TBar = TFoo; implementation end.",
+       {"unit U", "type U.TFoo", "type U.TBar"}},
+      {"unit U; interface type generic TList<T, U: class> = class end; implementation end.",
+       {"unit U", "type U.TList", "type parameter U.TList.T", "type parameter U.TList.U"}},
+      {"unit U; interface const A = 1; B: Integer = 2; resourcestring S = 'x'; implementation end.",
+       {"unit U", "const U.A", "const U.B", "const U.S"}},
+      {"unit U; interface var A, B: Integer; threadvar T: Integer; implementation end.",
+       {"unit U", "var U.A", "var U.B", "var U.T"}},
+      {"unit U; interface type R = record A, B: Integer; end; implementation end.",
+       {"unit U", "type U.R", "field U.R.A", "field U.R.B"}},
+      {"unit U; interface type C = class private FX: Integer; class var Count: Integer; end; implementation end.",
+       {"unit U", "type U.C", "field U.C.FX", "field U.C.Count"}},
+      {"program P; label 10, Done; begin end.", {"program P", "label P.10", "label P.Done"}},
+      {"unit U; interface procedure Run(A, B: Integer; var C; const D: string); implementation end.",
+       {"unit U", "procedure U.Run", "parameter U.Run.A", "parameter U.Run.B", "parameter U.Run.C",
+        "parameter U.Run.D"}},
+      {"unit U; interface function F: Integer; implementation function F: Integer; begin end; end.",
+       {"unit U", "function U.F", "function U.F body"}},
+      {"unit U; implementation procedure P; forward; procedure P; begin end; end.",
+       {"unit U", "procedure U.P", "procedure U.P body"}},
+      {"unit U; implementation procedure P; external 'lib' name 'p'; end.", {"unit U", "procedure U.P"}},
+      {"unit U; interface type C = class constructor Create; destructor Destroy; override; end;"
+       " implementation constructor C.Create; begin end; destructor C.Destroy; begin end; end.",
+       {"unit U", "type U.C", "constructor U.C.Create", "destructor U.C.Destroy", "constructor U.C.Create body",
+        "destructor U.C.Destroy body"}},
+      {"unit U; interface type C = class function Get(I: Integer): Integer; property Items[I: Integer]: Integer"
+       " read Get; default; end; implementation end.",
+       {"unit U", "type U.C", "function U.C.Get", "parameter U.C.Get.I", "property U.C.Items",
+        "parameter U.C.Items.I"}},
+      {"unit U; interface type TColor = (Red, Green = 3, Blue); implementation end.",
+       {"unit U", "type U.TColor", "enum member U.Red", "enum member U.Green", "enum member U.Blue"}},
+      {"unit U; interface type R = record case Tag: Integer of 0: (A: Byte); 1: (B, C: Word); end;"
+       " const K: R = (Tag: 0; A: 1); implementation end.",
+       {"unit U", "type U.R", "field U.R.Tag", "field U.R.A", "field U.R.B", "field U.R.C", "const U.K"}},
+      {"unit U; interface type T = record X: Integer; end; operator + (A, B: T) R: T; implementation end.",
+       {"unit U", "type U.T", "field U.T.X", "parameter U.A", "parameter U.B", "var U.R"}},
+      {"program P; procedure Q; begin try except on E: Exception do ; end end; begin end.",
+       {"program P", "procedure P.Q body", "var P.Q.E"}},
+      {"program P; begin var X: Integer := 1; for var I := 1 to 2 do ; end.",
+       {"program P", "var P.X", "var P.I"}},
+      {"program P; procedure Outer; procedure Inner(A: Integer); begin end; var L: Integer; begin end; begin end.",
+       {"program P", "procedure P.Outer body", "procedure P.Outer.Inner body", "parameter P.Outer.Inner.A",
+        "var P.Outer.L"}},
+      {"unit U; interface uses SysUtils, Classes; implementation uses Math; end.", {"unit U"}},
+      {"unit U; interface type TProc = procedure(A: Integer) of object; implementation end.",
+       {"unit U", "type U.TProc", "parameter U.TProc.A"}},
+      {"unit U; interface var Hook: function(var X; const Y: string): Boolean; implementation end.",
+       {"unit U", "var U.Hook", "parameter U.Hook.X", "parameter U.Hook.Y"}},
+      {"unit U; interface type C = class procedure A; virtual; abstract; public B: Integer; end; implementation end.",
+       {"unit U", "type U.C", "procedure U.C.A", "field U.C.B"}},
+      {"unit U; interface type O = class type TInner = record Z: Byte; end; public F: TInner; end;"
+       " implementation end.",
+       {"unit U", "type U.O", "type U.O.TInner", "field U.O.TInner.Z", "field U.O.F"}},
+  };
+  for (const Case& c : cases) {
+    Read r(c.source);
+    EXPECT_EQ(r.recorder.declarations, c.declarations) << c.source;
+  }
+}
+
+TEST(DeclarationReaderTest, DelphiReadsItsOperatorsAndHelpers) {
+  Read r("unit U; interface type T = record class operator Add(A, B: T): T; end; implementation end.",
+         Dialect::Delphi);
+  EXPECT_EQ(r.recorder.declarations,
+            (Lines{"unit U", "type U.T", "operator U.T.Add", "parameter U.T.Add.A", "parameter U.T.Add.B"}));
+}
+
+TEST(DeclarationReaderTest, DeclarationsAreMarkedAndOtherNamesOutsideStatementsAreUses) {
+  ScanHarness h("unit U; interface type T = class(TObject) private F: Integer; end; implementation end.",
+                Dialect::Fpc);
+  h.Scan();
+  auto marks = [&](const std::string& key) {
+    std::vector<RefMark> found;
+    for (int32_t e : h.run.names.SortedIdentifiers()) {
+      if (h.run.names.Key(e) == key) h.run.names.ForEachReference(e, [&](const PlacedRef& r) { found.push_back(r.mark); });
+    }
+    return found;
+  };
+  EXPECT_EQ(marks("T"), std::vector<RefMark>{RefMark::Declared});
+  EXPECT_EQ(marks("F"), std::vector<RefMark>{RefMark::Declared});
+  EXPECT_EQ(marks("TOBJECT"), std::vector<RefMark>{RefMark::Used});
+  EXPECT_EQ(marks("PRIVATE"), std::vector<RefMark>{RefMark::Used});
+  EXPECT_EQ(marks("INTEGER"), std::vector<RefMark>{RefMark::Used});
+}
+
+TEST(DeclarationReaderTest, ResolvesUsesWithinTheFile) {
+  // Each case: the use at `line`, `column` and the place of the declaration it resolves to
+  // ("-": unresolved).
+  struct Case {
+    const char* source;
+    int64_t line;
+    int32_t column;
+    const char* target;
+  };
+  const char* classes =
+      "unit U;\n"                                      // 1
+      "interface\n"                                    // 2
+      "type\n"                                         // 3
+      "  TBase = class\n"                              // 4
+      "    FBase: Integer;\n"                          // 5
+      "    procedure Later;\n"                         // 6
+      "  end;\n"                                       // 7
+      "  TFoo = class(TBase)\n"                        // 8
+      "    FName: Integer;\n"                          // 9
+      "    procedure Run(FName: Integer);\n"           // 10
+      "    procedure Next;\n"                          // 11
+      "  end;\n"                                       // 12
+      "var FName, Global: Integer;\n"                  // 13
+      "implementation\n"                               // 14
+      "procedure TFoo.Run(FName: Integer);\n"          // 15
+      "var Local: Integer;\n"                          // 16
+      "begin\n"                                        // 17
+      "  Local := FName + FBase + Global;\n"           // 18
+      "  Next; Later; Self.FName := 1; TFoo.Next;\n"   // 19
+      "  with Self do Local := 2;\n"                   // 20
+      "  Local := Other; X.Local := 3;\n"              // 21
+      "end;\n"                                         // 22
+      "procedure TFoo.Next;\n"                         // 23
+      "begin FName := 1 end;\n"                        // 24
+      "end.\n";                                        // 25
+  const char* routines =
+      "unit U;\n"                                                       // 1
+      "interface\n"                                                     // 2
+      "function F(A: Integer): Integer; overload;\n"                    // 3
+      "function F(S: string): Integer; overload;\n"                     // 4
+      "implementation\n"                                                // 5
+      "type TColor = (Red, Green);\n"                                   // 6
+      "function F(A: Integer): Integer;\n"                              // 7
+      "begin Result := F(''); U.F(1); TColor.Red; Red end;\n"           // 8
+      "function F(S: string): Integer;\n"                               // 9
+      "  procedure Inner; begin Result := 0 end;\n"                     // 10
+      "begin try except on E: Exception do E.Free; end; E := 0 end;\n"  // 11
+      "end.\n";                                                         // 12
+  const Case cases[] = {
+      // Parameters before the members of the structure before the unit's declarations.
+      {classes, 18, 12, "15:20"},
+      {classes, 18, 20, "5:5"},   // a member of an ancestor in the file
+      {classes, 18, 28, "13:12"},
+      {classes, 18, 3, "16:5"},
+      // A method body's use of a later method resolves to the class body's declaration.
+      {classes, 19, 3, "11:15"},
+      {classes, 19, 9, "6:15"},
+      {classes, 19, 21, "9:5"},   // Self.
+      {classes, 19, 38, "11:15"}, // TFoo.
+      {classes, 20, 16, "-"},     // inside WITH nothing plain resolves
+      {classes, 21, 12, "-"},     // another unit's name
+      {classes, 21, 21, "-"},     // X.N needs types
+      {classes, 24, 7, "9:5"},    // the field, not the unit's variable
+      {routines, 8, 7, "7:10"},   // Result: the function
+      {routines, 8, 17, "3:10"},  // an overload: the first declaration
+      {routines, 8, 26, "3:10"},  // Unit.N
+      {routines, 8, 39, "6:16"},  // EnumType.N
+      {routines, 8, 44, "6:16"},
+      {routines, 10, 26, "-"},    // Result of a procedure
+      {routines, 11, 37, "11:21"},  // the handler's name
+      {routines, 11, 50, "-"},    // which ends with its handler
+  };
+  for (const Case& c : cases) {
+    Read r(c.source);
+    const Recorder::Fact* fact = r.At(c.line, c.column);
+    ASSERT_NE(fact, nullptr) << c.line << ":" << c.column;
+    EXPECT_FALSE(fact->declares) << c.line << ":" << c.column;
+    EXPECT_EQ(fact->target, c.target) << c.line << ":" << c.column;
+  }
+}
+
+TEST(DeclarationReaderTest, EachNameTellsTheScopeItStandsIn) {
+  const char* source =
+      "unit U;\n"
+      "interface\n"
+      "type C = class F: Integer; end;\n"
+      "implementation\n"
+      "procedure C.M;\n"
+      "  procedure N; begin F := 1 end;\n"
+      "begin N end;\n"
+      "end.\n";
+  Read r(source);
+  struct Case {
+    int64_t line;
+    int32_t column;
+    const char* scope;
+  };
+  const Case cases[] = {{3, 6, "U"}, {3, 16, "U.C"}, {5, 13, "U"}, {6, 22, "U.C.M.N"}, {7, 7, "U.C.M"}};
+  for (const Case& c : cases) {
+    const Recorder::Fact* fact = r.At(c.line, c.column);
+    ASSERT_NE(fact, nullptr) << c.line << ":" << c.column;
+    EXPECT_EQ(fact->scope, c.scope) << c.line << ":" << c.column;
+  }
+}
+
+TEST(DeclarationReaderTest, EveryNameIsToldInTextOrder) {
+  Read r("unit U; interface type T<X> = class A, B: X; procedure P(Q: Integer); end; implementation end.");
+  ASSERT_FALSE(r.recorder.facts.empty());
+  for (size_t i = 1; i < r.recorder.facts.size(); ++i) {
+    const Recorder::Fact& a = r.recorder.facts[i - 1];
+    const Recorder::Fact& b = r.recorder.facts[i];
+    EXPECT_TRUE(a.line < b.line || (a.line == b.line && a.column < b.column)) << i;
+  }
+  EXPECT_EQ(r.recorder.places.front(), "1:6");
+}
+
+}  // namespace
+}  // namespace vinta
+
+namespace vinta {
+namespace {
+
+/// Every reference's mark, in the order of the index.
+std::vector<RefMark> AllMarks(ScanHarness& h) {
+  std::vector<RefMark> marks;
+  for (int32_t e : h.run.names.SortedIdentifiers()) {
+    h.run.names.ForEachReference(e, [&](const PlacedRef& ref) { marks.push_back(ref.mark); });
+  }
+  return marks;
+}
+
+TEST(DeclarationReaderTest, MarksAreTheSameWhetherOrNotAnyoneIsTold) {
+  // Told nobody, the reader lets most tokens go at once: the marks must not differ.
+  const char* sources[] = {
+      "unit U; interface type C = class(TObject) private F, G: Integer; procedure P(A: Integer); virtual;"
+      " public property Q: Integer read F; end; implementation procedure C.P(A: Integer); var L: Integer;"
+      " begin L := A; with Self do F := L; end; end.",
+      "unit U; interface type R = record case K: Byte of 0: (X: Word); 1: (Y, Z: Byte); end;"
+      " E = (One, Two = 2); P = procedure(A: Integer) of object; const N: R = (K: 0; X: 1);"
+      " var H: function(var X): Boolean; implementation end.",
+      "program P; label 9; var A: array[0..2] of Integer = (1, 2, 3); procedure Q; forward;"
+      " procedure Q; begin try except on X: Exception do ; end; 9: end; begin var I := 1; end.",
+      "unit U; interface type T = record class operator Add(A, B: T): T; end; implementation"
+      " class operator T.Add(A, B: T): T; begin end; end.",
+  };
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    for (const char* source : sources) {
+      ScanHarness quiet(source, dialect);
+      quiet.Scan();
+      Read told(source, dialect);
+      EXPECT_EQ(AllMarks(quiet), AllMarks(told.h)) << source;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vinta
