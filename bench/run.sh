@@ -455,9 +455,10 @@ yes '' | head -n 2000000 > "$work/blank-lines.pas"
 { echo "program P; {"; yes x | head -n 2000000; echo "} begin end."; } > "$work/long-comment.pas"
 yes '{$IFDEF X}' | head -n 3000000 > "$work/ifdef-lines.pas"
 { echo "begin"; yes "x y z a b c d e f g" | head -n 300000; echo "end."; } > "$work/names-no-end.pas"
+{ echo "program P; var"; yes "x, y, z, a, b," | head -n 300000; echo "z: Integer; begin end."; } > "$work/one-var-list.pas"
 memory_inputs=("$work/blank-lines.pas:TURBO" "$work/blank-lines.pas:FPC" "$work/long-comment.pas:TURBO"
   "$work/long-comment.pas:FPC" "$work/ifdef-lines.pas:TURBO" "$work/names-no-end.pas:TURBO"
-  "$work/names-no-end.pas:FPC" "$work/ifdef-lines.pas:FPC")
+  "$work/names-no-end.pas:FPC" "$work/ifdef-lines.pas:FPC" "$work/one-var-list.pas:FPC")
 # Prints the peak resident memory in KB of vinta on $1 in dialect $2 with the options $3...
 dialect_peak() {
   local file="$1" dialect="$2"

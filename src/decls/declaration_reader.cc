@@ -328,7 +328,26 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
 }
 
 void DeclarationReader::AddCandidate(size_t event, int32_t index, std::string_view spelling) {
+  // No list of names declares that many: the names before are taken for uses, so that a
+  // source of names without a colon is read in bounded memory.
+  if (candidates_.size() >= kMostCandidates) [[unlikely]] {
+    DropCandidates();
+    if (!heading_.open) event = ForgetEventsBefore(event);
+  }
   candidates_.push_back(Candidate{event, index, listening_ ? std::string(spelling) : std::string()});
+}
+
+size_t DeclarationReader::ForgetEventsBefore(size_t event) {
+  // The names before `event` are decided: once told they are needed no more.
+  bool telling = listening_ || awaited_ != nullptr;
+  while (firstWaiting_ < event && events_[firstWaiting_].decided) {
+    if (telling) Tell(events_[firstWaiting_]);
+    ++firstWaiting_;
+  }
+  if (firstWaiting_ < event) return event;
+  events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(event));
+  firstWaiting_ = 0;
+  return 0;
 }
 
 void DeclarationReader::DropCandidates() {

@@ -283,6 +283,8 @@ class DeclarationReader {
   void AddCandidate(size_t event, int32_t index, std::string_view spelling);
   void DeclareCandidates(DeclKind kind);
   void DropCandidates();
+  /// Forgets the events before `event` once they are all decided and told; its new index.
+  size_t ForgetEventsBefore(size_t event);
   int32_t Declare(size_t event, int32_t index, std::string_view spelling, DeclKind kind, bool bind = true);
   void Bind(int32_t index, int32_t decl);
   void Use(size_t event, int32_t index, Word word);
@@ -350,6 +352,8 @@ class DeclarationReader {
   int32_t nextScopeId_ = 1;
   std::vector<Event> events_;
   size_t firstWaiting_ = 0;  // events before it are told
+  /// The most names a list may hold before its colon (`A, B, C: T`).
+  static constexpr size_t kMostCandidates = 4096;
   std::vector<Candidate> candidates_;
 
   Section section_ = Section::None;

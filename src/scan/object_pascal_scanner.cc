@@ -1,9 +1,11 @@
 #include "scan/object_pascal_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -205,9 +207,10 @@ class Scanner {
     if (blocks_.bracketDepth == 0) EmptyPending();
   }
   void EmptyPending() {
+    bool some = !pending_.empty();
     pending_.clear();
     onName_ = -1;
-    if (!toldHeld_.empty()) [[unlikely]] TellMarksFinal();
+    if (some && !toldHeld_.empty()) [[unlikely]] TellMarksFinal();
   }
   /// Tells the listener the final marks of the references told held that nothing can
   /// mark any more.
@@ -279,6 +282,9 @@ class Scanner {
   std::vector<FileRef*> awaited_;
   std::vector<const FileRef*> toldHeld_;
   size_t awaitedSeen_ = 0;
+  // Past this many held, TellMarksFinal looks them up in stillHeld_.
+  static constexpr size_t kFewHeld = 16;
+  std::unordered_set<const FileRef*> stillHeld_;
   // The name behind ON, which its colon makes a declaration.
   int32_t onName_ = -1;
   bool afterOn_ = false;
@@ -317,13 +323,22 @@ void Scanner::ScanAll() {
 
 void Scanner::TellMarksFinal() {
   // Told held, the references that neither a colon nor the declaration reader can still
-  // mark: both hold few at a time.
+  // mark. Each is called for when either lets some go, so a long list is looked up by a set.
   finalMarks_.clear();
+  bool few = pending_.size() + awaited_.size() <= kFewHeld;
+  stillHeld_.clear();
+  if (!few) {
+    stillHeld_.insert(pending_.begin(), pending_.end());
+    stillHeld_.insert(awaited_.begin(), awaited_.end());
+  }
+  auto held = [&](const FileRef* ref) {
+    if (!few) return stillHeld_.count(ref) > 0;
+    return std::find(pending_.begin(), pending_.end(), ref) != pending_.end() ||
+           std::find(awaited_.begin(), awaited_.end(), ref) != awaited_.end();
+  };
   size_t kept = 0;
   for (const FileRef* ref : toldHeld_) {
-    bool held = std::find(pending_.begin(), pending_.end(), ref) != pending_.end() ||
-                std::find(awaited_.begin(), awaited_.end(), ref) != awaited_.end();
-    if (held) {
+    if (held(ref)) {
       toldHeld_[kept++] = ref;
     } else {
       finalMarks_.push_back(FinalMark{ref, ref->mark});

@@ -237,6 +237,13 @@ TEST(ObjectPascalScannerTest, AListenerIsToldTheFileAndLineOfEveryToken) {
   EXPECT_EQ(log.tokens, expected);
 }
 
+/// "N1, N2, ..., Ncount".
+std::string ManyNames(int count) {
+  std::string names;
+  for (int i = 1; i <= count; ++i) names += (i > 1 ? ", N" : "N") + std::to_string(i);
+  return names;
+}
+
 TEST(ObjectPascalScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
   const std::vector<std::string> sources = {
       "var a, b: integer;\nbegin\n a, b := 1;\n case a of 1: b := a[b]; end;\nend.\n",
@@ -244,6 +251,10 @@ TEST(ObjectPascalScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
       // Names held across an include file, and a source that ends with names held.
       "begin\n{$I T.INC}\n q := 2\nend.\n",
       "begin\n a b c\n",
+      // Names that the reader of declarations decides behind them, and a list of names
+      // longer than it waits for.
+      "type T = class F, G: Integer; procedure P(A, B: Integer); end;\nvar X, Y: T;\nbegin X := Y end.\n",
+      "var " + ManyNames(5000) + ": Integer;\nbegin end.\n",
   };
   for (const std::string& source : sources) {
     ScanHarness h(source, Dialect::Fpc);
