@@ -1,6 +1,7 @@
 #pragma once
 // The two program-wide records: RunSettings, decided by the command line, and RunState,
-// everything that changes while the tool runs. Every part receives them explicitly.
+// the run's counters, paths, dates and held lines. Every part receives them explicitly; a
+// scanner keeps what only it reads in a state of its own.
 
 #include <array>
 #include <cstdint>
@@ -22,8 +23,6 @@ inline constexpr char kToolName[] = "VINTA";
 /// The defaults of -PAGELGT and -COLUMNS.
 inline constexpr int32_t kDefaultPageLength = 46;
 inline constexpr int32_t kDefaultColumns = 15;
-/// Capacity of the PendingQueue.
-inline constexpr int maxq = 35;
 /// Characters of a held source line, its appended blank included.
 inline constexpr int kLineCapacity = 240;
 /// Bytes behind a held line's capacity, so that a name at its end can be read a word at a
@@ -73,23 +72,12 @@ struct RunSettings {
 };
 
 struct RunState {
-  // The Scanner's own fields.
-  unsigned char currentChar = ' ';
-  unsigned char awaitedChar = ' ';
-  unsigned char closingChar = ' ';
-  int32_t bracketDepth = 0;
-  int pendingCount = 0;
-  std::array<RefNode*, maxq + 1> pendingRefs{};  // slots 1 to maxq
-  NameKey currentName = BlankKey();
+  /// The include file a directive names, as typed.
   std::string includeName;
   bool includeActive = false;
   /// The open include file as it was opened, and the number of its line being read.
   std::string includePath;
   int64_t includeLineNumber = 0;
-  /// Where the comment that may hold an include directive opened, as stored in the source;
-  /// noted only for a fault listener.
-  int64_t directiveLine = 0;
-  int64_t directiveColumn = 1;
 
   // The source reader's lines: the source line and, while an include file is open, its
   // line, which is the one being read.
@@ -105,9 +93,6 @@ struct RunState {
   int64_t linesOnPage = kDefaultPageLength;
   std::string dateText;
   std::string timeText;
-
-  int32_t beginDepth = 0;
-  int32_t recordDepth = 0;
 
   std::string inputPath;
   /// The source as it stands on disk (FPC and DELPHI list it as file 1), and the file its

@@ -50,7 +50,7 @@ int32_t FilterControlChars(Run& run, unsigned char* line, int32_t length, bool d
 /// Reads one line into `line`, cut to 239 characters and a blank, its tabs expanded; warns
 /// with `warning` when it was cut, and returns whether it was. With `dropControl` the other
 /// characters below 32 are dropped. The first character is the one delivered.
-bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
+bool ReadHeldLine(Run& run, ReadChars& chars, LineReader& file, HeldLine& line, std::string_view warning,
                   std::string_view warningName, bool dropControl) {
   unsigned char* held = line.text.data();
   char* text = reinterpret_cast<char*>(held + 1);
@@ -83,7 +83,7 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   held[length + 1] = 0;
   line.length = length;
   line.position = 1;
-  run.state.currentChar = held[1];
+  chars.currentChar = held[1];
   return cut;
 }
 
@@ -96,20 +96,20 @@ void TellLongLine(Run& run, int64_t line, std::string_view warning, std::string_
   if (run.faults != nullptr) run.faults->OnFault(HeldPlace(run.state, kLineCapacity), text);
 }
 
-void EndInclude(Run& run) {
+void EndInclude(Run& run, ReadChars& chars) {
   RunState& s = run.state;
   ShowIncludeEnd(run);
-  s.currentChar = ' ';
+  chars.currentChar = ' ';
   s.includeActive = false;
   if (run.form != nullptr) run.form->OnIncludeClosed();
   run.includeFile.reset();
   s.includeLine.Clear();
 }
 
-void FetchIncludeLine(Run& run) {
+void FetchIncludeLine(Run& run, ReadChars& chars) {
   RunState& s = run.state;
-  if (run.includeFile->AtEnd()) return EndInclude(run);
-  bool cut = ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
+  if (run.includeFile->AtEnd()) return EndInclude(run, chars);
+  bool cut = ReadHeldLine(run, chars, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
   ++s.includeLineNumber;
   if (run.form != nullptr) run.form->OnIncludeLine();
   if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
@@ -123,13 +123,13 @@ void WriteListingLine(Run& run) {
   run.listing->WriteLine(s.listedNumber, ' ', text);
 }
 
-void FetchSourceLine(Run& run) {
+void FetchSourceLine(Run& run, ReadChars& chars) {
   RunState& s = run.state;
   if (run.sourceFile->AtEnd()) {
-    s.currentChar = s.awaitedChar;
+    chars.currentChar = chars.awaitedChar;
     return;
   }
-  bool cut = ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
+  bool cut = ReadHeldLine(run, chars, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
@@ -168,31 +168,30 @@ void MendListedLine(Run& run, std::string& line) {
   line.swap(mended);
 }
 
-void SkipToAwaited(Run& run) {
-  RunState& s = run.state;
-  const unsigned char target = s.awaitedChar;
-  while (s.currentChar != target) {
-    HeldLine& line = s.Reading();
+void SkipToAwaited(Run& run, ReadChars& chars) {
+  const unsigned char target = chars.awaitedChar;
+  while (chars.currentChar != target) {
+    HeldLine& line = run.state.Reading();
     if (!line.UsedUp()) {
       const unsigned char* text = line.text.data();
       size_t rest = static_cast<size_t>(line.length - line.position);
       const void* hit = std::memchr(text + line.position + 1, target, rest);
       if (hit != nullptr) {
         line.position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - text);
-        s.currentChar = target;
+        chars.currentChar = target;
         return;
       }
       line.position = line.length;
     }
-    NextChar(run);
+    NextChar(run, chars);
   }
 }
 
-void FetchLine(Run& run) {
+void FetchLine(Run& run, ReadChars& chars) {
   if (run.state.includeActive) {
-    FetchIncludeLine(run);
+    FetchIncludeLine(run, chars);
   } else {
-    FetchSourceLine(run);
+    FetchSourceLine(run, chars);
   }
 }
 

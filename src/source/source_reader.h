@@ -11,18 +11,24 @@ inline constexpr char kLongLineWarning[] = "Warning: too long line found, was tr
 inline constexpr char kLongIncludeLineWarning[] = "Warning: too long line found in include file: ";
 inline constexpr char kIncludeTerminated[] = " INCLUDE terminated. ";
 
+/// What the reader hands its scanner: the character delivered last, and the one a skip
+/// awaits, which is delivered once the source is exhausted.
+struct ReadChars {
+  unsigned char currentChar = ' ';
+  unsigned char awaitedChar = ' ';
+};
+
 /// Reads, filters and lists the next source line, or the next include line, or ends the
 /// include file; delivers `awaitedChar` once the source is exhausted.
-void FetchLine(Run& run);
+void FetchLine(Run& run, ReadChars& chars);
 
-inline void NextChar(Run& run) {
-  RunState& s = run.state;
-  HeldLine& line = s.Reading();
+inline void NextChar(Run& run, ReadChars& chars) {
+  HeldLine& line = run.state.Reading();
   if (!line.UsedUp()) {
-    s.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
+    chars.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
   } else {
-    FetchLine(run);
-    s.currentChar = AsciiUpper(s.currentChar);
+    FetchLine(run, chars);
+    chars.currentChar = AsciiUpper(chars.currentChar);
   }
 }
 
@@ -43,7 +49,7 @@ void MendListedLine(Run& run, std::string& line);
 
 /// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
 /// line is searched for it instead of being stepped through.
-void SkipToAwaited(Run& run);
+void SkipToAwaited(Run& run, ReadChars& chars);
 
 /// True once the source file is used up and nothing more can come.
 inline bool InputExhausted(Run& run) {
