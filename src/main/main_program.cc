@@ -57,7 +57,7 @@ void EndOfRun(Run& run) {
     }
   }
   if (run.form != nullptr) {
-    run.form->End();
+    run.form->End(s.lineNumber);
     run.tokenListener = nullptr;
     run.declarationListener = nullptr;
     run.form.reset();

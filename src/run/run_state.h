@@ -6,28 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/number_field.h"
-#include "symbols/dialect.h"
+#include "run/line_text.h"
+#include "run/run_settings.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
-
-inline constexpr char versionText[] = "1.1";
-/// What stands before the version wherever the program names itself.
-inline constexpr char kProgramName[] = " VINTA (v.";
-/// The program's name alone, where a form names the tool that wrote it.
-inline constexpr char kToolName[] = "VINTA";
-/// The defaults of -PAGELGT and -COLUMNS.
-inline constexpr int32_t kDefaultPageLength = 46;
-inline constexpr int32_t kDefaultColumns = 15;
-/// Characters of a held source line, its appended blank included.
-inline constexpr int kLineCapacity = 240;
-/// Bytes behind a held line's capacity, so that a name at its end can be read a word at a
-/// time.
-inline constexpr int kLineSlack = 16;
 
 /// A line as it is read: its characters from text[1] to text[length], the last a blank,
 /// with a 0 behind it; `position` is the place of the character delivered last.
@@ -45,30 +33,10 @@ struct HeldLine {
     length = 0;
   }
   bool UsedUp() const { return position >= length; }
-};
-
-/// What a run writes: the line-printer listing, the run as HTML or as JSON Lines, or the
-/// declarations as a tags file; the values of the FORMAT option, numbered as its word list.
-enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3, Tags = 4 };
-
-struct RunSettings {
-  bool includeEnabled = false;
-  bool keywordStats = false;
-  bool banner = false;
-  std::string title;
-  int32_t pageLength = kDefaultPageLength;
-  int32_t columns = kDefaultColumns;
-  bool trace = false;
-  Dialect dialect = Dialect::Turbo;
-  OutputForm form = OutputForm::Listing;
-  /// REPLACE: an existing listing is replaced without the question.
-  bool replaceListing = false;
-  /// MESSAGES:GNU: every fault the Console reports is also written to standard error as
-  /// PATH:LINE:COLUMN: warning: TEXT.
-  bool gnuMessages = false;
-  /// SEARCH (FPC and DELPHI): where include files are looked for after the directive's
-  /// own directory and the current one, as typed.
-  std::vector<std::string> searchPath;
+  /// The characters held, the appended blank included.
+  std::string_view Text() const {
+    return {reinterpret_cast<const char*>(text.data() + 1), static_cast<size_t>(length)};
+  }
 };
 
 struct RunState {

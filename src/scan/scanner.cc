@@ -892,7 +892,7 @@ void StartInclude(Run& run, ScanState& scan, IncludeForm form) {
   s.includeActive = true;
   s.includePath = include.file.path;
   s.includeLineNumber = 0;
-  if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path);
+  if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path, s.sourceLine.position);
 }
 
 }  // namespace vinta

@@ -111,16 +111,14 @@ void FetchIncludeLine(Run& run, ReadChars& chars) {
   if (run.includeFile->AtEnd()) return EndInclude(run, chars);
   bool cut = ReadHeldLine(run, chars, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
   ++s.includeLineNumber;
-  if (run.form != nullptr) run.form->OnIncludeLine();
+  if (run.form != nullptr) run.form->OnIncludeLine(s.includeLine.Text(), s.includeLineNumber);
   if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
 }
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  std::string_view text(reinterpret_cast<const char*>(s.sourceLine.text.data() + 1),
-                        static_cast<size_t>(s.sourceLine.length));
   ShowNumber(s.listedNumber, s.lineNumber);
-  run.listing->WriteLine(s.listedNumber, ' ', text);
+  run.listing->WriteLine(s.listedNumber, ' ', s.sourceLine.Text());
 }
 
 void FetchSourceLine(Run& run, ReadChars& chars) {
@@ -138,7 +136,7 @@ void FetchSourceLine(Run& run, ReadChars& chars) {
     return WriteListingLine(run);
   }
   ShowNumber(s.listedNumber, s.lineNumber);
-  run.form->OnSourceLine();
+  run.form->OnSourceLine(ListedLine{s.sourceLine.Text(), s.lineNumber, s.pageNumber, s.listedNumber.Shown()});
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
 }
 
