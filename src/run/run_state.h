@@ -19,7 +19,7 @@ namespace vinta {
 
 /// A line as it is read: its characters from text[1] to text[length], the last a blank,
 /// with a 0 behind it; `position` is the place of the character delivered last.
-struct HeldLine {
+struct alignas(32) HeldLine {
   std::array<unsigned char, 1 + kLineCapacity + kLineSlack> text{};
   int32_t position = 1;
   int32_t length = 0;

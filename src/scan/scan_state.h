@@ -1,11 +1,13 @@
 #pragma once
 // What the scanner of dialects 1 to 5 keeps while it reads: the characters the reader hands
-// it, the block and bracket depths, the references a colon may still mark and the name being
-// gathered. One scan owns it; nothing outside the scanner reads it.
+// it, the block and bracket depths, the references a colon may still mark, the name being
+// gathered and the record of the line scanned last. One scan owns it; nothing outside the
+// scanner reads it.
 
 #include <array>
 #include <cstdint>
 
+#include "scan/line_memo.h"
 #include "source/source_reader.h"
 #include "symbols/symbol_types.h"
 
@@ -26,6 +28,7 @@ struct ScanState : ReadChars {
   /// noted only for a fault listener.
   int64_t directiveLine = 0;
   int64_t directiveColumn = 1;
+  LineMemo memo;
 };
 
 }  // namespace vinta

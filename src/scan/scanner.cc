@@ -94,73 +94,21 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
   return (next == 'I' || next == 'i') && run.settings.includeEnabled && !run.state.includeActive;
 }
 
-/// What the scan of the last source line read from its start did, when all it did was
-/// record references to identifiers, none of them held, and change the bracket depth: a
-/// line of the same text met in the same state does the same, and is replayed from this.
-/// Tables of numbers and records repeat their lines (bench cases line-replay,
-/// line-replay-ja, line-replay-ucadata, line-replay-cp936; the test of each line,
-/// line-replay-compiler).
-///
-/// A line that differs from it only in its numbers, each as long as before, is of the same
-/// shape and does the same with other numbers: its numbers are looked up, its other names
-/// recorded from their slots. A number begins with a digit or a "$" and cannot be a
-/// reserved word, so no other number changes what the line does (bench cases shape-replay,
-/// shape-replay-ucadata, shape-replay-ko).
-struct LineMemo {
-  // A name and the character behind it take two places of the line at least.
-  static constexpr int kMostReferences = kLineCapacity / 2;
-  static constexpr int32_t kShortestLine = 32;
-  // After this many lines in a row that did not repeat the shape of the line before, a
-  // line is recorded only when its number is a multiple of kRestLines: lists of numbers of
-  // changing lengths seldom repeat one (bench case shape-rest).
-  static constexpr int32_t kMissesBeforeRest = 4;
-  static constexpr int32_t kRestLines = 8;
-  // The comparison of a line with `text` goes a word at a time.
-  static constexpr int32_t kWord = 8;
-  /// The part of a number that may change in a line of the same shape: behind its "$", or
-  /// from its first digit.
-  struct Number {
-    int32_t name;   // its place among the names of the line
-    int32_t first;  // in `text`
-    int32_t end;
-    bool dollar;
-  };
-  bool recording = false;  // the line being scanned may yet be replayed
-  bool usable = false;     // what follows stands for the line `text`
-  int64_t lastLine = 0;    // the source line whose scan was begun last
-  int32_t lastLength = 0;  // and its length
-  int32_t misses = 0;      // lines in a row recorded for nothing
-  int32_t length = 0;
-  std::array<unsigned char, kLineCapacity + kWord> text{};
-  int32_t bracketsBefore = 0;
-  int32_t bracketsAfter = 0;
-  int32_t beginDepth = 0;
-  int32_t count = 0;
-  std::array<int32_t, kMostReferences> slots{};
-  std::array<int32_t, kMostReferences> starts{};  // in the held line
-  std::array<int32_t, kMostReferences> lengths{};
-  int32_t numberCount = 0;
-  std::array<Number, kMostReferences> numbers{};
-  // Of `text`, the bytes that a line of the same shape keeps: all but the changing parts
-  // of its numbers, none behind its end.
-  std::array<unsigned char, kLineCapacity + kWord> kept{};
-};
-
 /// How a line is scanned: for the listing alone, for the listing with the record of a
 /// replay kept, or with the listener told of every token. The loop is made for each, so
 /// that a line neither recorded nor told is scanned without a test for either.
 enum class Pass { Plain, Recorded, Told };
 
 // The steps of the loop, in the order of this file.
-bool Replayed(Run& run, ScanState& scan, LineMemo& memo);
+bool Replayed(Run& run, ScanState& scan);
 bool SameShape(const HeldLine& held, const LineMemo& memo);
-void ReplayShape(Run& run, ScanState& scan, LineMemo& memo);
-void EndReplay(RunState& s, ScanState& scan, LineMemo& memo);
-void KeepLine(const RunState& s, const ScanState& scan, LineMemo& memo);
+void ReplayShape(Run& run, ScanState& scan);
+void EndReplay(RunState& s, ScanState& scan);
+void KeepLine(const RunState& s, ScanState& scan);
 template <Pass kPass>
-int32_t ReadNameAt(Run& run, ScanState& scan, LineMemo& memo, const unsigned char* line, int32_t start);
+int32_t ReadNameAt(Run& run, ScanState& scan, const unsigned char* line, int32_t start);
 template <Pass kPass>
-int32_t ReadNumbers(Run& run, ScanState& scan, LineMemo& memo, int32_t start);
+int32_t ReadNumbers(Run& run, ScanState& scan, int32_t start);
 struct DollarName {
   bool directive;  // it was the $INCLUDE directive, read to its end
   Found found;
@@ -235,7 +183,8 @@ void TellName(Run& run, int64_t line, int32_t first, int32_t last, const Found& 
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
 /// the characters behind it, until that line is used up, in the pass `kPass`.
 template <Pass kPass>
-void ScanHeldLine(Run& run, ScanState& scan, LineMemo& memo) {
+void ScanHeldLine(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   constexpr bool kTell = kPass == Pass::Told;
   constexpr bool kRecord = kPass == Pass::Recorded;
   RunState& s = run.state;
@@ -263,9 +212,9 @@ void ScanHeldLine(Run& run, ScanState& scan, LineMemo& memo) {
         // The character behind the name is the next one acted on. Of the characters
         // that begin a name only the digits come before "A".
         if (!kTell && c <= '9' && BeginsList(line, place)) {
-          place = ReadNumbers<kPass>(run, scan, memo, place);
+          place = ReadNumbers<kPass>(run, scan, place);
         } else {
-          place = ReadNameAt<kPass>(run, scan, memo, line, place);
+          place = ReadNameAt<kPass>(run, scan, line, place);
         }
         c = line[place];
         continue;
@@ -311,7 +260,7 @@ void ScanHeldLine(Run& run, ScanState& scan, LineMemo& memo) {
         // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
         // read as any name is: the name is the same.
         if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
-          place = ReadNameAt<kPass>(run, scan, memo, line, place);
+          place = ReadNameAt<kPass>(run, scan, line, place);
           c = line[place];
           continue;
         }
@@ -354,7 +303,7 @@ void ScanHeldLine(Run& run, ScanState& scan, LineMemo& memo) {
   held->position = place;
   scan.currentChar = AsciiUpper(c);
   if constexpr (kRecord) {
-    if (memo.recording) KeepLine(s, scan, memo);
+    if (memo.recording) KeepLine(s, scan);
   }
 }
 
@@ -363,18 +312,18 @@ void ScanHeldLine(Run& run, ScanState& scan, LineMemo& memo) {
 void ScanSource(Run& run, ScanState& scan) {
   RunState& s = run.state;
   scan.awaitedChar = ' ';
-  LineMemo memo;
+  LineMemo& memo = scan.memo;
   // An include file opened by a directive that runs to the end of the source is not read.
   while (!s.sourceLine.UsedUp() || !run.sourceFile->AtEnd()) {
-    FetchLine(run, scan);
+    scan.currentChar = FetchLine(run, scan.awaitedChar);
     if (run.tokenListener != nullptr) {
-      ScanHeldLine<Pass::Told>(run, scan, memo);
-    } else if (Replayed(run, scan, memo)) {
+      ScanHeldLine<Pass::Told>(run, scan);
+    } else if (Replayed(run, scan)) {
       continue;
     } else if (memo.recording) {
-      ScanHeldLine<Pass::Recorded>(run, scan, memo);
+      ScanHeldLine<Pass::Recorded>(run, scan);
     } else {
-      ScanHeldLine<Pass::Plain>(run, scan, memo);
+      ScanHeldLine<Pass::Plain>(run, scan);
     }
   }
   // Nothing marks a reference once the source has ended.
@@ -391,7 +340,8 @@ Reference ReferenceHere(const RunState& s, const ScanState& scan);
 
 /// Replays the source line just read when it repeats the line of `memo` in the same
 /// state; else lets its scan be recorded, when it was read now, from its start.
-bool Replayed(Run& run, ScanState& scan, LineMemo& memo) {
+bool Replayed(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   RunState& s = run.state;
   HeldLine& held = s.sourceLine;
   memo.recording = false;
@@ -411,12 +361,12 @@ bool Replayed(Run& run, ScanState& scan, LineMemo& memo) {
     for (int32_t i = 0; i < memo.count; ++i) {
       run.table.RecordReference(memo.slots[static_cast<size_t>(i)], s.lineNumber, mark);
     }
-    EndReplay(s, scan, memo);
+    EndReplay(s, scan);
     return true;
   }
   if (sameState && memo.numberCount != 0 && SameShape(held, memo)) {
-    ReplayShape(run, scan, memo);
-    EndReplay(s, scan, memo);
+    ReplayShape(run, scan);
+    EndReplay(s, scan);
     return true;
   }
   if (memo.usable) ++memo.misses;
@@ -460,7 +410,8 @@ bool SameShape(const HeldLine& held, const LineMemo& memo) {
 /// Records the references of a line of the shape of `memo`'s, in the order its scan
 /// would: its numbers looked up, its other names from their slots. The line becomes the
 /// memo's.
-void ReplayShape(Run& run, ScanState& scan, LineMemo& memo) {
+void ReplayShape(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   RunState& s = run.state;
   const HeldLine& held = s.sourceLine;
   // What a lookup found is not held: no name of the line was when it was recorded.
@@ -485,7 +436,8 @@ void ReplayShape(Run& run, ScanState& scan, LineMemo& memo) {
 
 /// Leaves the source line replayed as its scan would: read to its end. The lines in a row
 /// recorded for nothing start again from none.
-void EndReplay(RunState& s, ScanState& scan, LineMemo& memo) {
+void EndReplay(RunState& s, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   memo.misses = 0;
   HeldLine& held = s.sourceLine;
   scan.bracketDepth = memo.bracketsAfter;
@@ -525,7 +477,8 @@ void NoteNumbers(LineMemo& memo) {
 }
 
 /// Keeps the record of the source line scanned whole.
-void KeepLine(const RunState& s, const ScanState& scan, LineMemo& memo) {
+void KeepLine(const RunState& s, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   const HeldLine& held = s.sourceLine;
   memo.recording = false;
   if (held.position != held.length) return;
@@ -596,8 +549,8 @@ template <bool kTold>
 // Inlined into the scanner's loop: the call's saving and restoring of registers would be
 // a tenth of the work on a name.
 template <Pass kPass>
-[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, ScanState& scan, LineMemo& memo, const unsigned char* line,
-                                                 int32_t start) {
+[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, ScanState& scan, const unsigned char* line, int32_t start) {
+  LineMemo& memo = scan.memo;
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
   Reference ref = ReferenceHere(run.state, scan);
@@ -625,7 +578,8 @@ template <Pass kPass>
 /// of them seldom recorded (bench case number-lists). Kept out of the loop: inlined there,
 /// it took the loop's registers (bench case number-lists-compiler).
 template <Pass kPass>
-[[gnu::noinline]] int32_t ReadNumbers(Run& run, ScanState& scan, LineMemo& memo, int32_t start) {
+[[gnu::noinline]] int32_t ReadNumbers(Run& run, ScanState& scan, int32_t start) {
+  LineMemo& memo = scan.memo;
   const unsigned char* line = run.state.Reading().text.data();
   // Blanks, commas and digits are of the same classes in every dialect.
   const CharClasses& classes = kTurboClasses;
@@ -635,7 +589,7 @@ template <Pass kPass>
   for (;;) {
     end = NameEnd(line, start);
     int32_t length = end - start;
-    if (length > kNameKeyLength) return ReadNameAt<kPass>(run, scan, memo, line, start);
+    if (length > kNameKeyLength) return ReadNameAt<kPass>(run, scan, line, start);
     Found found = run.table.LookupNumber(line + start, length, ref);
     if constexpr (kPass == Pass::Recorded) {
       if (memo.recording) RecordName(memo, found, start, length);

@@ -50,7 +50,7 @@ int32_t FilterControlChars(Run& run, unsigned char* line, int32_t length, bool d
 /// Reads one line into `line`, cut to 239 characters and a blank, its tabs expanded; warns
 /// with `warning` when it was cut, and returns whether it was. With `dropControl` the other
 /// characters below 32 are dropped. The first character is the one delivered.
-bool ReadHeldLine(Run& run, ReadChars& chars, LineReader& file, HeldLine& line, std::string_view warning,
+bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view warning,
                   std::string_view warningName, bool dropControl) {
   unsigned char* held = line.text.data();
   char* text = reinterpret_cast<char*>(held + 1);
@@ -83,7 +83,6 @@ bool ReadHeldLine(Run& run, ReadChars& chars, LineReader& file, HeldLine& line, 
   held[length + 1] = 0;
   line.length = length;
   line.position = 1;
-  chars.currentChar = held[1];
   return cut;
 }
 
@@ -96,23 +95,25 @@ void TellLongLine(Run& run, int64_t line, std::string_view warning, std::string_
   if (run.faults != nullptr) run.faults->OnFault(HeldPlace(run.state, kLineCapacity), text);
 }
 
-void EndInclude(Run& run, ReadChars& chars) {
+/// Ends the include file; a blank is delivered in its place.
+unsigned char EndInclude(Run& run) {
   RunState& s = run.state;
   ShowIncludeEnd(run);
-  chars.currentChar = ' ';
   s.includeActive = false;
   if (run.form != nullptr) run.form->OnIncludeClosed();
   run.includeFile.reset();
   s.includeLine.Clear();
+  return ' ';
 }
 
-void FetchIncludeLine(Run& run, ReadChars& chars) {
+unsigned char FetchIncludeLine(Run& run) {
   RunState& s = run.state;
-  if (run.includeFile->AtEnd()) return EndInclude(run, chars);
-  bool cut = ReadHeldLine(run, chars, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
+  if (run.includeFile->AtEnd()) return EndInclude(run);
+  bool cut = ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
   ++s.includeLineNumber;
   if (run.form != nullptr) run.form->OnIncludeLine(s.includeLine.Text(), s.includeLineNumber);
   if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
+  return s.includeLine.text[1];
 }
 
 void WriteListingLine(Run& run) {
@@ -121,23 +122,22 @@ void WriteListingLine(Run& run) {
   run.listing->WriteLine(s.listedNumber, ' ', s.sourceLine.Text());
 }
 
-void FetchSourceLine(Run& run, ReadChars& chars) {
+unsigned char FetchSourceLine(Run& run, unsigned char awaited) {
   RunState& s = run.state;
-  if (run.sourceFile->AtEnd()) {
-    chars.currentChar = chars.awaitedChar;
-    return;
-  }
-  bool cut = ReadHeldLine(run, chars, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
+  if (run.sourceFile->AtEnd()) return awaited;
+  bool cut = ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
   if (run.form == nullptr) {
     if (cut && run.faults != nullptr) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
-    return WriteListingLine(run);
+    WriteListingLine(run);
+    return s.sourceLine.text[1];
   }
   ShowNumber(s.listedNumber, s.lineNumber);
   run.form->OnSourceLine(ListedLine{s.sourceLine.Text(), s.lineNumber, s.pageNumber, s.listedNumber.Shown()});
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
+  return s.sourceLine.text[1];
 }
 
 }  // namespace
@@ -166,9 +166,8 @@ void MendListedLine(Run& run, std::string& line) {
   line.swap(mended);
 }
 
-void SkipToAwaited(Run& run, ReadChars& chars) {
-  const unsigned char target = chars.awaitedChar;
-  while (chars.currentChar != target) {
+void SkipTo(Run& run, unsigned char current, unsigned char target) {
+  while (current != target) {
     HeldLine& line = run.state.Reading();
     if (!line.UsedUp()) {
       const unsigned char* text = line.text.data();
@@ -176,21 +175,19 @@ void SkipToAwaited(Run& run, ReadChars& chars) {
       const void* hit = std::memchr(text + line.position + 1, target, rest);
       if (hit != nullptr) {
         line.position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - text);
-        chars.currentChar = target;
         return;
       }
       line.position = line.length;
     }
-    NextChar(run, chars);
+    // The line is used up: the next character is the next line's.
+    current = AsciiUpper(FetchLine(run, target));
   }
 }
 
-void FetchLine(Run& run, ReadChars& chars) {
-  if (run.state.includeActive) {
-    FetchIncludeLine(run, chars);
-  } else {
-    FetchSourceLine(run, chars);
-  }
+// Kept out of the scanner's loop, whose registers it would take.
+[[gnu::noinline]] unsigned char FetchLine(Run& run, unsigned char awaited) {
+  if (run.state.includeActive) return FetchIncludeLine(run);
+  return FetchSourceLine(run, awaited);
 }
 
 }  // namespace vinta

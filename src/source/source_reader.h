@@ -19,16 +19,16 @@ struct ReadChars {
 };
 
 /// Reads, filters and lists the next source line, or the next include line, or ends the
-/// include file; delivers `awaitedChar` once the source is exhausted.
-void FetchLine(Run& run, ReadChars& chars);
+/// include file; returns the character delivered: the line's first as it stands, a blank
+/// where the include file ended, or `awaited` once the source is exhausted.
+unsigned char FetchLine(Run& run, unsigned char awaited);
 
 inline void NextChar(Run& run, ReadChars& chars) {
   HeldLine& line = run.state.Reading();
   if (!line.UsedUp()) {
     chars.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
   } else {
-    FetchLine(run, chars);
-    chars.currentChar = AsciiUpper(chars.currentChar);
+    chars.currentChar = AsciiUpper(FetchLine(run, chars.awaitedChar));
   }
 }
 
@@ -47,9 +47,15 @@ void ShowIncludeEnd(Run& run);
 /// the other characters below 32, a form feed opening a new page.
 void MendListedLine(Run& run, std::string& line);
 
+/// Reads on from `current`, the character delivered last, to the next `awaited`, which the
+/// source delivers once it is exhausted.
+void SkipTo(Run& run, unsigned char current, unsigned char awaited);
 /// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
 /// line is searched for it instead of being stepped through.
-void SkipToAwaited(Run& run, ReadChars& chars);
+inline void SkipToAwaited(Run& run, ReadChars& chars) {
+  SkipTo(run, chars.currentChar, chars.awaitedChar);
+  chars.currentChar = chars.awaitedChar;
+}
 
 /// True once the source file is used up and nothing more can come.
 inline bool InputExhausted(Run& run) {
