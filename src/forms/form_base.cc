@@ -30,12 +30,12 @@ FormBase::FormBase(const FormRun& run, OutputChannel& target, const std::string&
   text_.Room(2 * kTextChunk);
 }
 
-void FormBase::OnListedLine(int32_t file, const ListedLine& line) {
+void FormBase::OnListedLine(int32_t file, int64_t line, std::string_view text) {
   OpenText& open = open_[EnterFile(file)];
-  open.line = line.number;
-  open.text = line.text;
+  open.line = line;
+  open.text = text;
   FormFile& listed = files_[static_cast<size_t>(file - 1)];
-  listed.lines = std::max(listed.lines, line.number);
+  listed.lines = std::max(listed.lines, line);
 }
 
 void FormBase::OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) {

@@ -59,9 +59,9 @@ class FormBase : public FormWriter {
  public:
   FormBase(const FormRun& run, OutputChannel& target, const std::string& name, FormHead head);
 
-  void OnSourceLine(const ListedLine& line) override {
-    sourceText_ = line.text;
-    sourceNumber_ = line.number;
+  void OnSourceLine(std::string_view text, int64_t number) override {
+    sourceText_ = text;
+    sourceNumber_ = number;
   }
   void OnIncludeLine(std::string_view text, int64_t number) override {
     includeText_ = text;
@@ -69,7 +69,7 @@ class FormBase : public FormWriter {
   }
   void OnIncludeOpened(std::string_view path, int32_t sourcePlace) override;
   void OnIncludeClosed() override { includeOpen_ = false; }
-  void OnListedLine(int32_t file, const ListedLine& line) override;
+  void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
 
  protected:

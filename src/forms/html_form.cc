@@ -140,19 +140,15 @@ void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
   }
 }
 
-void HtmlForm::OnSourceLine(const ListedLine& listed) {
-  FormBase::OnSourceLine(listed);
-  if (RingFull()) Settle(0, 1, listed.number);
-  page_ = listed.page;
-  WaitingLine& line = NewWaitingLine(listed.number, listed.text);
-  line.numberText.assign(listed.shown);
+void HtmlForm::OnSourceLine(std::string_view text, int64_t number) {
+  FormBase::OnSourceLine(text, number);
+  if (RingFull()) Settle(0, 1, number);
+  WaitingLine& line = NewWaitingLine(number, text);
+  line.numberText.assign(ShowNumber(shown_, number));
 }
 
-void HtmlForm::OnListedLine(int32_t file, const ListedLine& listed) {
-  FormBase::OnListedLine(file, listed);
-  const int64_t line = listed.number;
-  const std::string_view text = listed.text;
-  page_ = listed.page;
+void HtmlForm::OnListedLine(int32_t file, int64_t line, std::string_view text) {
+  FormBase::OnListedLine(file, line, text);
   size_t depth = EnterFile(file);
   open_[depth].listed = ++listed_;
   auto index = static_cast<size_t>(file);

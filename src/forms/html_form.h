@@ -22,8 +22,9 @@ class HtmlForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnTokenOpened(const Token& token) override { openToken_ = token; }
-  void OnSourceLine(const ListedLine& line) override;
-  void OnListedLine(int32_t file, const ListedLine& line) override;
+  void OnPage(int64_t page) override { page_ = page; }
+  void OnSourceLine(std::string_view text, int64_t number) override;
+  void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
   void End(int64_t sourceLines) override;
@@ -160,8 +161,10 @@ class HtmlForm : public FormBase {
   size_t indexCount_ = 0;
   int64_t indexLine_ = -1;  // none yet
   int64_t openPage_ = 0;
-  /// The listing's page of the line told last.
+  /// The listing's page opened last.
   int64_t page_ = 0;
+  /// The number of the source line told last, as the listing shows it.
+  NumberField shown_;
   // FPC and DELPHI: the lines listed, and for each file the last line given its anchor.
   int64_t listed_ = 0;
   std::vector<int64_t> anchoredLines_;

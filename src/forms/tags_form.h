@@ -31,11 +31,11 @@ class TagsForm : public FormWriter, public DeclarationListener {
   // The tokens, lines and faults of the run are no part of a tags file.
   void Begin() override {}
   void OnToken(const Token&) override {}
-  void OnSourceLine(const ListedLine&) override {}
+  void OnSourceLine(std::string_view, int64_t) override {}
   void OnIncludeLine(std::string_view, int64_t) override {}
   void OnIncludeOpened(std::string_view, int32_t) override {}
   void OnIncludeClosed() override {}
-  void OnListedLine(int32_t, const ListedLine&) override {}
+  void OnListedLine(int32_t, int64_t, std::string_view) override {}
   void OnDiagnostic(DiagnosticKind, int32_t, int64_t, std::string_view) override {}
   using FormWriter::OnDiagnostic;
 

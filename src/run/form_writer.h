@@ -11,17 +11,6 @@
 
 namespace vinta {
 
-/// A line read and listed, as a form is told it. `text`, its appended blank included,
-/// stays as it is while its file is open and its next line is not read; in dialects 1 to 5
-/// kLineSlack bytes can be read behind it.
-struct ListedLine {
-  std::string_view text;
-  int64_t number;  // in its file; in dialects 1 to 5 the listing's line number
-  int64_t page;    // the listing's page it stands on
-  /// The number as the listing shows it; empty where the form labels the line itself.
-  std::string_view shown = {};
-};
-
 /// What a Console report is about.
 enum class DiagnosticKind : uint8_t {
   BlockStructure,
@@ -37,9 +26,13 @@ class FormWriter : public TokenListener {
  public:
   /// The set-up is done: the title, the date and the dialect are known.
   virtual void Begin() = 0;
-  /// Dialects 1 to 5: a source line was read, numbered and listed; the tokens told next
-  /// stand in it, until an include line is read.
-  virtual void OnSourceLine(const ListedLine& line) = 0;
+  /// The listing opened page `page`: the lines listed next stand on it.
+  virtual void OnPage(int64_t page) { static_cast<void>(page); }
+  /// Dialects 1 to 5: source line `number` was read as `text`, its appended blank included,
+  /// and listed; the tokens told next stand in it, until an include line is read. A text
+  /// told stays as it is while its file is open and its next line is not read, and in
+  /// dialects 1 to 5 kLineSlack bytes can be read behind it.
+  virtual void OnSourceLine(std::string_view text, int64_t number) = 0;
   /// Dialects 1 to 5: line `number` of the include file was read as `text`, its appended
   /// blank included; the tokens told next stand in it, until the file ends.
   virtual void OnIncludeLine(std::string_view text, int64_t number) = 0;
@@ -48,9 +41,9 @@ class FormWriter : public TokenListener {
   virtual void OnIncludeOpened(std::string_view path, int32_t sourcePlace) = 0;
   /// The include file opened has ended: the lines read next are the source's.
   virtual void OnIncludeClosed() = 0;
-  /// FPC and DELPHI, whose include files are listed: `line` of file `file` (the source is
-  /// 1) was listed.
-  virtual void OnListedLine(int32_t file, const ListedLine& line) = 0;
+  /// FPC and DELPHI, whose include files are listed: line `line` of file `file` (the
+  /// source is 1) was listed as `text`, its appended blank included.
+  virtual void OnListedLine(int32_t file, int64_t line, std::string_view text) = 0;
   /// FPC and DELPHI: the directive on line `fromLine` of file `fromFile` opened file
   /// `number` at `path`, and the line naming it was listed.
   virtual void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) = 0;

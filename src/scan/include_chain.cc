@@ -62,10 +62,7 @@ bool IncludeChain::FetchLine() {
   ListFileLine(run, file.number, file.lineNumber, file.line);
   file.line.append(kLineSlack, '\0');
   file.place = 0;
-  if (run.form != nullptr) {
-    run.form->OnListedLine(file.number, ListedLine{std::string_view(file.line).substr(0, file.length + 1), file.lineNumber,
-                                                   run.state.pageNumber});
-  }
+  if (run.form != nullptr) run.form->OnListedLine(file.number, file.lineNumber, std::string_view(file.line).substr(0, file.length + 1));
   return true;
 }
 

@@ -134,8 +134,7 @@ unsigned char FetchSourceLine(Run& run, unsigned char awaited) {
     WriteListingLine(run);
     return s.sourceLine.text[1];
   }
-  ShowNumber(s.listedNumber, s.lineNumber);
-  run.form->OnSourceLine(ListedLine{s.sourceLine.Text(), s.lineNumber, s.pageNumber, s.listedNumber.Shown()});
+  run.form->OnSourceLine(s.sourceLine.Text(), s.lineNumber);
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
   return s.sourceLine.text[1];
 }
