@@ -18,7 +18,9 @@
 namespace vinta {
 
 /// A line as it is read: its characters from text[1] to text[length], the last a blank,
-/// with a 0 behind it; `position` is the place of the character delivered last.
+/// with a 0 behind it; `position` is the place of the character delivered last. Aligned,
+/// so that the searches of a line for a character start alike wherever RunState's fields
+/// put it.
 struct alignas(32) HeldLine {
   std::array<unsigned char, 1 + kLineCapacity + kLineSlack> text{};
   int32_t position = 1;
