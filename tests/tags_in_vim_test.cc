@@ -64,7 +64,7 @@ class TagsInVim : public Scratch {
     for (const char* stem : {"a", "Z", "_", "f", "T", "s", "x_", "X"}) {
       for (int i = 0; i < 40; ++i) form.OnDeclaration(vinta::MadeDeclaration(stem + std::to_string(i), DeclKind::Var, 1, 13));
     }
-    form.End();
+    form.End(0);
     WriteFile(Path("out/shapes.tags"), text.text);
   }
 

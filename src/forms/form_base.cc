@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "symbols/symbol_table.h"
+
 namespace vinta {
 
 namespace {
@@ -20,15 +22,13 @@ constexpr std::array<bool, 256> kNameChars = [] {
 
 }  // namespace
 
-FormBase::FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head)
-    : run_(run), index_(run.Index()), head_(std::move(head)), filesListed_(head_.filesListed), out_(target, name),
+FormBase::FormBase(const FormRun& run, OutputChannel& target, const std::string& name, FormHead head)
+    : settings_(run.settings), fileSystem_(run.files), index_(run.index), head_(std::move(head)), filesListed_(head_.filesListed), out_(target, name),
       otherCode_(head_.otherCode) {
   files_.push_back(FormFile{head_.sourcePath, 0, 0});
   if (filesListed_) open_.push_back(OpenText{1, 0, {}, 0});
   text_.Room(2 * kTextChunk);
 }
-
-void FormBase::OnIncludeLine() { ++files_.back().lines; }
 
 void FormBase::OnListedLine(int32_t file, int64_t line, std::string_view text) {
   OpenText& open = open_[EnterFile(file)];
@@ -49,9 +49,10 @@ const std::vector<int32_t>& FormBase::SortedNames() {
   return sortedNames_;
 }
 
-void FormBase::OnIncludeOpened(std::string_view path) {
-  files_.push_back(FormFile{std::string(path), run_.state.lineNumber, 0});
+void FormBase::OnIncludeOpened(std::string_view path, int32_t sourcePlace) {
+  files_.push_back(FormFile{std::string(path), sourceNumber_, 0});
   includeOpen_ = true;
+  directivePlace_ = sourcePlace;
 }
 
 void FormBase::WriteOut() {
@@ -84,7 +85,7 @@ std::string FormBase::EntryBytes(int32_t slot) const {
 
 int32_t FormBase::TokenEnd(const Token& token) const {
   bool comment = token.kind == TokenKind::Comment || token.kind == TokenKind::String;
-  if (comment && IncludeJustOpened()) return run_.state.sourceLine.position;
+  if (comment && IncludeJustOpened()) return directivePlace_;
   if (token.kind != TokenKind::Name) return token.last;
   return NameEnd(token, TokenLine());
 }
@@ -100,10 +101,6 @@ int32_t FormBase::DollarNameEnd(const Token& token, std::string_view line) {
   while (end < size && nameChar(end)) ++end;
   // Blanks behind a "$" alone belong to no name.
   return nameChar(end - 1) ? end : first;
-}
-
-std::string_view FormBase::TokenLine() const {
-  return HeldText(InInclude() ? run_.state.includeLine : run_.state.sourceLine);
 }
 
 void FormBase::CodeLine(int32_t file, int64_t line, std::string_view text) {

@@ -10,10 +10,20 @@
 #include "forms/form_text.h"
 #include "forms/text_code.h"
 #include "platform/text_writer.h"
+#include "platform/file_system.h"
 #include "run/form_writer.h"
-#include "run/run.h"
+#include "run/run_settings.h"
+#include "symbols/index_source.h"
 
 namespace vinta {
+
+/// What a form reads of its run beside what it is told: the settings, the file system its
+/// spill files go to, and what the run knows of its names.
+struct FormRun {
+  const RunSettings& settings;
+  FileSystem& files;
+  const IndexSource& index;
+};
 
 /// What the set-up tells a form beside the run itself.
 struct FormHead {
@@ -28,6 +38,9 @@ struct FormHead {
   std::string directory = {};
   /// The current directory as an absolute path, where a form needs it; else empty.
   std::string workingDirectory = {};
+  /// When the run was listed, as the page headers show it, without the blanks behind.
+  std::string date = {};
+  std::string time = {};
 };
 
 /// A file of the run: number 1 is the source, then each include file in the order opened
@@ -44,10 +57,17 @@ std::string_view Trimmed(std::string_view text);
 
 class FormBase : public FormWriter {
  public:
-  FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head);
+  FormBase(const FormRun& run, OutputChannel& target, const std::string& name, FormHead head);
 
-  void OnIncludeLine() override;
-  void OnIncludeOpened(std::string_view path) override;
+  void OnSourceLine(std::string_view text, int64_t number) override {
+    sourceText_ = text;
+    sourceNumber_ = number;
+  }
+  void OnIncludeLine(std::string_view text, int64_t number) override {
+    includeText_ = text;
+    files_.back().lines = number;
+  }
+  void OnIncludeOpened(std::string_view path, int32_t sourcePlace) override;
   void OnIncludeClosed() override { includeOpen_ = false; }
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
@@ -80,8 +100,12 @@ class FormBase : public FormWriter {
   /// Calls `visit(name, count)` for each reserved word used, in the order of its table.
   template <class Visit>
   void ForEachKeyword(Visit&& visit) const;
-  /// The lines of the source.
-  int64_t SourceLines() const { return filesListed_ ? files_.front().lines : run_.state.lineNumber; }
+  /// The lines of the source, once the form is told its end.
+  int64_t SourceLines() const { return filesListed_ ? files_.front().lines : sourceLines_; }
+  /// Dialects 1 to 5: the number of the source line read last.
+  int64_t SourceNumber() const { return sourceNumber_; }
+  /// Notes the source's lines that End is told.
+  void NoteSourceLines(int64_t lines) { sourceLines_ = lines; }
   /// How `text`, not a whole line (a name, a title, a path), is read by its own bytes: as
   /// the lines of the dialect are. A name has this one reading wherever it stands.
   LineCode TextCode(std::string_view text) const { return CodeOf(text, otherCode_); }
@@ -111,13 +135,13 @@ class FormBase : public FormWriter {
   static int32_t DollarNameEnd(const Token& token, std::string_view line);
   /// Tells the form, at the first name that the full table drops, of the overflow.
   void TellOverflowOnce();
-  /// The held line that tokens told now stand in.
-  std::string_view TokenLine() const;
+  /// The line that tokens told now stand in.
+  std::string_view TokenLine() const { return InInclude() ? includeText_ : sourceText_; }
   /// The code of `text`, the held line that tokens told now stand in (the include file's
   /// when `include`), found once a line.
   LineCode TokenLineCode(bool include, std::string_view text) {
     int32_t file = include ? static_cast<int32_t>(files_.size()) : 1;
-    int64_t line = include ? files_.back().lines : run_.state.lineNumber;
+    int64_t line = include ? files_.back().lines : sourceNumber_;
     return LineCodeAt(file, line, text);
   }
   /// The code of `text`, line `line` of file `file`, found once a line.
@@ -143,7 +167,8 @@ class FormBase : public FormWriter {
     while (open_.size() > 1 && open_.back().file != file) open_.pop_back();
     return open_.size() - 1;
   }
-  Run& run_;
+  const RunSettings& settings_;
+  FileSystem& fileSystem_;
   /// What the run knows of its names.
   const IndexSource& index_;
   FormHead head_;
@@ -159,6 +184,13 @@ class FormBase : public FormWriter {
   int64_t referenceCount_ = 0;
 
  private:
+  // Dialects 1 to 5: the lines told last, the source line's number, the place the source
+  // line was left at when the include file opened, and the source's lines at the end.
+  std::string_view sourceText_;
+  std::string_view includeText_;
+  int64_t sourceNumber_ = 0;
+  int32_t directivePlace_ = 1;
+  int64_t sourceLines_ = 0;
   // Above the TextWriter's buffer, so that the text goes to the file without being copied
   // into it first: that copy was a tenth of an HTML run.
   static constexpr size_t kTextChunk = size_t{1} << 20;
@@ -192,9 +224,5 @@ void FormBase::ForEachKeyword(Visit&& visit) const {
 /// `value` in decimal appended to `out`.
 void AppendNumber(std::string& out, int64_t value);
 void AppendNumber(FormText& out, int64_t value);
-/// The text of a held line, its appended blank included.
-inline std::string_view HeldText(const HeldLine& line) {
-  return {reinterpret_cast<const char*>(line.text.data() + 1), static_cast<size_t>(line.length)};
-}
 
 }  // namespace vinta

@@ -97,7 +97,9 @@ class FormText {
     ++size_;
   }
   /// Appends `pieces` one behind the other through one test of the room.
-  void Pieces(std::initializer_list<std::string_view> pieces) {
+  // Inlined at every call, where the sizes of most pieces are known: left to the compiler,
+  // a call was kept or not as the size of its caller changed.
+  [[gnu::always_inline]] void Pieces(std::initializer_list<std::string_view> pieces) {
     size_t count = 0;
     for (std::string_view piece : pieces) count += piece.size();
     char* place = Room(count);

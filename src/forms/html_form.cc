@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "forms/html_style.h"
-#include "source/file_lines.h"
+#include "source/line_label.h"
 
 namespace vinta {
 
@@ -49,9 +49,8 @@ void AppendSpanOpen(FormText& t, const char* styleClass) {
 
 void HtmlForm::Begin() {
   FormText& t = text_;
-  const RunState& s = run_.state;
-  std::string_view date = Trimmed(s.dateText);
-  std::string_view time = Trimmed(s.timeText);
+  std::string_view date = head_.date;
+  std::string_view time = head_.time;
   t.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
   t.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
   t.append("<meta name=\"generator\" content=\"");
@@ -59,14 +58,14 @@ void HtmlForm::Begin() {
   t.append(" ");
   t.append(versionText);
   t.append("\">\n<title>");
-  AppendHtmlText(t, run_.settings.title);
+  AppendHtmlText(t, settings_.title);
   t.append(" \xE2\x80\x93 ");
   t.append(kToolName);
   t.append("</title>\n<style>");
-  t.append(HtmlStyle(run_.settings.pageLength));
+  t.append(HtmlStyle(settings_.pageLength));
   t.append("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
   t.append("<header>\n<h1>");
-  AppendHtmlText(t, run_.settings.title);
+  AppendHtmlText(t, settings_.title);
   t.append("</h1>\n<p>Listed <time datetime=\"");
   t.append(date);
   t.append("T");
@@ -82,7 +81,7 @@ void HtmlForm::Begin() {
   t.append(", dialect ");
   AppendHtml(t, head_.dialect);
   t.append(". <a href=\"#index\">Index</a>");
-  if (run_.settings.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
+  if (settings_.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
   t.append(" \xC2\xB7 <a href=\"#summary\">Summary</a></p>\n</header>\n<main>\n");
   t.append("<h2 id=\"listing\">Listing of ");
   AppendHtmlText(t, head_.sourcePath);
@@ -107,7 +106,7 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view
   }
   WaitingLine& line = WaitingAt(waitingCount_++);
   line.number = number;
-  line.page = run_.state.pageNumber;
+  line.page = page_;
   line.spans.clear();
   line.diagnostics.clear();
   line.text.assign(text);
@@ -141,11 +140,11 @@ void HtmlForm::PaintOpenToken(size_t depth, int32_t file) {
   }
 }
 
-void HtmlForm::OnSourceLine() {
-  const RunState& s = run_.state;
-  if (RingFull()) Settle(0, 1, s.lineNumber);
-  WaitingLine& line = NewWaitingLine(s.lineNumber, HeldText(s.sourceLine));
-  line.numberText.assign(s.listedNumber.Shown());
+void HtmlForm::OnSourceLine(std::string_view text, int64_t number) {
+  FormBase::OnSourceLine(text, number);
+  if (RingFull()) Settle(0, 1, number);
+  WaitingLine& line = NewWaitingLine(number, text);
+  line.numberText.assign(ShowNumber(shown_, number));
 }
 
 void HtmlForm::OnListedLine(int32_t file, int64_t line, std::string_view text) {
@@ -285,7 +284,7 @@ inline void HtmlForm::Paint(int64_t line, int32_t first, int32_t last, Style sty
 void HtmlForm::OnToken(const Token& token) {
   openToken_.line = 0;
   if (filesListed_) return OnListedToken(token);
-  const int64_t now = run_.state.lineNumber;
+  const int64_t now = SourceNumber();
   // A token begun on the current line: every line before it is complete.
   if (token.line == now && waitingCount_ > 1) WriteLines(false);
   if (InInclude()) {
@@ -295,7 +294,7 @@ void HtmlForm::OnToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       if (token.slot < 0) return TellOverflowOnce();
-      Paint(token.line, token.first, NameEnd(token, HeldText(run_.state.sourceLine)),
+      Paint(token.line, token.first, NameEnd(token, TokenLine()),
             token.identifier ? Style::Link : Style::Reserved,
             token.slot);
       return;
@@ -305,8 +304,8 @@ void HtmlForm::OnToken(const Token& token) {
       int32_t last = TokenEnd(token);
       if (token.line == now) return Paint(now, token.first, last, style);
       // Begun on an earlier line: that line from the token on, the lines between whole.
-      Paint(token.line, token.first, kLineCapacity, style);
-      for (int64_t line = token.line + 1; line < now; ++line) Paint(line, 1, kLineCapacity, style);
+      Paint(token.line, token.first, kLineEnd, style);
+      for (int64_t line = token.line + 1; line < now; ++line) Paint(line, 1, kLineEnd, style);
       Paint(now, 1, token.last, style);
       return;
     }
@@ -358,11 +357,11 @@ void HtmlForm::OpenPage(int64_t page) {
   t.append("\">\n<h3 class=\"ph\" id=\"P");
   AppendNumber(t, page);
   t.append("\"><span>");
-  AppendHtmlText(t, run_.settings.title);
+  AppendHtmlText(t, settings_.title);
   t.append("</span><span>");
-  t.append(Trimmed(run_.state.dateText));
+  t.append(head_.date);
   t.append(" ");
-  t.append(Trimmed(run_.state.timeText));
+  t.append(head_.time);
   t.append("</span><span>Page ");
   AppendNumber(t, page);
   t.append("</span></h3>\n<pre>");
@@ -636,7 +635,7 @@ void HtmlForm::WriteDiagnostics() {
     diagnostics_.Take(read, head.size);
     t.append("<li>");
     auto file = static_cast<size_t>(head.file);
-    int64_t lines = filesListed_ && file <= files_.size() ? files_[file - 1].lines : run_.state.lineNumber;
+    int64_t lines = filesListed_ && file <= files_.size() ? files_[file - 1].lines : SourceLines();
     bool listed = head.line >= 1 && head.line <= lines;
     if (listed) AppendLineLink(head.line, head.file);
     t.append("Line ");
@@ -650,11 +649,12 @@ void HtmlForm::WriteDiagnostics() {
   t.append("</ul>\n");
 }
 
-void HtmlForm::End() {
+void HtmlForm::End(int64_t sourceLines) {
+  NoteSourceLines(sourceLines);
   WriteLines(true);
   if (openPage_ != 0) text_.append(kPageEnd);
   WriteIndex();
-  if (run_.settings.keywordStats) WriteKeywords();
+  if (settings_.keywordStats) WriteKeywords();
   WriteSummary();
   text_.append("</main>\n</body>\n</html>\n");
   WriteOut();

@@ -22,11 +22,12 @@ class HtmlForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnTokenOpened(const Token& token) override { openToken_ = token; }
-  void OnSourceLine() override;
+  void OnPage(int64_t page) override { page_ = page; }
+  void OnSourceLine(std::string_view text, int64_t number) override;
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
-  void End() override;
+  void End(int64_t sourceLines) override;
 
  private:
   enum class Style : uint8_t { Link, Reserved, Comment, String };
@@ -151,7 +152,7 @@ class HtmlForm : public FormBase {
   static constexpr size_t kFirstRing = 64;
   // The summary comes last: its diagnostics wait, however many there are, without filling
   // the memory (bench case diagnostics-spill).
-  SpillQueue diagnostics_{run_.sys.files, FormName()};
+  SpillQueue diagnostics_{fileSystem_, FormName()};
   // The digits of the line of the last index reference, in a block copied whole: an
   // entry's next reference mostly stands on the same line or the next (bench
   // case index-digits).
@@ -160,6 +161,10 @@ class HtmlForm : public FormBase {
   size_t indexCount_ = 0;
   int64_t indexLine_ = -1;  // none yet
   int64_t openPage_ = 0;
+  /// The listing's page opened last.
+  int64_t page_ = 0;
+  /// The number of the source line told last, as the listing shows it.
+  NumberField shown_;
   // FPC and DELPHI: the lines listed, and for each file the last line given its anchor.
   int64_t listed_ = 0;
   std::vector<int64_t> anchoredLines_;

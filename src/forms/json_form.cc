@@ -63,11 +63,11 @@ void JsonForm::Begin() {
   t.append("\",\"dialect\":\"");
   AppendJson(t, head_.dialect);
   t.append("\",\"title\":\"");
-  AppendJsonText(t, run_.settings.title);
+  AppendJsonText(t, settings_.title);
   t.append("\",\"date\":\"");
-  t.append(Trimmed(run_.state.dateText));
+  t.append(head_.date);
   t.append("\",\"time\":\"");
-  t.append(Trimmed(run_.state.timeText));
+  t.append(head_.time);
   t.append("\"}\n");
   WriteFileRecord(1, files_.front());
 }
@@ -88,8 +88,8 @@ void JsonForm::WriteFileRecord(int64_t number, const FormFile& file) {
   t.append("}\n");
 }
 
-void JsonForm::OnIncludeOpened(std::string_view path) {
-  FormBase::OnIncludeOpened(path);
+void JsonForm::OnIncludeOpened(std::string_view path, int32_t sourcePlace) {
+  FormBase::OnIncludeOpened(path, sourcePlace);
   if (!held_.empty()) WriteFinalRefs();
   size_t start = text_.size();
   WriteFileRecord(static_cast<int64_t>(files_.size()), files_.back());
@@ -236,11 +236,11 @@ void JsonForm::OnToken(const Token& token) {
 void JsonForm::OnReference(const Token& token) {
   // The token's line and its file found once for the token.
   const bool include = InInclude();
-  const std::string_view line = HeldText(include ? run_.state.includeLine : run_.state.sourceLine);
+  const std::string_view line = TokenLine();
   auto length = static_cast<int32_t>(line.size());
   int32_t first = token.first;
   int32_t last = std::min(NameEnd(token, line), length);
-  bool dollarAlone = token.line != run_.state.lineNumber || first < 1 || first > last;
+  bool dollarAlone = token.line != SourceNumber() || first < 1 || first > last;
   if (dollarAlone) {
     // A "$" whose name stands on a later line: the name is given where it ends, from the
     // line's start.
@@ -397,10 +397,11 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std
   WriteOutSometimes();
 }
 
-void JsonForm::End() {
+void JsonForm::End(int64_t sourceLines) {
+  NoteSourceLines(sourceLines);
   WriteFinalRefs(true);
   FormText& t = text_;
-  if (run_.settings.keywordStats) {
+  if (settings_.keywordStats) {
     ForEachKeyword([&t](std::string_view name, int64_t count) {
       t.append("{\"type\":\"keyword\",\"name\":\"");
       t.append(name);

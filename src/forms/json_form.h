@@ -21,11 +21,10 @@ class JsonForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnMarksFinal(std::span<const FinalMark> marks) override;
-  void OnSourceLine() override {}
-  void OnIncludeOpened(std::string_view path) override;
+  void OnIncludeOpened(std::string_view path, int32_t sourcePlace) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
-  void End() override;
+  void End(int64_t sourceLines) override;
 
  private:
   /// A reference told held: its record waits in behind_ without its mark field, which
@@ -103,12 +102,12 @@ class JsonForm : public FormBase {
   size_t finalHeld_ = 0;  // of held_, those told final
   // Dialects 1 to 5: the marks of references taken from held_, in the order of their
   // places, a ResolvedMark each (kResolvedSize bytes), and the first of them once read.
-  SpillQueue resolved_{run_.sys.files, FormName()};
+  SpillQueue resolved_{fileSystem_, FormName()};
   ResolvedMark nextResolved_{};
   bool haveResolved_ = false;
   uint64_t lastResolved_ = 0;
   FormText resolvedBytes_;
-  SpillQueue behind_{run_.sys.files, FormName()};
+  SpillQueue behind_{fileSystem_, FormName()};
   // A "$" and the name that follows it on a later line, with room behind for WriteRef.
   FormText dollarSpelling_;
   SlotTexts refOpenings_;

@@ -17,17 +17,17 @@ class Discarding : public OutputChannel {
 
 }  // namespace
 
-std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
+std::unique_ptr<FormWriter> MakeForm(OutputForm form, const FormRun& run, HeapBudget& heap, OutputChannel& target,
                                      const std::string& name, FormHead head) {
   if (form == OutputForm::Html) return std::make_unique<HtmlForm>(run, target, name, std::move(head));
-  if (form == OutputForm::Tags) return MakeTagsForm(run, target, name, head);
+  if (form == OutputForm::Tags) return MakeTagsForm(heap, target, name, head);
   return std::make_unique<JsonForm>(run, target, name, std::move(head));
 }
 
-std::unique_ptr<TagsForm> MakeTagsForm(Run& run, OutputChannel& target, const std::string& name,
+std::unique_ptr<TagsForm> MakeTagsForm(HeapBudget& heap, OutputChannel& target, const std::string& name,
                                        const FormHead& head) {
   return std::make_unique<TagsForm>(target, name, head.sourcePath, TagsPlace{head.directory, head.workingDirectory},
-                                    run.sys.heap);
+                                    heap);
 }
 
 OutputChannel& DiscardingChannel() {

@@ -10,11 +10,12 @@
 namespace vinta {
 
 /// The form `form` (not the listing) of `run`, written to `target` under the name `name`.
-std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
+std::unique_ptr<FormWriter> MakeForm(OutputForm form, const FormRun& run, HeapBudget& heap, OutputChannel& target,
                                      const std::string& name, FormHead head);
 
-/// The tags form of `run`, which is told the declarations beside what every form is told.
-std::unique_ptr<TagsForm> MakeTagsForm(Run& run, OutputChannel& target, const std::string& name,
+/// The tags form, which is told the declarations beside what every form is told; its
+/// entries are bounded by `heap`.
+std::unique_ptr<TagsForm> MakeTagsForm(HeapBudget& heap, OutputChannel& target, const std::string& name,
                                        const FormHead& head);
 
 /// A channel that takes every byte and keeps none: where the line-printer listing goes

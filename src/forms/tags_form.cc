@@ -95,7 +95,7 @@ void TagsForm::AppendLine(std::string& out, const Tag& tag) const {
   out += '\n';
 }
 
-void TagsForm::End() {
+void TagsForm::End(int64_t) {
   std::stable_sort(tags_.begin(), tags_.end(), [this](const Tag& a, const Tag& b) {
     return FoldedBefore(Text(a.nameAt, a.nameLength), Text(b.nameAt, b.nameLength));
   });

@@ -26,14 +26,14 @@ class TagsForm : public FormWriter, public DeclarationListener {
   void OnDeclaration(const Declaration& declaration) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   /// Writes the pseudo-tags and a line a declaration.
-  void End() override;
+  void End(int64_t sourceLines) override;
 
   // The tokens, lines and faults of the run are no part of a tags file.
   void Begin() override {}
   void OnToken(const Token&) override {}
-  void OnSourceLine() override {}
-  void OnIncludeLine() override {}
-  void OnIncludeOpened(std::string_view) override {}
+  void OnSourceLine(std::string_view, int64_t) override {}
+  void OnIncludeLine(std::string_view, int64_t) override {}
+  void OnIncludeOpened(std::string_view, int32_t) override {}
   void OnIncludeClosed() override {}
   void OnListedLine(int32_t, int64_t, std::string_view) override {}
   void OnDiagnostic(DiagnosticKind, int32_t, int64_t, std::string_view) override {}

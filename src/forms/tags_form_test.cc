@@ -32,7 +32,7 @@ std::string TagsOf(const std::vector<Declaration>& declarations, const char* sou
   int32_t number = 1;
   for (const char* include : includes) form.OnFileOpened(++number, include, 1, 1);
   for (const Declaration& d : declarations) form.OnDeclaration(d);
-  form.End();
+  form.End(0);
   return out.text;
 }
 
@@ -101,7 +101,7 @@ TEST(TagsFormTest, PathsLeadFromTheTagsFileAndAFileOpenedAgainKeepsItsNumber) {
   form.OnDeclaration(Decl("A", DeclKind::Const, 1, 1));
   form.OnDeclaration(Decl("B", DeclKind::Const, 2, 2));
   form.OnDeclaration(Decl("C", DeclKind::Const, 3, 3));
-  form.End();
+  form.End(0);
   EXPECT_EQ(out.text, std::string(kPseudoTags) +
                           "A\t../src/u.pas\t1;\"\tkind:const\n"
                           "B\t../src/a\\tb.inc\t2;\"\tkind:const\n"

@@ -20,15 +20,9 @@ void ResetRunState(Run& run) {
   s.includeActive = false;
   s.sourceLine.Clear();
   s.includeLine.Clear();
-  s.bracketDepth = 0;
-  s.beginDepth = 0;
-  s.recordDepth = 0;
   s.lineNumber = run.sys.counterStart.line;
   s.pageNumber = run.sys.counterStart.page;
-  s.currentName = BlankKey();
   run.settings.trace = false;
-  s.pendingCount = 0;
-  s.pendingRefs.fill(nullptr);
   // The NameTable of FPC and DELPHI is emptied as their words are loaded, so that the
   // other dialects do not touch its 320 KB of slots (bench cases
   // name-table-untouched, name-table-untouched-unicodedata).
@@ -39,11 +33,11 @@ void ResetRunState(Run& run) {
   s.linesOnPage = run.settings.pageLength;
 }
 
-void RunMainLoop(Run& run) {
+void RunMainLoop(Run& run, ScanState& scan) {
   if (IsObjectPascal(run.settings.dialect)) {
     ScanObjectPascal(run);
   } else {
-    ScanSource(run);
+    ScanSource(run, scan);
   }
 }
 
@@ -63,7 +57,7 @@ void EndOfRun(Run& run) {
     }
   }
   if (run.form != nullptr) {
-    run.form->End();
+    run.form->End(s.lineNumber);
     run.tokenListener = nullptr;
     run.declarationListener = nullptr;
     run.form.reset();
@@ -123,7 +117,8 @@ int RunProgram(Services& services) {
       Run run(services);
       ResetRunState(run);
       SetUpRun(run);
-      RunMainLoop(run);
+      ScanState scan;
+      RunMainLoop(run, scan);
       EndOfRun(run);
       // Build tools take a run whose faults were written for them as one that failed.
       if (run.faults != nullptr && run.faults->AnyWritten()) code = kFaultsWrittenExitCode;

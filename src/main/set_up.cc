@@ -184,15 +184,18 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
                 objectPascal,
                 objectPascal ? LineCode::Windows1252 : LineCode::CodePage,
                 listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
-                run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string()};
+                run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string(),
+                std::string(Trimmed(run.state.dateText)),
+                std::string(Trimmed(run.state.timeText))};
   if (run.settings.form == OutputForm::Tags) {
     // Tags are made of declarations alone: no token is told.
-    std::unique_ptr<TagsForm> tags = MakeTagsForm(run, *run.listingTarget, shown, head);
+    std::unique_ptr<TagsForm> tags = MakeTagsForm(run.sys.heap, *run.listingTarget, shown, head);
     run.declarationListener = tags.get();
     run.form = std::move(tags);
     return;
   }
-  run.form = MakeForm(run.settings.form, run, *run.listingTarget, shown, std::move(head));
+  run.form = MakeForm(run.settings.form, FormRun{run.settings, run.sys.files, run.Index()}, run.sys.heap,
+                      *run.listingTarget, shown, std::move(head));
   run.tokenListener = run.form.get();
 }
 

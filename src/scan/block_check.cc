@@ -13,7 +13,7 @@ constexpr size_t kReportedLineWidth = 6;
 
 /// `message` and the current line on the Console, and to the form as `kind`; to the fault
 /// listener of the token at `position`.
-void Report(RunState& state, Console& console, FormWriter* form, FaultListener* faults, int32_t position,
+void Report(const RunState& state, Console& console, FormWriter* form, FaultListener* faults, int32_t position,
             const char* message, DiagnosticKind kind) {
   console.Write(message);
   console.WriteNumber(state.lineNumber, kReportedLineWidth);
@@ -33,42 +33,43 @@ std::string BlockReportText(std::string_view message, std::string_view label) {
   return text;
 }
 
-void BracketCheck(RunState& state, Console& console, FormWriter* form, FaultListener* faults, int32_t position) {
-  if (state.beginDepth > 0 && state.bracketDepth != 0) {
+void BracketCheck(ScanState& scan, const RunState& state, Console& console, FormWriter* form, FaultListener* faults,
+                  int32_t position) {
+  if (scan.beginDepth > 0 && scan.bracketDepth != 0) {
     Report(state, console, form, faults, position, kBracketMessage, DiagnosticKind::Bracket);
-    state.bracketDepth = 0;
+    scan.bracketDepth = 0;
   }
 }
 
-void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form, FaultListener* faults,
-                    int32_t position) {
+void ActOnBlockWord(ScanState& scan, const RunState& state, Console& console, BlockWord word, FormWriter* form,
+                    FaultListener* faults, int32_t position) {
   switch (word) {
     case BlockWord::None:
       break;
     case BlockWord::Begin:
       // Raised first, so brackets left open in the declarations are reported here.
-      ++state.beginDepth;
-      BracketCheck(state, console, form, faults, position);
+      ++scan.beginDepth;
+      BracketCheck(scan, state, console, form, faults, position);
       break;
     case BlockWord::End:
-      if (state.recordDepth > 0) {
-        --state.recordDepth;
-      } else if (state.beginDepth > 0) {
-        BracketCheck(state, console, form, faults, position);
-        --state.beginDepth;
+      if (scan.recordDepth > 0) {
+        --scan.recordDepth;
+      } else if (scan.beginDepth > 0) {
+        BracketCheck(scan, state, console, form, faults, position);
+        --scan.beginDepth;
       } else {
         Report(state, console, form, faults, position, kBlockMessage, DiagnosticKind::BlockStructure);
       }
       break;
     case BlockWord::ClosesBrackets:
-      BracketCheck(state, console, form, faults, position);
+      BracketCheck(scan, state, console, form, faults, position);
       break;
     case BlockWord::Record:
-      ++state.recordDepth;
+      ++scan.recordDepth;
       break;
     case BlockWord::Case:
       // Outside BEGIN..END a CASE is a record's variant part, closed by the record's END.
-      if (state.beginDepth > 0) ++state.recordDepth;
+      if (scan.beginDepth > 0) ++scan.recordDepth;
       break;
   }
 }

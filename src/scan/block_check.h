@@ -9,6 +9,7 @@
 #include "run/fault_listener.h"
 #include "run/form_writer.h"
 #include "run/run_state.h"
+#include "scan/scan_state.h"
 #include "symbols/block_word.h"
 
 namespace vinta {
@@ -16,14 +17,15 @@ namespace vinta {
 inline constexpr char kBlockMessage[] = "??? error in blockstructure, detected at line:";
 inline constexpr char kBracketMessage[] = "??? error in bracket structure, detected at line: ";
 
-/// Inside BEGIN..END, brackets still open are reported once and forgotten. A form and a
+/// Inside BEGIN..END, brackets still open are reported once and forgotten; the report names
+/// the run's current line. A form and a
 /// fault listener, when given, are told of each report as well, the listener of the token
 /// at `position` of the line being read.
-void BracketCheck(RunState& state, Console& console, FormWriter* form = nullptr, FaultListener* faults = nullptr,
-                  int32_t position = 1);
+void BracketCheck(ScanState& scan, const RunState& state, Console& console, FormWriter* form = nullptr,
+                  FaultListener* faults = nullptr, int32_t position = 1);
 /// Acts on a reserved word at `position` that plays `word`.
-void ActOnBlockWord(RunState& state, Console& console, BlockWord word, FormWriter* form = nullptr,
-                    FaultListener* faults = nullptr, int32_t position = 1);
+void ActOnBlockWord(ScanState& scan, const RunState& state, Console& console, BlockWord word,
+                    FormWriter* form = nullptr, FaultListener* faults = nullptr, int32_t position = 1);
 
 /// A block or bracket report: `message` and the line's label right-aligned in six.
 std::string BlockReportText(std::string_view message, std::string_view label);

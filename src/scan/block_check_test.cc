@@ -22,7 +22,7 @@ std::string BlockLine(const char* number) {
 struct Scanned {
   explicit Scanned(const std::string& source) : h(source) { h.Scan(); }
   std::string Console() { return h.ConsoleText(); }
-  const RunState& state() { return h.run.state; }
+  const ScanState& state() { return h.scan; }
   ScanHarness h;
 };
 
@@ -105,12 +105,13 @@ TEST(BlockCheckTest, LineNumbersAreSixWide) {
   EXPECT_TRUE(text.starts_with(kCounter + BlockLine("    12")));
   EXPECT_TRUE(text.ends_with(BlockLine("123456")));
   RunState state;
-  state.beginDepth = 1;
-  state.bracketDepth = 2;
+  ScanState scan;
+  scan.beginDepth = 1;
+  scan.bracketDepth = 2;
   state.lineNumber = 1234567;
   StringChannel screen;
   Console console(screen, screen);
-  BracketCheck(state, console);
+  BracketCheck(scan, state, console);
   console.Flush();
   EXPECT_EQ(screen.text, BracketLine("1234567"));
 }

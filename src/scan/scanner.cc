@@ -94,118 +94,67 @@ bool MayOpenInclude(const Run& run, unsigned char next) {
   return (next == 'I' || next == 'i') && run.settings.includeEnabled && !run.state.includeActive;
 }
 
-/// What the scan of the last source line read from its start did, when all it did was
-/// record references to identifiers, none of them held, and change the bracket depth: a
-/// line of the same text met in the same state does the same, and is replayed from this.
-/// Tables of numbers and records repeat their lines (bench cases line-replay,
-/// line-replay-ja, line-replay-ucadata, line-replay-cp936; the test of each line,
-/// line-replay-compiler).
-///
-/// A line that differs from it only in its numbers, each as long as before, is of the same
-/// shape and does the same with other numbers: its numbers are looked up, its other names
-/// recorded from their slots. A number begins with a digit or a "$" and cannot be a
-/// reserved word, so no other number changes what the line does (bench cases shape-replay,
-/// shape-replay-ucadata, shape-replay-ko).
-struct LineMemo {
-  // A name and the character behind it take two places of the line at least.
-  static constexpr int kMostReferences = kLineCapacity / 2;
-  static constexpr int32_t kShortestLine = 32;
-  // After this many lines in a row that did not repeat the shape of the line before, a
-  // line is recorded only when its number is a multiple of kRestLines: lists of numbers of
-  // changing lengths seldom repeat one (bench case shape-rest).
-  static constexpr int32_t kMissesBeforeRest = 4;
-  static constexpr int32_t kRestLines = 8;
-  // The comparison of a line with `text` goes a word at a time.
-  static constexpr int32_t kWord = 8;
-  /// The part of a number that may change in a line of the same shape: behind its "$", or
-  /// from its first digit.
-  struct Number {
-    int32_t name;   // its place among the names of the line
-    int32_t first;  // in `text`
-    int32_t end;
-    bool dollar;
-  };
-  bool recording = false;  // the line being scanned may yet be replayed
-  bool usable = false;     // what follows stands for the line `text`
-  int64_t lastLine = 0;    // the source line whose scan was begun last
-  int32_t lastLength = 0;  // and its length
-  int32_t misses = 0;      // lines in a row recorded for nothing
-  int32_t length = 0;
-  std::array<unsigned char, kLineCapacity + kWord> text{};
-  int32_t bracketsBefore = 0;
-  int32_t bracketsAfter = 0;
-  int32_t beginDepth = 0;
-  int32_t count = 0;
-  std::array<int32_t, kMostReferences> slots{};
-  std::array<int32_t, kMostReferences> starts{};  // in the held line
-  std::array<int32_t, kMostReferences> lengths{};
-  int32_t numberCount = 0;
-  std::array<Number, kMostReferences> numbers{};
-  // Of `text`, the bytes that a line of the same shape keeps: all but the changing parts
-  // of its numbers, none behind its end.
-  std::array<unsigned char, kLineCapacity + kWord> kept{};
-};
-
 /// How a line is scanned: for the listing alone, for the listing with the record of a
 /// replay kept, or with the listener told of every token. The loop is made for each, so
 /// that a line neither recorded nor told is scanned without a test for either.
 enum class Pass { Plain, Recorded, Told };
 
 // The steps of the loop, in the order of this file.
-bool Replayed(Run& run, LineMemo& memo);
+bool Replayed(Run& run, ScanState& scan);
 bool SameShape(const HeldLine& held, const LineMemo& memo);
-void ReplayShape(Run& run, LineMemo& memo);
-void EndReplay(RunState& s, LineMemo& memo);
-void KeepLine(RunState& s, LineMemo& memo);
+void ReplayShape(Run& run, ScanState& scan);
+void EndReplay(RunState& s, ScanState& scan);
+void KeepLine(const RunState& s, ScanState& scan);
 template <Pass kPass>
-int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start);
+int32_t ReadNameAt(Run& run, ScanState& scan, const unsigned char* line, int32_t start);
 template <Pass kPass>
-int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start);
+int32_t ReadNumbers(Run& run, ScanState& scan, int32_t start);
 struct DollarName {
   bool directive;  // it was the $INCLUDE directive, read to its end
   Found found;
   Reference ref;  // as the table was told it
 };
-DollarName ReadDollarName(Run& run);
+DollarName ReadDollarName(Run& run, ScanState& scan);
 /// Tells the listener that the references in places `first` to `last` of the PendingQueue
 /// have their final marks.
-[[gnu::noinline]] void TellMarksFinal(Run& run, int first, int last);
+[[gnu::noinline]] void TellMarksFinal(Run& run, ScanState& scan, int first, int last);
 /// Empties the PendingQueue: the marks of its references are final, which a listener is
 /// told `kTold`. The listing's run, which has no listener, pays no test for it.
 template <bool kTold>
-inline void EmptyQueue(Run& run) {
-  RunState& s = run.state;
+inline void EmptyQueue(Run& run, ScanState& scan) {
   if constexpr (kTold) {
-    if (s.pendingCount != 0) TellMarksFinal(run, 1, s.pendingCount);
+    if (scan.pendingCount != 0) TellMarksFinal(run, scan, 1, scan.pendingCount);
   }
-  s.pendingCount = 0;
+  scan.pendingCount = 0;
 }
-inline void EmptyQueue(Run& run) {
-  return run.tokenListener != nullptr ? EmptyQueue<true>(run) : EmptyQueue<false>(run);
+inline void EmptyQueue(Run& run, ScanState& scan) {
+  return run.tokenListener != nullptr ? EmptyQueue<true>(run, scan) : EmptyQueue<false>(run, scan);
 }
 template <bool kTold>
-void ClearIfOutsideBrackets(Run& run) {
-  if (run.state.bracketDepth == 0) EmptyQueue<kTold>(run);
+void ClearIfOutsideBrackets(Run& run, ScanState& scan) {
+  if (scan.bracketDepth == 0) EmptyQueue<kTold>(run, scan);
 }
-void ClearIfOutsideBrackets(Run& run);
+void ClearIfOutsideBrackets(Run& run, ScanState& scan);
 
 /// Notes, for the fault listener, where a comment or "$" name that may be an include
 /// directive begins; the directive may end on a later line.
-void NoteDirectiveStart(Run& run) {
+void NoteDirectiveStart(Run& run, ScanState& scan) {
   if (run.faults == nullptr) return;
   RunState& s = run.state;
   FaultPlace place = HeldPlace(s, s.Reading().position);
-  s.directiveLine = place.line;
-  s.directiveColumn = place.column;
+  scan.directiveLine = place.line;
+  scan.directiveColumn = place.column;
 }
 
 /// Where the directive noted last begins; directives stand in the source.
-FaultPlace DirectivePlace(const RunState& s) { return FaultPlace{s.sourcePath, s.directiveLine, s.directiveColumn}; }
+FaultPlace DirectivePlace(const RunState& s, const ScanState& scan) {
+  return FaultPlace{s.sourcePath, scan.directiveLine, scan.directiveColumn};
+}
 template <bool kTold>
-void ActOnColon(Run& run, unsigned char next);
+void ActOnColon(Run& run, ScanState& scan, unsigned char next);
 template <bool kTold>
-void ActOnSemicolon(Run& run, int32_t place);
-bool ReadOn(Run& run, uint8_t charClass);
+void ActOnSemicolon(Run& run, ScanState& scan, int32_t place);
+bool ReadOn(Run& run, ScanState& scan, uint8_t charClass);
 
 /// Tells the listener of a token that begins on `line`, or on the current line; no token
 /// is open behind it.
@@ -234,7 +183,8 @@ void TellName(Run& run, int64_t line, int32_t first, int32_t last, const Found& 
 /// Acts on `currentChar`, delivered at the reading place of the line being read, and on
 /// the characters behind it, until that line is used up, in the pass `kPass`.
 template <Pass kPass>
-void ScanHeldLine(Run& run, LineMemo& memo) {
+void ScanHeldLine(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   constexpr bool kTell = kPass == Pass::Told;
   constexpr bool kRecord = kPass == Pass::Recorded;
   RunState& s = run.state;
@@ -242,18 +192,18 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
   HeldLine* held = &s.Reading();
   const unsigned char* line = held->text.data();
   int32_t place = held->position;
-  unsigned char c = s.currentChar;
+  unsigned char c = scan.currentChar;
   // Puts the place and character back for the calls that read on, and takes up the line
   // being read where they stop.
   auto readOn = [&](auto call) {
     if constexpr (kRecord) memo.recording = false;
     held->position = place;
-    s.currentChar = c;
+    scan.currentChar = c;
     auto result = call();
     held = &s.Reading();
     line = held->text.data();
     place = held->position;
-    c = s.currentChar;
+    c = scan.currentChar;
     return result;
   };
   for (;;) {
@@ -262,9 +212,9 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         // The character behind the name is the next one acted on. Of the characters
         // that begin a name only the digits come before "A".
         if (!kTell && c <= '9' && BeginsList(line, place)) {
-          place = ReadNumbers<kPass>(run, memo, place);
+          place = ReadNumbers<kPass>(run, scan, place);
         } else {
-          place = ReadNameAt<kPass>(run, memo, line, place);
+          place = ReadNameAt<kPass>(run, scan, line, place);
         }
         c = line[place];
         continue;
@@ -273,51 +223,51 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         while (classes[line[place + 1]] == kQuiet) ++place;
         break;
       case kClears:
-        ClearIfOutsideBrackets<kTell>(run);
+        ClearIfOutsideBrackets<kTell>(run, scan);
         break;
       case kOpenRound:
         if (line[place + 1] == '*') {
           int32_t first = place;
           int64_t firstLine = s.lineNumber;
           if constexpr (kTell) OpenToken(run, TokenKind::Comment, first);
-          readOn([&] { return ReadOn(run, kOpenRound); });
+          readOn([&] { return ReadOn(run, scan, kOpenRound); });
           if constexpr (kTell) Tell(run, firstLine, TokenKind::Comment, first, place);
           break;
         }
-        ++s.bracketDepth;
+        ++scan.bracketDepth;
         if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kOpenSquare:
-        ++s.bracketDepth;
+        ++scan.bracketDepth;
         if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kClose:
-        --s.bracketDepth;
+        --scan.bracketDepth;
         if constexpr (kTell) Tell(run, TokenKind::Bracket, place, place);
         break;
       case kColon:
-        ActOnColon<kTell>(run, line[place + 1]);
+        ActOnColon<kTell>(run, scan, line[place + 1]);
         if constexpr (kTell) Tell(run, TokenKind::Colon, place, place);
         break;
       case kSemicolon:
         if constexpr (kRecord) {
-          if (s.beginDepth > 0 && s.bracketDepth != 0) memo.recording = false;
+          if (scan.beginDepth > 0 && scan.bracketDepth != 0) memo.recording = false;
         }
-        ActOnSemicolon<kTell>(run, place);
+        ActOnSemicolon<kTell>(run, scan, place);
         if constexpr (kTell) Tell(run, TokenKind::Semicolon, place, place);
         break;
       case kDollar: {
         // "$" directly followed by the rest of its name, and not perhaps "$INCLUDE", is
         // read as any name is: the name is the same.
         if (line[place + 1] != ' ' && !MayOpenInclude(run, line[place + 1])) {
-          place = ReadNameAt<kPass>(run, memo, line, place);
+          place = ReadNameAt<kPass>(run, scan, line, place);
           c = line[place];
           continue;
         }
         int32_t first = place;
         int64_t firstLine = s.lineNumber;
         if constexpr (kTell) OpenToken(run, TokenKind::Name, first);
-        DollarName name = readOn([&] { return ReadDollarName(run); });
+        DollarName name = readOn([&] { return ReadDollarName(run, scan); });
         if constexpr (kTell) TellName(run, firstLine, first, name.directive ? place : place - 1, name.found, name.ref);
         // The character behind the name, which may stand on a later line, is the next
         // one acted on; behind a directive all is done.
@@ -333,7 +283,7 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
         int64_t firstLine = s.lineNumber;
         bool quote = classes[c] == kQuote;
         if constexpr (kTell) OpenToken(run, quote ? TokenKind::String : TokenKind::Comment, first);
-        bool read = readOn([&] { return ReadOn(run, classes[c]); });
+        bool read = readOn([&] { return ReadOn(run, scan, classes[c]); });
         if constexpr (kTell) {
           if (read) {
             Tell(run, firstLine, quote ? TokenKind::String : TokenKind::Comment, first, place);
@@ -351,33 +301,33 @@ void ScanHeldLine(Run& run, LineMemo& memo) {
     c = line[++place];
   }
   held->position = place;
-  s.currentChar = AsciiUpper(c);
+  scan.currentChar = AsciiUpper(c);
   if constexpr (kRecord) {
-    if (memo.recording) KeepLine(s, memo);
+    if (memo.recording) KeepLine(s, scan);
   }
 }
 
 }  // namespace
 
-void ScanSource(Run& run) {
+void ScanSource(Run& run, ScanState& scan) {
   RunState& s = run.state;
-  s.awaitedChar = ' ';
-  LineMemo memo;
+  scan.awaitedChar = ' ';
+  LineMemo& memo = scan.memo;
   // An include file opened by a directive that runs to the end of the source is not read.
   while (!s.sourceLine.UsedUp() || !run.sourceFile->AtEnd()) {
-    FetchLine(run);
+    scan.currentChar = FetchLine(run, scan.awaitedChar);
     if (run.tokenListener != nullptr) {
-      ScanHeldLine<Pass::Told>(run, memo);
-    } else if (Replayed(run, memo)) {
+      ScanHeldLine<Pass::Told>(run, scan);
+    } else if (Replayed(run, scan)) {
       continue;
     } else if (memo.recording) {
-      ScanHeldLine<Pass::Recorded>(run, memo);
+      ScanHeldLine<Pass::Recorded>(run, scan);
     } else {
-      ScanHeldLine<Pass::Plain>(run, memo);
+      ScanHeldLine<Pass::Plain>(run, scan);
     }
   }
   // Nothing marks a reference once the source has ended.
-  EmptyQueue(run);
+  EmptyQueue(run, scan);
   s.sourceLines = s.lineNumber;
 }
 
@@ -386,11 +336,12 @@ namespace {
 // ---- a source line repeated ------------------------------------------------------------
 
 /// What a reference on this line is recorded with, as the table is told it.
-Reference ReferenceHere(const RunState& s);
+Reference ReferenceHere(const RunState& s, const ScanState& scan);
 
 /// Replays the source line just read when it repeats the line of `memo` in the same
 /// state; else lets its scan be recorded, when it was read now, from its start.
-bool Replayed(Run& run, LineMemo& memo) {
+bool Replayed(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   RunState& s = run.state;
   HeldLine& held = s.sourceLine;
   memo.recording = false;
@@ -402,20 +353,20 @@ bool Replayed(Run& run, LineMemo& memo) {
   // long-lines-replayed-compiler).
   bool asLong = held.length == memo.lastLength && held.length >= LineMemo::kShortestLine;
   memo.lastLength = held.length;
-  if (!asLong || s.pendingCount != 0) return false;
-  bool sameState = memo.usable && held.length == memo.length && s.bracketDepth == memo.bracketsBefore &&
-                   s.beginDepth == memo.beginDepth;
+  if (!asLong || scan.pendingCount != 0) return false;
+  bool sameState = memo.usable && held.length == memo.length && scan.bracketDepth == memo.bracketsBefore &&
+                   scan.beginDepth == memo.beginDepth;
   if (sameState && std::memcmp(held.text.data() + 1, memo.text.data(), static_cast<size_t>(held.length)) == 0) {
-    RefMark mark = ReferenceHere(s).mark;
+    RefMark mark = ReferenceHere(s, scan).mark;
     for (int32_t i = 0; i < memo.count; ++i) {
       run.table.RecordReference(memo.slots[static_cast<size_t>(i)], s.lineNumber, mark);
     }
-    EndReplay(s, memo);
+    EndReplay(s, scan);
     return true;
   }
   if (sameState && memo.numberCount != 0 && SameShape(held, memo)) {
-    ReplayShape(run, memo);
-    EndReplay(s, memo);
+    ReplayShape(run, scan);
+    EndReplay(s, scan);
     return true;
   }
   if (memo.usable) ++memo.misses;
@@ -423,8 +374,8 @@ bool Replayed(Run& run, LineMemo& memo) {
   memo.recording = memo.misses < LineMemo::kMissesBeforeRest || s.lineNumber % LineMemo::kRestLines == 0;
   if (!memo.recording) return false;
   memo.count = 0;
-  memo.bracketsBefore = s.bracketDepth;
-  memo.beginDepth = s.beginDepth;
+  memo.bracketsBefore = scan.bracketDepth;
+  memo.beginDepth = scan.beginDepth;
   return false;
 }
 
@@ -459,11 +410,12 @@ bool SameShape(const HeldLine& held, const LineMemo& memo) {
 /// Records the references of a line of the shape of `memo`'s, in the order its scan
 /// would: its numbers looked up, its other names from their slots. The line becomes the
 /// memo's.
-void ReplayShape(Run& run, LineMemo& memo) {
+void ReplayShape(Run& run, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   RunState& s = run.state;
   const HeldLine& held = s.sourceLine;
   // What a lookup found is not held: no name of the line was when it was recorded.
-  const Reference ref = ReferenceHere(s);
+  const Reference ref = ReferenceHere(s, scan);
   bool allRecorded = true;
   int32_t next = 0;
   for (int32_t i = 0; i < memo.count; ++i) {
@@ -484,12 +436,13 @@ void ReplayShape(Run& run, LineMemo& memo) {
 
 /// Leaves the source line replayed as its scan would: read to its end. The lines in a row
 /// recorded for nothing start again from none.
-void EndReplay(RunState& s, LineMemo& memo) {
+void EndReplay(RunState& s, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   memo.misses = 0;
   HeldLine& held = s.sourceLine;
-  s.bracketDepth = memo.bracketsAfter;
+  scan.bracketDepth = memo.bracketsAfter;
   held.position = held.length;
-  s.currentChar = AsciiUpper(held.text[static_cast<size_t>(held.length)]);
+  scan.currentChar = AsciiUpper(held.text[static_cast<size_t>(held.length)]);
 }
 
 /// Notes the reference of a name found while the line is recorded; a name that did
@@ -524,14 +477,15 @@ void NoteNumbers(LineMemo& memo) {
 }
 
 /// Keeps the record of the source line scanned whole.
-void KeepLine(RunState& s, LineMemo& memo) {
+void KeepLine(const RunState& s, ScanState& scan) {
+  LineMemo& memo = scan.memo;
   const HeldLine& held = s.sourceLine;
   memo.recording = false;
   if (held.position != held.length) return;
   memo.usable = true;
   memo.length = held.length;
   std::memcpy(memo.text.data(), held.text.data() + 1, static_cast<size_t>(held.length));
-  memo.bracketsAfter = s.bracketDepth;
+  memo.bracketsAfter = scan.bracketDepth;
   NoteNumbers(memo);
 }
 
@@ -550,10 +504,10 @@ int32_t NameEnd(const unsigned char* line, int32_t start) {
 
 /// What the table is told of a name read now: a use inside BEGIN..END, which a colon
 /// outside brackets may still mark, or a declaration.
-Reference ReferenceHere(const RunState& s) {
-  bool inBlock = s.beginDepth != 0;
+Reference ReferenceHere(const RunState& s, const ScanState& scan) {
+  bool inBlock = scan.beginDepth != 0;
   return Reference{s.lineNumber, inBlock ? RefMark::Used : RefMark::Declared,
-                   inBlock && s.bracketDepth == 0};
+                   inBlock && scan.bracketDepth == 0};
 }
 
 /// Reports the PendingQueue full at the name that begins at `start`. Kept out of the
@@ -566,29 +520,28 @@ Reference ReferenceHere(const RunState& s) {
 }
 
 /// Holds the reference of the name that begins at `start`.
-void HoldReference(Run& run, RefNode* ref, int32_t start) {
-  RunState& s = run.state;
-  if (s.pendingCount < maxq) {
-    s.pendingRefs[static_cast<size_t>(++s.pendingCount)] = ref;
+void HoldReference(Run& run, ScanState& scan, RefNode* ref, int32_t start) {
+  if (scan.pendingCount < maxq) {
+    scan.pendingRefs[static_cast<size_t>(++scan.pendingCount)] = ref;
   } else {
     ReportQueueFull(run, start);
     // The last reference is let go: its mark stays as it is.
-    if (run.tokenListener != nullptr) TellMarksFinal(run, maxq, maxq);
-    s.pendingRefs[maxq] = ref;
+    if (run.tokenListener != nullptr) TellMarksFinal(run, scan, maxq, maxq);
+    scan.pendingRefs[maxq] = ref;
   }
 }
 
 /// Acts on the block word of a reserved word found at `start`; holds the reference of a
 /// name that a colon may still mark, or clears the PendingQueue.
 template <bool kTold>
-[[gnu::always_inline]] inline void ActOnFound(Run& run, const Found& found, int32_t start) {
+[[gnu::always_inline]] inline void ActOnFound(Run& run, ScanState& scan, const Found& found, int32_t start) {
   if (found.word != BlockWord::None) {
-    ActOnBlockWord(run.state, run.console(), found.word, run.form.get(), run.faults.get(), start);
+    ActOnBlockWord(scan, run.state, run.console(), found.word, run.form.get(), run.faults.get(), start);
   }
   if (found.held != nullptr) {
-    HoldReference(run, found.held, start);
+    HoldReference(run, scan, found.held, start);
   } else {
-    ClearIfOutsideBrackets<kTold>(run);
+    ClearIfOutsideBrackets<kTold>(run, scan);
   }
 }
 
@@ -596,10 +549,11 @@ template <bool kTold>
 // Inlined into the scanner's loop: the call's saving and restoring of registers would be
 // a tenth of the work on a name.
 template <Pass kPass>
-[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, LineMemo& memo, const unsigned char* line, int32_t start) {
+[[gnu::always_inline]] inline int32_t ReadNameAt(Run& run, ScanState& scan, const unsigned char* line, int32_t start) {
+  LineMemo& memo = scan.memo;
   int32_t end = NameEnd(line, start);
   int32_t length = end - start;
-  Reference ref = ReferenceHere(run.state);
+  Reference ref = ReferenceHere(run.state, scan);
   Found found;
   if (length <= kNameKeyLength) {
     found = run.table.LookupShortName(line + start, length, ref);
@@ -613,7 +567,7 @@ template <Pass kPass>
   } else if constexpr (kPass == Pass::Recorded) {
     if (memo.recording) RecordName(memo, found, start, length);
   }
-  ActOnFound<kPass == Pass::Told>(run, found, start);
+  ActOnFound<kPass == Pass::Told>(run, scan, found, start);
   return end;
 }
 
@@ -624,24 +578,25 @@ template <Pass kPass>
 /// of them seldom recorded (bench case number-lists). Kept out of the loop: inlined there,
 /// it took the loop's registers (bench case number-lists-compiler).
 template <Pass kPass>
-[[gnu::noinline]] int32_t ReadNumbers(Run& run, LineMemo& memo, int32_t start) {
+[[gnu::noinline]] int32_t ReadNumbers(Run& run, ScanState& scan, int32_t start) {
+  LineMemo& memo = scan.memo;
   const unsigned char* line = run.state.Reading().text.data();
   // Blanks, commas and digits are of the same classes in every dialect.
   const CharClasses& classes = kTurboClasses;
   // Numbers, blanks and commas change nothing that a reference is recorded with.
-  const Reference ref = ReferenceHere(run.state);
+  const Reference ref = ReferenceHere(run.state, scan);
   int32_t end;
   for (;;) {
     end = NameEnd(line, start);
     int32_t length = end - start;
-    if (length > kNameKeyLength) return ReadNameAt<kPass>(run, memo, line, start);
+    if (length > kNameKeyLength) return ReadNameAt<kPass>(run, scan, line, start);
     Found found = run.table.LookupNumber(line + start, length, ref);
     if constexpr (kPass == Pass::Recorded) {
       if (memo.recording) RecordName(memo, found, start, length);
     }
     // A number is no reserved word; one that may not be held only clears the
     // PendingQueue, which is done once, behind the list.
-    if (ref.holdable) ActOnFound<kPass == Pass::Told>(run, found, start);
+    if (ref.holdable) ActOnFound<kPass == Pass::Told>(run, scan, found, start);
     // One comma is what stands between the numbers of most lists; a run of blanks and
     // commas ends at the latest at the 0 behind the line.
     int32_t next = end + 1;
@@ -652,82 +607,82 @@ template <Pass kPass>
     }
     start = next;
   }
-  if (!ref.holdable) ClearIfOutsideBrackets<kPass == Pass::Told>(run);
+  if (!ref.holdable) ClearIfOutsideBrackets<kPass == Pass::Told>(run, scan);
   return end;
 }
 
 constexpr NameKey kIncludeKey = {'$', 'I', 'N', 'C', 'L', 'U', 'D', 'E', ' ', ' ', ' ', ' '};
 
-void DollarIncludeDirective(Run& run);
+void DollarIncludeDirective(Run& run, ScanState& scan);
 
 /// Records the name that begins with the "$" in `currentChar`: blanks behind the "$" are
 /// dropped, and the name may be the "$INCLUDE" directive. Leaves the character behind the
 /// name in `currentChar`.
-DollarName ReadDollarName(Run& run) {
+DollarName ReadDollarName(Run& run, ScanState& scan) {
   RunState& s = run.state;
   SymbolTable& table = run.table;
   int32_t start = s.Reading().position;
-  NoteDirectiveStart(run);
-  table.AppendNameChar(s.currentName, '$');
+  NoteDirectiveStart(run, scan);
+  table.AppendNameChar(scan.currentName, '$');
   do {
-    NextChar(run);
-  } while (s.currentChar == ' ' && !InputExhausted(run));
-  if (kIdentifierChars[s.currentChar]) {
+    NextChar(run, scan);
+  } while (scan.currentChar == ' ' && !InputExhausted(run));
+  if (kIdentifierChars[scan.currentChar]) {
     HeldLine& held = s.Reading();
     const unsigned char* line = held.text.data();
     int32_t end = NameEnd(line, held.position);
-    table.AppendSourceChars(s.currentName, line + held.position, end - held.position);
+    table.AppendSourceChars(scan.currentName, line + held.position, end - held.position);
     held.position = end;
-    s.currentChar = AsciiUpper(line[end]);
+    scan.currentChar = AsciiUpper(line[end]);
   }
-  bool directive = KeysEqual(s.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive;
-  if (directive) DollarIncludeDirective(run);
-  Reference ref = ReferenceHere(s);
-  Found found = table.LookupName(s.currentName, SymbolKind::Identifier, ref);
-  s.currentName = kBlankKey;
+  bool directive = KeysEqual(scan.currentName, kIncludeKey) && run.settings.includeEnabled && !s.includeActive;
+  if (directive) DollarIncludeDirective(run, scan);
+  Reference ref = ReferenceHere(s, scan);
+  Found found = table.LookupName(scan.currentName, SymbolKind::Identifier, ref);
+  scan.currentName = kBlankKey;
   if (run.tokenListener != nullptr) {
-    ActOnFound<true>(run, found, start);
+    ActOnFound<true>(run, scan, found, start);
   } else {
-    ActOnFound<false>(run, found, start);
+    ActOnFound<false>(run, scan, found, start);
   }
   return DollarName{directive, found, ref};
 }
 
 // ---- the PendingQueue, colons and semicolons ----------------------------------------
 
-void TellMarksFinal(Run& run, int first, int last) {
-  const RunState& s = run.state;
+void TellMarksFinal(Run& run, ScanState& scan, int first, int last) {
   std::array<FinalMark, maxq> marks;
   size_t count = 0;
   for (int i = first; i <= last; ++i) {
-    const RefNode* node = s.pendingRefs[static_cast<size_t>(i)];
+    const RefNode* node = scan.pendingRefs[static_cast<size_t>(i)];
     marks[count++] = FinalMark{node, node->Mark()};
   }
   run.tokenListener->OnMarksFinal({marks.data(), count});
 }
 
-void ClearIfOutsideBrackets(Run& run) {
-  if (run.state.bracketDepth == 0) EmptyQueue(run);
+void ClearIfOutsideBrackets(Run& run, ScanState& scan) {
+  if (scan.bracketDepth == 0) EmptyQueue(run, scan);
 }
 
 /// A colon outside brackets marks the references in the PendingQueue by the character
 /// behind it, and empties the queue.
 template <bool kTold>
-void ActOnColon(Run& run, unsigned char next) {
-  RunState& s = run.state;
-  if (s.bracketDepth != 0) return;
+void ActOnColon(Run& run, ScanState& scan, unsigned char next) {
+  if (scan.bracketDepth != 0) return;
   RefMark mark = next == '=' ? RefMark::Assigned : RefMark::Labelled;
-  for (int i = 1; i <= s.pendingCount; ++i) s.pendingRefs[static_cast<size_t>(i)]->SetMark(mark);
-  EmptyQueue<kTold>(run);
+  for (int i = 1; i <= scan.pendingCount; ++i) scan.pendingRefs[static_cast<size_t>(i)]->SetMark(mark);
+  EmptyQueue<kTold>(run, scan);
 }
 
 /// A semicolon ends what the PendingQueue holds and checks the brackets.
 template <bool kTold>
-void ActOnSemicolon(Run& run, int32_t place) {
+void ActOnSemicolon(Run& run, ScanState& scan, int32_t place) {
   RunState& s = run.state;
   // BracketCheck reports only inside BEGIN..END with a bracket open.
-  if (s.beginDepth > 0 && s.bracketDepth != 0) BracketCheck(s, run.console(), run.form.get(), run.faults.get(), place);
-  EmptyQueue<kTold>(run);
+  if (scan.beginDepth > 0 && scan.bracketDepth != 0) {
+    BracketCheck(scan, s, run.console(), run.form.get(), run.faults.get(), place);
+  }
+  EmptyQueue<kTold>(run, scan);
 }
 
 // ---- strings, comments and directives, which read on with NextChar --------------------
@@ -741,97 +696,96 @@ void AppendIncludeChar(RunState& s, unsigned char c) {
   if (s.includeName.size() < kIncludeNameCapacity) s.includeName.push_back(static_cast<char>(c));
 }
 
-void DollarIncludeDirective(Run& run) {
+void DollarIncludeDirective(Run& run, ScanState& scan) {
   RunState& s = run.state;
   s.includeName.clear();
-  s.awaitedChar = '(';
-  SkipToAwaited(run);
-  NextChar(run);
-  s.awaitedChar = ')';
-  while (s.currentChar != ')') {
-    if (s.currentChar != ' ') AppendIncludeChar(s, s.currentChar);
-    NextChar(run);
+  scan.awaitedChar = '(';
+  SkipToAwaited(run, scan);
+  NextChar(run, scan);
+  scan.awaitedChar = ')';
+  while (scan.currentChar != ')') {
+    if (scan.currentChar != ' ') AppendIncludeChar(s, scan.currentChar);
+    NextChar(run, scan);
   }
-  if (!s.includeName.empty()) StartInclude(run, IncludeForm::Dollar);
+  if (!s.includeName.empty()) StartInclude(run, scan, IncludeForm::Dollar);
   // The closing bracket is done: a blank stands for it.
-  s.currentChar = ' ';
+  scan.currentChar = ' ';
 }
 
 /// Skips to the first "*" directly followed by `closing`.
-void StarComment(Run& run, unsigned char closing) {
-  RunState& s = run.state;
-  s.closingChar = closing;
+void StarComment(Run& run, ScanState& scan, unsigned char closing) {
+  scan.closingChar = closing;
   do {
-    s.awaitedChar = '*';
-    SkipToAwaited(run);
-    s.awaitedChar = s.closingChar;
-    NextChar(run);
-  } while (s.currentChar != s.awaitedChar);
+    scan.awaitedChar = '*';
+    SkipToAwaited(run, scan);
+    scan.awaitedChar = scan.closingChar;
+    NextChar(run, scan);
+  } while (scan.currentChar != scan.awaitedChar);
 }
 
 /// The name behind "$I" at the start of a TURBO comment.
-void TakeDollarIName(Run& run) {
+void TakeDollarIName(Run& run, ScanState& scan) {
   RunState& s = run.state;
   unsigned char next = PeekChar(s);
-  if (s.currentChar != '$' || (next != 'I' && next != 'i') || !run.settings.includeEnabled ||
+  if (scan.currentChar != '$' || (next != 'I' && next != 'i') || !run.settings.includeEnabled ||
       s.includeActive) {
     return;
   }
-  NextChar(run);
-  NextChar(run);
-  while (s.currentChar == ' ' && !InputExhausted(run)) NextChar(run);
-  while (kIncludeNameChars[s.currentChar]) {
-    AppendIncludeChar(s, s.currentChar);
-    NextChar(run);
+  NextChar(run, scan);
+  NextChar(run, scan);
+  while (scan.currentChar == ' ' && !InputExhausted(run)) NextChar(run, scan);
+  while (kIncludeNameChars[scan.currentChar]) {
+    AppendIncludeChar(s, scan.currentChar);
+    NextChar(run, scan);
   }
 }
 
-void ParenStarComment(Run& run) {
+void ParenStarComment(Run& run, ScanState& scan) {
   RunState& s = run.state;
-  NoteDirectiveStart(run);
+  NoteDirectiveStart(run, scan);
   s.includeName.clear();
-  NextChar(run);
-  NextChar(run);
-  if (IsTurbo(run)) TakeDollarIName(run);
-  StarComment(run, ')');
-  if (IsTurbo(run) && !s.includeName.empty()) StartInclude(run, IncludeForm::ParenStar);
+  NextChar(run, scan);
+  NextChar(run, scan);
+  if (IsTurbo(run)) TakeDollarIName(run, scan);
+  StarComment(run, scan, ')');
+  if (IsTurbo(run) && !s.includeName.empty()) StartInclude(run, scan, IncludeForm::ParenStar);
 }
 
-void BraceComment(Run& run) {
+void BraceComment(Run& run, ScanState& scan) {
   RunState& s = run.state;
-  NoteDirectiveStart(run);
+  NoteDirectiveStart(run, scan);
   s.includeName.clear();
-  NextChar(run);
-  TakeDollarIName(run);
-  s.awaitedChar = '}';
-  SkipToAwaited(run);
-  if (!s.includeName.empty()) StartInclude(run, IncludeForm::Brace);
+  NextChar(run, scan);
+  TakeDollarIName(run, scan);
+  scan.awaitedChar = '}';
+  SkipToAwaited(run, scan);
+  if (!s.includeName.empty()) StartInclude(run, scan, IncludeForm::Brace);
 }
 
 /// Reads a string or a comment from its first character, `currentChar`, to its end; a
 /// "<" or "-" that opens none only clears the PendingQueue. False for those.
-bool ReadOn(Run& run, uint8_t charClass) {
+bool ReadOn(Run& run, ScanState& scan, uint8_t charClass) {
   RunState& s = run.state;
   switch (charClass) {
     case kOpenRound:
-      ParenStarComment(run);
+      ParenStarComment(run, scan);
       break;
     case kQuote:
-      s.awaitedChar = s.currentChar;
-      NextChar(run);
-      SkipToAwaited(run);
+      scan.awaitedChar = scan.currentChar;
+      NextChar(run, scan);
+      SkipToAwaited(run, scan);
       break;
     case kBrace:
-      BraceComment(run);
+      BraceComment(run, scan);
       break;
     case kAngle:
       if (PeekChar(s) == '*') {
-        NextChar(run);
-        NextChar(run);
-        StarComment(run, '>');
+        NextChar(run, scan);
+        NextChar(run, scan);
+        StarComment(run, scan, '>');
         return true;
       }
-      ClearIfOutsideBrackets(run);
+      ClearIfOutsideBrackets(run, scan);
       return false;
     case kDash:
       if (PeekChar(s) == '-') {
@@ -840,7 +794,7 @@ bool ReadOn(Run& run, uint8_t charClass) {
         held.position = held.length;
         return true;
       }
-      ClearIfOutsideBrackets(run);
+      ClearIfOutsideBrackets(run, scan);
       return false;
   }
   return true;
@@ -869,18 +823,19 @@ IncludeFile OpenIncludeFile(Run& run) {
 
 }  // namespace
 
-void StartInclude(Run& run, IncludeForm form) {
+void StartInclude(Run& run, ScanState& scan, IncludeForm form) {
   RunState& s = run.state;
   Console& console = run.console();
   const IncludeTexts& texts = TextsOf(form);
   IncludeFile include = OpenIncludeFile(run);
   if (include.opened.source == nullptr) {
-    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s));
+    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s, scan));
   }
   // Reading the listing would read what this run writes over it.
   if (SameFile(include.file, s.listingFound)) FatalError(run, kFileNameClash);
   if (!run.includeBound.Take(include.opened.size)) {
-    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s), IncludeRefusal::PastBound);
+    return ReportIncludeFailure(run, texts, s.includeName, 1, s.lineNumber, DirectivePlace(s, scan),
+                                IncludeRefusal::PastBound);
   }
   console.EndLine();
   console.Write(texts.openBefore);
@@ -891,7 +846,7 @@ void StartInclude(Run& run, IncludeForm form) {
   s.includeActive = true;
   s.includePath = include.file.path;
   s.includeLineNumber = 0;
-  if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path);
+  if (run.form != nullptr) run.form->OnIncludeOpened(include.file.path, s.sourceLine.position);
 }
 
 }  // namespace vinta

@@ -6,15 +6,17 @@
 
 #include "run/run.h"
 #include "scan/include_texts.h"
+#include "scan/scan_state.h"
 
 namespace vinta {
 
 inline constexpr char kQueueFullMessage[] = " constant maxq too small ";
 
-/// Scans the whole source, line by line, with the include files it names.
-void ScanSource(Run& run);
+/// Scans the whole source, line by line, with the include files it names, from `scan`, a
+/// fresh state unless a test set it.
+void ScanSource(Run& run, ScanState& scan);
 
 /// Opens the include file `includeName`, or reports that it cannot.
-void StartInclude(Run& run, IncludeForm form);
+void StartInclude(Run& run, ScanState& scan, IncludeForm form);
 
 }  // namespace vinta

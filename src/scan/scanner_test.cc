@@ -338,7 +338,7 @@ TEST(ScannerTest, WithoutIncludesTheDirectiveIsOrdinaryText) {
     EXPECT_EQ(h.ConsoleText(), kCounter);
     for (const char* name : {"$INCLUDE", "FOO", "INC"}) EXPECT_NE(h.Find(Key(name)), nullptr);
     EXPECT_EQ(h.Find(Key("X")), nullptr);
-    EXPECT_EQ(h.run.state.bracketDepth, 0);
+    EXPECT_EQ(h.scan.bracketDepth, 0);
   }
   ScanHarness brace("{$I FOO.INC} (*$I FOO.INC*)\n");
   brace.run.settings.includeEnabled = false;
@@ -402,7 +402,7 @@ TEST(ScannerTest, FullQueueReplacesItsLastSlot) {
     RefMark expected = (i == 35 || i == 36) ? kUsed : kAssigned;
     EXPECT_EQ(MarksOf(h, "A" + std::to_string(i)), std::vector<RefMark>{expected}) << i;
   }
-  EXPECT_EQ(h.run.state.pendingCount, 0);
+  EXPECT_EQ(h.scan.pendingCount, 0);
 }
 
 TEST(ScannerTest, BracketsColonsAndSemicolonsFirstOnALineOrInAnIncludeFile) {
@@ -695,10 +695,10 @@ TEST(ScannerTest, AListOfNumbersRecordsWhatItsNameByNameScanWould) {
 TEST(ScannerTest, BracketsCountUpAndDownUnmatched) {
   ScanHarness h("f(a[1) ] (* ( *) '(' \"[\"\n");
   h.Scan();
-  EXPECT_EQ(h.run.state.bracketDepth, 0);
+  EXPECT_EQ(h.scan.bracketDepth, 0);
   ScanHarness open("f(a[1\n");
   open.Scan();
-  EXPECT_EQ(open.run.state.bracketDepth, 2);
+  EXPECT_EQ(open.scan.bracketDepth, 2);
 }
 
 }  // namespace

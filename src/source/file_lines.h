@@ -8,18 +8,10 @@
 #include <string_view>
 
 #include "run/run.h"
+#include "source/line_label.h"
 
 namespace vinta {
 
-/// The field of a line number, as for the source lines of every dialect, and of a
-/// reference in the index.
-inline constexpr int kLineNumberWidth = kNumberFieldWidth;
-
-/// What stands before the path on the line naming an included file.
-inline constexpr std::string_view kFileNameIndent = "      ";
-
-/// The line as the listing numbers it: "117" in the source, "2:117" in file 2.
-std::string FileLineText(int32_t file, int64_t line);
 /// Writes `text` right-aligned in the field of a line number; a longer text widens it.
 void WriteInNumberField(TextWriter& listing, std::string_view text);
 

@@ -30,6 +30,7 @@ void PageHeader(Run& run) {
   listing.EndLine();
   listing.EndLine();
   s.linesOnPage = 0;
+  if (run.form != nullptr) run.form->OnPage(s.pageNumber);
 
   Console& console = run.console();
   console.Write(std::string(3, kBackspace));

@@ -83,7 +83,6 @@ bool ReadHeldLine(Run& run, LineReader& file, HeldLine& line, std::string_view w
   held[length + 1] = 0;
   line.length = length;
   line.position = 1;
-  run.state.currentChar = held[1];
   return cut;
 }
 
@@ -96,50 +95,48 @@ void TellLongLine(Run& run, int64_t line, std::string_view warning, std::string_
   if (run.faults != nullptr) run.faults->OnFault(HeldPlace(run.state, kLineCapacity), text);
 }
 
-void EndInclude(Run& run) {
+/// Ends the include file; a blank is delivered in its place.
+unsigned char EndInclude(Run& run) {
   RunState& s = run.state;
   ShowIncludeEnd(run);
-  s.currentChar = ' ';
   s.includeActive = false;
   if (run.form != nullptr) run.form->OnIncludeClosed();
   run.includeFile.reset();
   s.includeLine.Clear();
+  return ' ';
 }
 
-void FetchIncludeLine(Run& run) {
+unsigned char FetchIncludeLine(Run& run) {
   RunState& s = run.state;
   if (run.includeFile->AtEnd()) return EndInclude(run);
   bool cut = ReadHeldLine(run, *run.includeFile, s.includeLine, kLongIncludeLineWarning, s.includeName, false);
   ++s.includeLineNumber;
-  if (run.form != nullptr) run.form->OnIncludeLine();
+  if (run.form != nullptr) run.form->OnIncludeLine(s.includeLine.Text(), s.includeLineNumber);
   if (cut) TellLongLine(run, s.lineNumber, kLongIncludeLineWarning, s.includeName);
+  return s.includeLine.text[1];
 }
 
 void WriteListingLine(Run& run) {
   RunState& s = run.state;
-  std::string_view text(reinterpret_cast<const char*>(s.sourceLine.text.data() + 1),
-                        static_cast<size_t>(s.sourceLine.length));
   ShowNumber(s.listedNumber, s.lineNumber);
-  run.listing->WriteLine(s.listedNumber, ' ', text);
+  run.listing->WriteLine(s.listedNumber, ' ', s.sourceLine.Text());
 }
 
-void FetchSourceLine(Run& run) {
+unsigned char FetchSourceLine(Run& run, unsigned char awaited) {
   RunState& s = run.state;
-  if (run.sourceFile->AtEnd()) {
-    s.currentChar = s.awaitedChar;
-    return;
-  }
+  if (run.sourceFile->AtEnd()) return awaited;
   bool cut = ReadHeldLine(run, *run.sourceFile, s.sourceLine, kLongLineWarning, {}, true);
   if (s.linesOnPage >= run.settings.pageLength) PageHeader(run);
   ++s.linesOnPage;
   ++s.lineNumber;
   if (run.form == nullptr) {
     if (cut && run.faults != nullptr) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
-    return WriteListingLine(run);
+    WriteListingLine(run);
+    return s.sourceLine.text[1];
   }
-  ShowNumber(s.listedNumber, s.lineNumber);
-  run.form->OnSourceLine();
+  run.form->OnSourceLine(s.sourceLine.Text(), s.lineNumber);
   if (cut) TellLongLine(run, s.lineNumber, kLongLineWarning, {});
+  return s.sourceLine.text[1];
 }
 
 }  // namespace
@@ -168,32 +165,28 @@ void MendListedLine(Run& run, std::string& line) {
   line.swap(mended);
 }
 
-void SkipToAwaited(Run& run) {
-  RunState& s = run.state;
-  const unsigned char target = s.awaitedChar;
-  while (s.currentChar != target) {
-    HeldLine& line = s.Reading();
+void SkipTo(Run& run, unsigned char current, unsigned char target) {
+  while (current != target) {
+    HeldLine& line = run.state.Reading();
     if (!line.UsedUp()) {
       const unsigned char* text = line.text.data();
       size_t rest = static_cast<size_t>(line.length - line.position);
       const void* hit = std::memchr(text + line.position + 1, target, rest);
       if (hit != nullptr) {
         line.position = static_cast<int32_t>(static_cast<const unsigned char*>(hit) - text);
-        s.currentChar = target;
         return;
       }
       line.position = line.length;
     }
-    NextChar(run);
+    // The line is used up: the next character is the next line's.
+    current = AsciiUpper(FetchLine(run, target));
   }
 }
 
-void FetchLine(Run& run) {
-  if (run.state.includeActive) {
-    FetchIncludeLine(run);
-  } else {
-    FetchSourceLine(run);
-  }
+// Kept out of the scanner's loop, whose registers it would take.
+[[gnu::noinline]] unsigned char FetchLine(Run& run, unsigned char awaited) {
+  if (run.state.includeActive) return FetchIncludeLine(run);
+  return FetchSourceLine(run, awaited);
 }
 
 }  // namespace vinta

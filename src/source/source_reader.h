@@ -11,18 +11,24 @@ inline constexpr char kLongLineWarning[] = "Warning: too long line found, was tr
 inline constexpr char kLongIncludeLineWarning[] = "Warning: too long line found in include file: ";
 inline constexpr char kIncludeTerminated[] = " INCLUDE terminated. ";
 
-/// Reads, filters and lists the next source line, or the next include line, or ends the
-/// include file; delivers `awaitedChar` once the source is exhausted.
-void FetchLine(Run& run);
+/// What the reader hands its scanner: the character delivered last, and the one a skip
+/// awaits, which is delivered once the source is exhausted.
+struct ReadChars {
+  unsigned char currentChar = ' ';
+  unsigned char awaitedChar = ' ';
+};
 
-inline void NextChar(Run& run) {
-  RunState& s = run.state;
-  HeldLine& line = s.Reading();
+/// Reads, filters and lists the next source line, or the next include line, or ends the
+/// include file; returns the character delivered: the line's first as it stands, a blank
+/// where the include file ended, or `awaited` once the source is exhausted.
+unsigned char FetchLine(Run& run, unsigned char awaited);
+
+inline void NextChar(Run& run, ReadChars& chars) {
+  HeldLine& line = run.state.Reading();
   if (!line.UsedUp()) {
-    s.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
+    chars.currentChar = AsciiUpper(line.text[static_cast<size_t>(++line.position)]);
   } else {
-    FetchLine(run);
-    s.currentChar = AsciiUpper(s.currentChar);
+    chars.currentChar = AsciiUpper(FetchLine(run, chars.awaitedChar));
   }
 }
 
@@ -41,9 +47,15 @@ void ShowIncludeEnd(Run& run);
 /// the other characters below 32, a form feed opening a new page.
 void MendListedLine(Run& run, std::string& line);
 
+/// Reads on from `current`, the character delivered last, to the next `awaited`, which the
+/// source delivers once it is exhausted.
+void SkipTo(Run& run, unsigned char current, unsigned char awaited);
 /// Calls NextChar until `currentChar` is `awaitedChar`, which is never a letter; the held
 /// line is searched for it instead of being stepped through.
-void SkipToAwaited(Run& run);
+inline void SkipToAwaited(Run& run, ReadChars& chars) {
+  SkipTo(run, chars.currentChar, chars.awaitedChar);
+  chars.currentChar = chars.awaitedChar;
+}
 
 /// True once the source file is used up and nothing more can come.
 inline bool InputExhausted(Run& run) {

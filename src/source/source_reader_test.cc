@@ -254,21 +254,22 @@ TEST(SourceReaderTest, RandomSourcesAreListedLineByLine) {
 TEST(SourceReaderTest, NextCharUpperCasesAndPeekCharDoesNot) {
   ScanHarness h("ab\n");
   RunState& s = h.run.state;
-  NextChar(h.run);
-  EXPECT_EQ(s.currentChar, 'A');
+  ReadChars chars;
+  NextChar(h.run, chars);
+  EXPECT_EQ(chars.currentChar, 'A');
   EXPECT_EQ(PeekChar(s), 'b');
-  NextChar(h.run);
-  EXPECT_EQ(s.currentChar, 'B');
+  NextChar(h.run, chars);
+  EXPECT_EQ(chars.currentChar, 'B');
   EXPECT_EQ(PeekChar(s), ' ');
-  NextChar(h.run);
-  EXPECT_EQ(s.currentChar, ' ');
+  NextChar(h.run, chars);
+  EXPECT_EQ(chars.currentChar, ' ');
   EXPECT_EQ(PeekChar(s), ' ');
   // Once the source is used up the awaited character comes back on every request.
-  s.awaitedChar = '}';
-  NextChar(h.run);
-  EXPECT_EQ(s.currentChar, '}');
-  NextChar(h.run);
-  EXPECT_EQ(s.currentChar, '}');
+  chars.awaitedChar = '}';
+  NextChar(h.run, chars);
+  EXPECT_EQ(chars.currentChar, '}');
+  NextChar(h.run, chars);
+  EXPECT_EQ(chars.currentChar, '}');
   EXPECT_EQ(s.lineNumber, 1);
 }
 

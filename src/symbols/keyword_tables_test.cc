@@ -155,7 +155,7 @@ TEST(KeywordTablesTest, Zep8000Words) {
   EXPECT_EQ(UseCount(h, "END         "), 1);
   // BEGINBODY opens no block: X stays declared and the END is one too many.
   EXPECT_EQ(h.FirstRef("X           ").mark, RefMark::Declared);
-  EXPECT_EQ(h.run.state.beginDepth, 0);
+  EXPECT_EQ(h.scan.beginDepth, 0);
   EXPECT_EQ(h.ConsoleText(), "\b\b\b  1??? error in blockstructure, detected at line:     1\r\n");
 }
 

@@ -66,7 +66,7 @@ struct ScanHarness {
 
   /// Runs the main loop over the whole source.
   void Scan() {
-    RunMainLoop(run);
+    RunMainLoop(run, scan);
     run.listing->Drain();
   }
   /// The end of the run: index, statistics and the closing Console lines.
@@ -97,6 +97,8 @@ struct ScanHarness {
 
   TestMachine machine;
   Run run;
+  /// The scanner's state of dialects 1 to 5, as the scan left it.
+  ScanState scan;
   StringChannel listingText;
 };
 
