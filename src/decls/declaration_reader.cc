@@ -46,7 +46,7 @@ DeclarationReader::Word DeclarationReader::LearnWord(int32_t index) {
 }
 
 DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener* declarations,
-                                     NameFactsListener* facts, std::vector<FileRef*>* awaited)
+                                     NameFactsListener* facts, AwaitedRefs* awaited)
     : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited),
       listening_(declarations != nullptr || facts != nullptr) {
   paths_.emplace_back();
@@ -1032,7 +1032,7 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
 
 void DeclarationReader::FlushAll() {
   UpdateQuick();
-  if (awaited_ != nullptr && (!awaited_->empty() || !candidates_.empty())) UpdateAwaited();
+  if (awaited_ != nullptr && (!awaited_->refs.empty() || !candidates_.empty())) UpdateAwaited();
   while (firstWaiting_ < events_.size() && events_[firstWaiting_].decided) Tell(events_[firstWaiting_++]);
   if (firstWaiting_ == events_.size()) {
     events_.clear();
@@ -1044,14 +1044,16 @@ void DeclarationReader::UpdateAwaited() {
   // Candidates are added one at a time behind the others, or let go all but the last: a
   // list that only grew takes the new ones, so that a long list of names costs no copy a
   // name.
-  std::vector<FileRef*>& awaited = *awaited_;
-  size_t kept = awaited.size();
+  std::vector<FileRef*>& awaited = awaited_->refs;
+  size_t before = awaited.size();
+  size_t kept = before;
   bool grown = kept > 0 && kept <= candidates_.size() && awaited.back() == events_[candidates_[kept - 1].event].ref;
   if (!grown) {
     awaited.clear();
     kept = 0;
   }
   for (size_t i = kept; i < candidates_.size(); ++i) awaited.push_back(events_[candidates_[i].event].ref);
+  if (!grown && before > 0) awaited_->OnLetGo();
 }
 
 void DeclarationReader::Tell(const Event& event) {

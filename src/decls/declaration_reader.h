@@ -36,13 +36,20 @@ enum class Symbol : uint8_t {
   Equal, Colon, Assign, Semicolon, Comma, OpenRound, CloseRound, OpenSquare, CloseSquare, Less, Greater, Dot, Other,
 };
 
+/// Where the reader keeps, after each token, the references it may yet make declarations;
+/// told when it lets some of them go, whose marks are final then.
+class AwaitedRefs {
+ public:
+  virtual ~AwaitedRefs() = default;
+  virtual void OnLetGo() = 0;
+  std::vector<FileRef*> refs;
+};
+
 class DeclarationReader {
  public:
-  /// Either listener may be null.
-  /// `awaited`, when given, holds after each token the references that may yet become
-  /// declarations.
+  /// Any of the three may be null.
   DeclarationReader(const NameTable& names, DeclarationListener* declarations, NameFactsListener* facts,
-                    std::vector<FileRef*>* awaited);
+                    AwaitedRefs* awaited);
 
   /// The identifier or number `index` at `at`, spelled `spelling`, with its new reference
   /// `ref`: a declaration makes that reference Declared.
@@ -336,7 +343,7 @@ class DeclarationReader {
   const NameTable& names_;
   DeclarationListener* declarationListener_;
   NameFactsListener* factsListener_;
-  std::vector<FileRef*>* awaited_;
+  AwaitedRefs* awaited_;
 
   std::vector<Word> words_;          // per entry, its word as the reader knows it
   std::vector<int32_t> top_;         // per entry, the declaration a plain use means now

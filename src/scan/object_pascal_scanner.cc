@@ -111,6 +111,7 @@ class Scanner {
         chain_(run),
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
+        awaited_(*this),
         reader_(run.names, run.declarationListener, run.nameFactsListener,
                 run.tokenListener != nullptr ? &awaited_ : nullptr) {
     blocks_.nestedComments = traits_.nestedComments;
@@ -169,7 +170,6 @@ class Scanner {
     FileRef* ref = names_.AddReference(index, file_->lineNumber, static_cast<uint16_t>(file_->number), RefMark::Used);
     reader_.OnName(index, ref, std::string_view(file_->line.data() + start, end - start),
                    NamePlace{file_->number, file_->lineNumber, static_cast<int32_t>(start + 1)}, Where());
-    AfterReading();
     if (use && blocks_.bracketDepth == 0) {
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
@@ -215,13 +215,6 @@ class Scanner {
   /// Tells the listener the final marks of the references told held that nothing can
   /// mark any more.
   void TellMarksFinal();
-  /// After the declaration reader read a token: the references it let go are final.
-  void AfterReading() {
-    if (!toldHeld_.empty() && awaited_.size() < awaitedSeen_) [[unlikely]] {
-      TellMarksFinal();
-      awaitedSeen_ = awaited_.size();
-    }
-  }
 
   // Comments and directives.
   size_t OpenCommentAt(size_t start, bool star);
@@ -230,10 +223,7 @@ class Scanner {
 
   BlockPlace Where() const { return BlockPlace{blocks_.Depth(), blocks_.InStatements()}; }
   /// Tells the declaration reader of a symbol it follows, once the blocks have acted on it.
-  void Read(Symbol symbol) {
-    reader_.OnSymbol(symbol, Where());
-    AfterReading();
-  }
+  void Read(Symbol symbol) { reader_.OnSymbol(symbol, Where()); }
 
   void Tell(TokenKind kind, size_t first, size_t last, int32_t slot = -1) {
     if (run_.tokenListener == nullptr) return;
@@ -243,22 +233,9 @@ class Scanner {
   /// Tells the name `index` from `first` to `last`, and `ref`, the reference it made when it
   /// is an identifier.
   void TellName(size_t first, size_t last, int32_t index, const FileRef* ref) {
-    if (run_.tokenListener == nullptr) return;
-    Token token{TokenKind::Name, file_->lineNumber, static_cast<int32_t>(first + 1), static_cast<int32_t>(last + 1),
-                index, file_->number};
-    if (ref != nullptr) {
-      // Made on this line, and held when it stands last in the PendingQueue or among the
-      // names the declaration reader may still make declarations.
-      bool held = (!pending_.empty() && pending_.back() == ref) || (!awaited_.empty() && awaited_.back() == ref);
-      if (held) {
-        toldHeld_.push_back(ref);
-        awaitedSeen_ = awaited_.size();
-      }
-      token.identifier = true;
-      token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
-    }
-    run_.tokenListener->OnToken(token);
+    if (run_.tokenListener != nullptr) [[unlikely]] TellNameToListener(first, last, index, ref);
   }
+  void TellNameToListener(size_t first, size_t last, int32_t index, const FileRef* ref);
 
   Run& run_;
   NameTable& names_;
@@ -279,9 +256,14 @@ class Scanner {
   // With a listener: the references the declaration reader may yet make declarations, the
   // references told held and not yet told final, in the order told, and the count of the
   // first when a reference was last told held.
-  std::vector<FileRef*> awaited_;
+  struct Awaited : AwaitedRefs {
+    explicit Awaited(Scanner& scanner) : scanner_(scanner) {}
+    void OnLetGo() override {
+      if (!scanner_.toldHeld_.empty()) scanner_.TellMarksFinal();
+    }
+    Scanner& scanner_;
+  } awaited_;
   std::vector<const FileRef*> toldHeld_;
-  size_t awaitedSeen_ = 0;
   // Past this many held, TellMarksFinal looks them up in stillHeld_.
   static constexpr size_t kFewHeld = 16;
   std::unordered_set<const FileRef*> stillHeld_;
@@ -316,25 +298,41 @@ void Scanner::ScanAll() {
   }
   // Nothing marks a reference once the source has ended.
   reader_.Finish();
-  awaited_.clear();
+  awaited_.refs.clear();
   EmptyPending();
   if (!toldHeld_.empty()) TellMarksFinal();
+}
+
+void Scanner::TellNameToListener(size_t first, size_t last, int32_t index, const FileRef* ref) {
+  Token token{TokenKind::Name, file_->lineNumber, static_cast<int32_t>(first + 1), static_cast<int32_t>(last + 1),
+              index, file_->number};
+  if (ref != nullptr) {
+    // Made on this line, and held when it stands last in the PendingQueue or among the
+    // names the declaration reader may still make declarations.
+    const std::vector<FileRef*>& awaited = awaited_.refs;
+    bool held = (!pending_.empty() && pending_.back() == ref) || (!awaited.empty() && awaited.back() == ref);
+    if (held) toldHeld_.push_back(ref);
+    token.identifier = true;
+    token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
+  }
+  run_.tokenListener->OnToken(token);
 }
 
 void Scanner::TellMarksFinal() {
   // Told held, the references that neither a colon nor the declaration reader can still
   // mark. Each is called for when either lets some go, so a long list is looked up by a set.
   finalMarks_.clear();
-  bool few = pending_.size() + awaited_.size() <= kFewHeld;
+  const std::vector<FileRef*>& awaited = awaited_.refs;
+  bool few = pending_.size() + awaited.size() <= kFewHeld;
   stillHeld_.clear();
   if (!few) {
     stillHeld_.insert(pending_.begin(), pending_.end());
-    stillHeld_.insert(awaited_.begin(), awaited_.end());
+    stillHeld_.insert(awaited.begin(), awaited.end());
   }
   auto held = [&](const FileRef* ref) {
     if (!few) return stillHeld_.count(ref) > 0;
     return std::find(pending_.begin(), pending_.end(), ref) != pending_.end() ||
-           std::find(awaited_.begin(), awaited_.end(), ref) != awaited_.end();
+           std::find(awaited.begin(), awaited.end(), ref) != awaited.end();
   };
   size_t kept = 0;
   for (const FileRef* ref : toldHeld_) {
@@ -611,7 +609,6 @@ size_t NameEnd(const char* text, size_t start, bool highLetters) {
     BlockPlace before = Where();
     ActOnReserved(entry.role, start, end);
     reader_.OnWord(index, before, Where());
-    AfterReading();
   } else {
     ref = ReferenceIdentifier(index, start, end);
     if (unitNameNext_ && unitName_.empty()) unitName_ = text.substr(start, end - start);
