@@ -68,7 +68,8 @@ def tokens(text):
 
 
 class Routine:
-    """Finds a routine's statement part from its heading's name: (first, last) token index."""
+    """Finds a routine's statement part from the name in its heading, skipping the
+    declaration part with its nested routines and local structure types."""
 
     def __init__(self, toks):
         self.toks = toks
@@ -228,7 +229,7 @@ def report_sample(units, seed, count):
             t = r["target"]
             d = u.decls.get((t["file"], t["line"], t["column"]), {})
             where = "" if r["file"] == 1 else u.paths[r["file"]] + ":"
-            there = "" if t["file"] == 1 else u.paths[t["file"]] + ":"
+            there = u.paths[t["file"]] + ":"
             print(f"{u.name} {where}{r['line']}:{r['column']} {r['spelling']}"
                   f"  [scope {r['scope']}]")
             print(f"    use:    {u.source(r['file'], r['line'])}")
