@@ -11,6 +11,7 @@
 #include "forms/text_code.h"
 #include "platform/text_writer.h"
 #include "run/form_writer.h"
+#include "run/name_facts_listener.h"
 #include "run/run.h"
 
 namespace vinta {
@@ -22,6 +23,9 @@ struct FormHead {
   /// Include files are listed where they are included: lines, tokens and references are
   /// told with their file, and files opened again keep their number.
   bool filesListed = false;
+  /// The facts of each name are told (NameFactsListener): its scope, what it declares and
+  /// the declaration a use resolves to.
+  bool namesTold = false;
   /// How a line that is neither ASCII nor UTF-8 is read.
   LineCode otherCode = LineCode::CodePage;
   /// Where the form's file stands, "/" ending it; empty for the current directory.
@@ -42,7 +46,7 @@ struct FormFile {
 /// The date or time text of the run without the blanks behind it.
 std::string_view Trimmed(std::string_view text);
 
-class FormBase : public FormWriter {
+class FormBase : public FormWriter, public NameFactsListener {
  public:
   FormBase(Run& run, OutputChannel& target, const std::string& name, FormHead head);
 

@@ -660,4 +660,6 @@ void HtmlForm::End() {
   WriteOut();
 }
 
+void HtmlForm::OnNameFacts(const NameFacts& facts) { static_cast<void>(facts); }
+
 }  // namespace vinta

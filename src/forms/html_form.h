@@ -22,6 +22,7 @@ class HtmlForm : public FormBase {
   void Begin() override;
   void OnToken(const Token& token) override;
   void OnTokenOpened(const Token& token) override { openToken_ = token; }
+  void OnNameFacts(const NameFacts& facts) override;
   void OnSourceLine() override;
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;

@@ -19,9 +19,16 @@ class Discarding : public OutputChannel {
 
 std::unique_ptr<FormWriter> MakeForm(OutputForm form, Run& run, OutputChannel& target,
                                      const std::string& name, FormHead head) {
-  if (form == OutputForm::Html) return std::make_unique<HtmlForm>(run, target, name, std::move(head));
   if (form == OutputForm::Tags) return MakeTagsForm(run, target, name, head);
-  return std::make_unique<JsonForm>(run, target, name, std::move(head));
+  bool namesTold = head.namesTold;
+  std::unique_ptr<FormBase> made;
+  if (form == OutputForm::Html) {
+    made = std::make_unique<HtmlForm>(run, target, name, std::move(head));
+  } else {
+    made = std::make_unique<JsonForm>(run, target, name, std::move(head));
+  }
+  if (namesTold) run.nameFactsListener = made.get();
+  return made;
 }
 
 std::unique_ptr<TagsForm> MakeTagsForm(Run& run, OutputChannel& target, const std::string& name,

@@ -66,6 +66,7 @@ void EndOfRun(Run& run) {
     run.form->End();
     run.tokenListener = nullptr;
     run.declarationListener = nullptr;
+    run.nameFactsListener = nullptr;
     run.form.reset();
   }
   run.listing->Drain();

@@ -182,6 +182,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   FormHead head{source.path,
                 dialect,
                 objectPascal,
+                objectPascal,
                 objectPascal ? LineCode::Windows1252 : LineCode::CodePage,
                 listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
                 run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string()};

@@ -252,7 +252,7 @@ class Scanner {
         awaitedSeen_ = awaited_.size();
       }
       token.identifier = true;
-      token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
+      token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr, ref};
     }
     run_.tokenListener->OnToken(token);
   }

@@ -1,0 +1,37 @@
+#pragma once
+// The facts of a name told before its token: the declaration reader tells what a name is as
+// soon as it knows, which for most names is before the scanner tells the token itself.
+
+#include <string>
+
+#include "run/name_facts_listener.h"
+#include "symbols/declaration.h"
+
+namespace vinta {
+
+/// A copy of NameFacts that outlives the call that told them.
+class ToldFacts {
+ public:
+  void Keep(const NameFacts& facts) {
+    scope_.assign(facts.scope);
+    if (facts.declares != nullptr) declares_ = *facts.declares;
+    if (facts.target != nullptr) target_ = *facts.target;
+    facts_ = NameFacts{facts.ref,    facts.file, facts.line, facts.column, scope_,
+                       facts.declares != nullptr ? &declares_ : nullptr,
+                       facts.target != nullptr ? &target_ : nullptr};
+    kept_ = true;
+  }
+  /// True when the facts kept are those of the reference `ref`.
+  bool Holds(const void* ref) const { return kept_ && facts_.ref == ref; }
+  const NameFacts& Facts() const { return facts_; }
+  void Drop() { kept_ = false; }
+
+ private:
+  NameFacts facts_{};
+  std::string scope_;
+  Declaration declares_;
+  Declaration target_;
+  bool kept_ = false;
+};
+
+}  // namespace vinta
