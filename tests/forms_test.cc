@@ -90,7 +90,7 @@ TEST_F(Forms, JsonRecordsStandInTheOrderTheRunMetThem) {
   EXPECT_EQ(types, (std::vector<std::string>{"header", "file", "ref", "file", "ref", "diagnostic", "ref",
                                              "diagnostic", "keyword", "entry", "end"}));
   EXPECT_EQ(records[0],
-            "{\"type\":\"header\",\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"TURBO\","
+            "{\"type\":\"header\",\"schema\":2,\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"TURBO\","
             "\"title\":\"PROG.PAS\",\"date\":\"1991-03-07\",\"time\":\"09:05\"}");
   EXPECT_EQ(records[1], "{\"type\":\"file\",\"file\":1,\"path\":\"prog.pas\"}");
   std::vector<std::string> refs = OfType(records, "ref");
@@ -328,7 +328,7 @@ TEST_P(ObjectPascalForms, JsonRecordsGiveEachFileAndLine) {
                                       "{\"type\":\"file\",\"file\":3,\"path\":\"nested.inc\",\"from_file\":2,\"from_line\":2}"}));
   std::vector<std::string> refs = OfType(records, "ref");
   EXPECT_EQ(refs[1], "{\"type\":\"ref\",\"name\":\"count\",\"spelling\":\"Count\",\"file\":2,\"line\":1,"
-                     "\"column\":5,\"mark\":\"declared\"}");
+                     "\"column\":5,\"mark\":\"declared\",\"scope\":\"Forms\",\"decl\":\"var\"}");
   for (const std::string& ref : refs) EXPECT_EQ(Field(ref, "include_path"), "") << ref;
   // The names behind a directive on its line come after those of its include file.
   std::vector<std::string> order;
