@@ -110,6 +110,8 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view
   line.page = run_.state.pageNumber;
   line.spans.clear();
   line.diagnostics.clear();
+  line.shown.clear();
+  line.titles.clear();
   line.text.assign(text);
   waitingBytes_ += text.size();
   return line;
@@ -200,7 +202,9 @@ void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int64_t line) {
   while (waitingCount_ > 0) {
     const WaitingLine& front = WaitingAt(0);
     bool complete = front.depth > depth || (front.depth == depth && (front.file != file || front.fileLine < line));
-    if (!complete) return;
+    // A line waits for the facts of its names too (a heading over lines is decided at its
+    // end), as far as the ring lets it.
+    if (!complete || (!awaited_.empty() && awaited_.front().line <= front.number)) return;
     WriteOldest();
   }
 }
@@ -213,6 +217,7 @@ void HtmlForm::OnListedToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       Paint(now, token.first, token.last, token.identifier ? Style::Link : Style::Reserved, token.slot);
+      if (namesTold_ && token.identifier) AwaitFacts(now, token.first, token.slot, token.ref.named);
       return;
     case TokenKind::Comment:
     case TokenKind::String: {
@@ -420,6 +425,10 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     bool plain = plainLine || PlainInHtml(part);
     switch (span.style) {
       case Style::Link:
+        if (span.facts >= 0) {
+          AppendShownLink(line, span, gap, part, plain);
+          continue;
+        }
         if (plain) {
           AppendLink(gap, span.slot, part);
           continue;
@@ -489,8 +498,16 @@ void HtmlForm::WriteIndex() {
     t.append("\">");
     AppendHtml(t, name, LineCode::Utf8);
     t.append("</dt><dd class=\"refs\">");
+    // The declarations of the name, in the order of its references.
+    auto declared = std::lower_bound(declared_.begin(), declared_.end(), e,
+                                     [](const DeclaredRef& d, int32_t slot) { return d.slot < slot; });
     ForEachRef(e, [&](const PlacedRef& ref) {
       AppendIndexRef(ref);
+      if (ref.mark == RefMark::Declared && declared != declared_.end() && declared->slot == e &&
+          declared->file == ref.file && declared->line == ref.line) {
+        AppendDeclaredKind(declared->kind);
+        ++declared;
+      }
       ++referenceCount_;
       WriteOutSometimes();
     });
@@ -653,6 +670,9 @@ void HtmlForm::WriteDiagnostics() {
 void HtmlForm::End() {
   WriteLines(true);
   if (openPage_ != 0) text_.append(kPageEnd);
+  // The index finds the declarations of each name, in their order, by its entry.
+  std::stable_sort(declared_.begin(), declared_.end(),
+                   [](const DeclaredRef& a, const DeclaredRef& b) { return a.slot < b.slot; });
   WriteIndex();
   if (run_.settings.keywordStats) WriteKeywords();
   WriteSummary();
@@ -660,6 +680,80 @@ void HtmlForm::End() {
   WriteOut();
 }
 
-void HtmlForm::OnNameFacts(const NameFacts& facts) { static_cast<void>(facts); }
+void HtmlForm::AwaitFacts(int64_t line, int32_t first, int32_t slot, const void* named) {
+  WaitingLine* waiting = Waiting(line);
+  // A span that Paint did not take shows nothing more.
+  if (waiting == nullptr || waiting->spans.empty() || waiting->spans.back().first != first) return;
+  size_t span = waiting->spans.size() - 1;
+  if (early_.Holds(named)) {
+    ShowFacts(line, span, slot, early_.Facts());
+    early_.Drop();
+    return;
+  }
+  awaited_.push_back(AwaitedName{named, line, span});
+}
+
+void HtmlForm::OnNameFacts(const NameFacts& facts) {
+  // Facts are told in the order of the text, as tokens are: they belong to the oldest name
+  // awaiting them, or else to the token that comes next.
+  if (awaited_.empty() || awaited_.front().named != facts.ref) return early_.Keep(facts);
+  AwaitedName name = awaited_.front();
+  awaited_.pop_front();
+  WaitingLine* waiting = Waiting(name.line);
+  // A line written before its names' facts came, its ring full, shows none.
+  if (waiting == nullptr || name.span >= waiting->spans.size()) return;
+  ShowFacts(name.line, name.span, waiting->spans[name.span].slot, facts);
+}
+
+void HtmlForm::ShowFacts(int64_t line, size_t span, int32_t slot, const NameFacts& facts) {
+  const Declaration* shown = facts.declares != nullptr ? facts.declares : facts.target;
+  if (shown == nullptr) return;
+  WaitingLine& waiting = *Waiting(line);
+  std::string& titles = waiting.titles;
+  auto at = static_cast<uint32_t>(titles.size());
+  titles.append(KindName(shown->kind)).append(" ");
+  if (!shown->scope.empty()) titles.append(shown->scope).append(".");
+  titles.append(shown->name);
+  NameShown facts_shown{at, static_cast<uint32_t>(titles.size() - at), shown->file,
+                        facts.declares != nullptr ? 0 : shown->line};
+  waiting.spans[span].facts = static_cast<int32_t>(waiting.shown.size());
+  waiting.shown.push_back(facts_shown);
+  if (facts.declares != nullptr) declared_.push_back(DeclaredRef{slot, shown->file, shown->line, shown->kind});
+}
+
+void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::string_view gap, std::string_view part,
+                               bool plain) {
+  const NameShown& shown = line.shown[static_cast<size_t>(span.facts)];
+  FormText& t = text_;
+  t.append(gap);
+  if (shown.targetLine == 0) {
+    t.append("<a href=\"#");
+    AppendEntryId(t, span.slot);
+  } else {
+    t.append(shown.targetFile == 1 ? std::string_view("<a href=\"#L") : std::string_view("<a href=\"#F"));
+    if (shown.targetFile != 1) {
+      AppendNumber(t, shown.targetFile);
+      t.append("-L");
+    }
+    AppendNumber(t, shown.targetLine);
+  }
+  t.append("\" title=\"");
+  std::string_view title(line.titles.data() + shown.titleAt, shown.titleSize);
+  AppendHtmlText(t, title);
+  t.append("\">");
+  if (plain) {
+    t.append(part);
+  } else {
+    AppendHtml(t, part, TextCode(part));
+  }
+  t.append(kLinkEnd);
+}
+
+void HtmlForm::AppendDeclaredKind(DeclKind kind) {
+  // Inside the reference's link, behind its mark: "12* function".
+  constexpr std::string_view kClosing = "</a> ";
+  text_.Truncate(text_.size() - kClosing.size());
+  text_.Pieces({" ", KindName(kind), kClosing});
+}
 
 }  // namespace vinta
