@@ -361,15 +361,18 @@ TEST_P(ObjectPascalForms, HtmlLinesOfEveryFileHaveAnchorsThatTheIndexLinksTo) {
     EXPECT_EQ(Occurrences(html, "<a id=\"F"), 4u) << pageLength;
   }
   std::string html = RunDialect("prog.html", {"-F:H"});
-  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> <a href=\"#i-total\">Total</a> := "
-                      "<a href=\"#i-count\">Count</a>; \n      <i>part.inc</i>\n"
-                      "<a id=\"F2-L1\" href=\"#F2-L1\">  2:1</a> <b>var</b> <a href=\"#i-count\">Count</a>"),
+  // The names behind the directive are uses of the include file's declarations, listed
+  // before them.
+  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> <a href=\"#F2-L1\" title=\"var Forms.Total\">Total</a> := "
+                      "<a href=\"#F2-L1\" title=\"var Forms.Count\">Count</a>; \n      <i>part.inc</i>\n"
+                      "<a id=\"F2-L1\" href=\"#F2-L1\">  2:1</a> <b>var</b> <a href=\"#i-count\" title=\"var Forms.Count\">Count</a>"),
             std::string::npos);
   // Listed again, the include file's lines link to their first listing.
   EXPECT_NE(html.find("\n<a href=\"#F3-L2\">  3:2</a> <b>begin</b> <b>end</b>; <b>until</b>;"), std::string::npos);
   EXPECT_NE(html.find("<a id=\"L5\" href=\"#L5\">    5</a> <span class=\"c\">  over lines }</span>"), std::string::npos);
-  EXPECT_NE(html.find("<dt id=\"i-limit\">limit</dt><dd class=\"refs\"><a class=\"m0\" href=\"#F3-L1\">3:1*</a> "
-                      "<a class=\"m0\" href=\"#F3-L1\">3:1*</a> <a class=\"m3\" href=\"#L8\">8</a> </dd>"),
+  // Included again inside a statement part, "const Limit" declares an inline constant.
+  EXPECT_NE(html.find("<dt id=\"i-limit\">limit</dt><dd class=\"refs\"><a class=\"m0\" href=\"#F3-L1\">3:1* const</a> "
+                      "<a class=\"m0\" href=\"#F3-L1\">3:1* var</a> <a class=\"m3\" href=\"#L8\">8</a> </dd>"),
             std::string::npos);
   EXPECT_NE(html.find("<tr><td class=\"num\">3</td><td><code>nested.inc</code></td></tr>"), std::string::npos);
   EXPECT_NE(html.find("<td><code>nested.inc</code></td><td class=\"num\"><a href=\"#F2-L2\">2:2</a></td>"),
@@ -415,14 +418,18 @@ TEST_P(ObjectPascalForms, DelphiNamesHoldBytesAbove127AndAnAmpersandNameIsEscape
   std::string html = RunDialect("prog.html", {"-F:H"});
   EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
   EXPECT_NE(html.find("<dt id=\"i-&amp;begin\">&amp;begin</dt>"), std::string::npos);
-  EXPECT_NE(html.find("<b>begin</b> <a href=\"#i-&amp;begin\">&amp;begin</a> := "), std::string::npos);
+  // In FPC the bytes above 127 break the list of names, which then declares nothing before
+  // them: the use links to its index entry.
+  const bool delphi = std::string(GetParam()) == "DELPHI";
+  std::string use = delphi ? "<a href=\"#L2\" title=\"var P.&amp;begin\">" : "<a href=\"#i-&amp;begin\">";
+  EXPECT_NE(html.find("<b>begin</b> " + use + "&amp;begin</a> := "), std::string::npos);
   std::vector<std::string> names;
   for (const std::string& entry : OfType(Records(RunDialect("prog.jsonl", {"-F:J"})), "entry")) {
     names.push_back(Field(entry, "name") + " " + Field(entry, "refs"));
   }
-  const std::vector<std::string> delphi = {"1 1", "2 1", "&begin 2", "gr\xC3\xB6\xC3\x9F" "e 2", "integer 1", "p 1"};
-  const std::vector<std::string> fpc = {"1 1", "2 1", "&begin 2", "e 2", "gr 2", "integer 1", "p 1"};
-  EXPECT_EQ(names, std::string(GetParam()) == "DELPHI" ? delphi : fpc);
+  const std::vector<std::string> delphiNames = {"1 1", "2 1", "&begin 2", "gr\xC3\xB6\xC3\x9F" "e 2", "integer 1", "p 1"};
+  const std::vector<std::string> fpcNames = {"1 1", "2 1", "&begin 2", "e 2", "gr 2", "integer 1", "p 1"};
+  EXPECT_EQ(names, delphi ? delphiNames : fpcNames);
 }
 
 TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
@@ -433,7 +440,8 @@ TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
   std::string html = RunDialect("prog.html", {"-F:H"});
   EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
   size_t links = 0;
-  for (size_t at = html.find("<a href=\"#i-y\">y</a>;"); at != std::string::npos; at = html.find("<a href=\"#i-y\">y</a>;", at + 1)) {
+  const std::string use = "<a href=\"#L2\" title=\"var P.y\">y</a>;";
+  for (size_t at = html.find(use); at != std::string::npos; at = html.find(use, at + 1)) {
     ++links;
   }
   EXPECT_EQ(links, 3000u);
