@@ -32,6 +32,25 @@ constexpr MarkTail MakeTail(std::string_view mark) {
 constexpr MarkTail kMarkTails[] = {MakeTail("declared"), MakeTail("assigned"), MakeTail("labelled"),
                                    MakeTail("used")};
 
+/// `"file":FILE,"line":LINE,"column":COLUMN` in one piece, without AppendNumber's copies: a
+/// resolved use and a declaration each write one.
+void AppendPlaceFields(FormText& t, int32_t file, int64_t line, int32_t column) {
+  constexpr std::string_view kFile = "\"file\":";
+  char* const start = t.Room(kFile.size() + kLineField.size() + kColumnField.size() + kMostWideDigits + 2 * kMostDigits);
+  char* p = start;
+  auto put = [&p](std::string_view piece) {
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  };
+  put(kFile);
+  p = PutDecimal(p, static_cast<uint32_t>(file));
+  put(kLineField);
+  p = PutDecimal(p, static_cast<uint64_t>(line));
+  put(kColumnField);
+  p = PutDecimal(p, static_cast<uint32_t>(column));
+  t.Advance(p);
+}
+
 const char* KindName(DiagnosticKind kind) {
   switch (kind) {
     case DiagnosticKind::BlockStructure:
@@ -271,9 +290,16 @@ void JsonForm::PutNamedRef(const PlacedRef& ref, int32_t slot, std::string_view 
 }
 
 void JsonForm::AppendFacts(const NameFacts& facts, int32_t column, FormText& fields, FormText& decl) {
-  fields.append(",\"scope\":\"");
-  AppendJsonText(fields, facts.scope);
-  fields.push_back('"');
+  // Names mostly follow one another in one scope: its field is made once for them (a
+  // tenth of the FPC JSON run escaped the path of each name's scope afresh).
+  if (facts.scope != scope_ || scopeField_.size() == 0) {
+    scope_.assign(facts.scope);
+    scopeField_.clear();
+    scopeField_.append(",\"scope\":\"");
+    AppendJsonText(scopeField_, facts.scope);
+    scopeField_.push_back('"');
+  }
+  fields.append(scopeField_.View());
   if (facts.declares != nullptr) {
     const Declaration& d = *facts.declares;
     fields.Pieces({",\"decl\":\"", KindName(d.kind), "\""});
@@ -282,23 +308,15 @@ void JsonForm::AppendFacts(const NameFacts& facts, int32_t column, FormText& fie
     AppendJsonText(decl, d.name);
     decl.Pieces({"\",\"kind\":\"", KindName(d.kind), "\",\"scope\":\""});
     AppendJsonText(decl, d.scope);
-    decl.append("\",\"file\":");
-    AppendNumber(decl, d.file);
-    decl.append(kLineField);
-    AppendNumber(decl, d.line);
-    decl.append(kColumnField);
-    AppendNumber(decl, column);
+    decl.append("\",");
+    AppendPlaceFields(decl, d.file, d.line, column);
     decl.Pieces({",\"body\":", d.body ? "true" : "false", kRecordEnd});
     if (column != d.column) declColumns_[{d.file, d.line, d.column}] = column;
   }
   if (facts.target != nullptr) {
     const Declaration& d = *facts.target;
-    fields.append(",\"target\":{\"file\":");
-    AppendNumber(fields, d.file);
-    fields.append(kLineField);
-    AppendNumber(fields, d.line);
-    fields.append(kColumnField);
-    AppendNumber(fields, DeclColumn(d));
+    fields.append(",\"target\":{");
+    AppendPlaceFields(fields, d.file, d.line, DeclColumn(d));
     fields.push_back('}');
   }
 }

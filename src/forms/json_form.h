@@ -144,6 +144,9 @@ class JsonForm : public FormBase {
   // of the refs written whose line may have more refs to come.
   SpillQueue factsText_{run_.sys.files, FormName()};
   SpillQueue lineDecls_{run_.sys.files, FormName()};
+  // The scope field of the last ref with facts, and its path.
+  std::string scope_;
+  FormText scopeField_;
   FormText fieldsText_;
   FormText declText_;
   FormText moved_;

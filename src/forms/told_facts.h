@@ -14,8 +14,8 @@ class ToldFacts {
  public:
   void Keep(const NameFacts& facts) {
     scope_.assign(facts.scope);
-    if (facts.declares != nullptr) declares_ = *facts.declares;
-    if (facts.target != nullptr) target_ = *facts.target;
+    if (facts.declares != nullptr) Copy(*facts.declares, declares_);
+    if (facts.target != nullptr) Copy(*facts.target, target_);
     facts_ = NameFacts{facts.ref,    facts.file, facts.line, facts.column, scope_,
                        facts.declares != nullptr ? &declares_ : nullptr,
                        facts.target != nullptr ? &target_ : nullptr};
@@ -27,6 +27,16 @@ class ToldFacts {
   void Drop() { kept_ = false; }
 
  private:
+  /// What the forms show of a declaration: all but its owner, which they do not write.
+  static void Copy(const Declaration& from, Declaration& to) {
+    to.name.assign(from.name);
+    to.kind = from.kind;
+    to.scope.assign(from.scope);
+    to.file = from.file;
+    to.line = from.line;
+    to.column = from.column;
+    to.body = from.body;
+  }
   NameFacts facts_{};
   std::string scope_;
   Declaration declares_;
