@@ -739,7 +739,12 @@ void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::s
   }
   t.append("\" title=\"");
   std::string_view title(line.titles.data() + shown.titleAt, shown.titleSize);
-  AppendHtmlText(t, title);
+  // Most titles are made of name characters, dots and a blank: found so at once.
+  if (PlainInHtml(title)) {
+    t.append(title);
+  } else {
+    AppendHtmlText(t, title);
+  }
   t.append("\">");
   if (plain) {
     t.append(part);
