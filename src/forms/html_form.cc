@@ -486,7 +486,13 @@ void HtmlForm::WriteIndex() {
            "declared, <span class=\"refs\"><span class=\"m1\">12=</span></span> assigned "
            "(<code>:=</code>), <span class=\"refs\"><span class=\"m2\">12:</span></span> "
            "labelled (a colon behind it), <span class=\"refs\"><span class=\"m3\">12</span></span> "
-           "(no mark) used.</p>\n");
+           "(no mark) used.");
+  if (namesTold_) {
+    t.append(" A declaration's kind stands behind its mark; in the listing a use that resolves "
+             "links to the line of its declaration, and a name's title says the declaration's "
+             "kind and path.");
+  }
+  t.append("</p>\n");
   int32_t inBlock = 0;
   int32_t entries = 0;
   ForEachEntry([&](int32_t e) {
