@@ -720,10 +720,10 @@ void HtmlForm::ShowFacts(int64_t line, size_t span, int32_t slot, const NameFact
   titles.append(KindName(shown->kind)).append(" ");
   if (!shown->scope.empty()) titles.append(shown->scope).append(".");
   titles.append(shown->name);
-  NameShown facts_shown{at, static_cast<uint32_t>(titles.size() - at), shown->file,
+  NameShown shownFacts{at, static_cast<uint32_t>(titles.size() - at), shown->file,
                         facts.declares != nullptr ? 0 : shown->line};
   waiting.spans[span].facts = static_cast<int32_t>(waiting.shown.size());
-  waiting.shown.push_back(facts_shown);
+  waiting.shown.push_back(shownFacts);
   if (facts.declares != nullptr) declared_.push_back(DeclaredRef{slot, shown->file, shown->line, shown->kind});
 }
 

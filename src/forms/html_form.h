@@ -4,9 +4,9 @@
 // keyword statistics; the summary. Lines are written once the tokens on them are known.
 
 #include <array>
-#include <deque>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -157,7 +157,7 @@ class HtmlForm : public FormBase {
   /// A name's link, with its facts' title and target when it has them.
   void AppendShownLink(const WaitingLine& line, const Span& span, std::string_view gap, std::string_view part,
                        bool plain);
-  /// The declaration in `ref` has kind `kind`: said inside its link in the index.
+  /// The index reference just written is a declaration of kind `kind`: said inside its link.
   void AppendDeclaredKind(DeclKind kind);
 
   /// The id of the index entry of the identifier in `slot`, one that no other name has.
