@@ -31,6 +31,8 @@ constexpr RefPiece kMarkOpenings[] = {MakePiece({"<a class=\"m0\" href=\"#L"}), 
 constexpr RefPiece kMarkClosings[] = {MakePiece({"*", "</a> "}), MakePiece({"=", "</a> "}), MakePiece({":", "</a> "}),
                                       MakePiece({"</a> "})};
 constexpr std::string_view kLinkTarget = "\">";
+/// The opening of a link to a line of the source.
+constexpr std::string_view kLineTarget = "<a href=\"#L";
 constexpr std::string_view kLinkEnd = "</a>";
 /// What closes a page block.
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
@@ -702,7 +704,7 @@ void HtmlForm::AwaitFacts(int64_t line, int32_t first, int32_t slot, const void*
 void HtmlForm::OnNameFacts(const NameFacts& facts) {
   // Facts are told in the order of the text, as tokens are: they belong to the oldest name
   // awaiting them, or else to the token that comes next.
-  if (awaited_.empty() || awaited_.front().named != facts.ref) return early_.Keep(facts);
+  if (awaited_.empty() || awaited_.front().named != facts.ref) return early_.Keep(facts, false);
   AwaitedName name = awaited_.front();
   awaited_.pop_front();
   WaitingLine* waiting = Waiting(name.line);
@@ -733,15 +735,24 @@ void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::s
   FormText& t = text_;
   t.append(gap);
   if (shown.targetLine == 0) {
-    t.append("<a href=\"#");
-    AppendEntryId(t, span.slot);
+    // The link to the index entry as every name has it, made once a name, without its end.
+    std::string_view opening = LinkOpening(span.slot);
+    t.append(opening.substr(0, opening.size() - kLinkTarget.size()));
   } else {
-    t.append(shown.targetFile == 1 ? std::string_view("<a href=\"#L") : std::string_view("<a href=\"#F"));
+    char* p = t.Room(kLineTarget.size() + kMostDigits + kMostWideDigits + 2);
+    auto put = [&p](std::string_view piece) {
+      std::memcpy(p, piece.data(), piece.size());
+      p += piece.size();
+    };
+    put(kLineTarget);
     if (shown.targetFile != 1) {
-      AppendNumber(t, shown.targetFile);
-      t.append("-L");
+      // "#L117" becomes "#F2-L117".
+      p[-1] = 'F';
+      p = PutDecimal(p, static_cast<uint32_t>(shown.targetFile));
+      put("-L");
     }
-    AppendNumber(t, shown.targetLine);
+    p = PutDecimal(p, static_cast<uint64_t>(shown.targetLine));
+    t.Advance(p);
   }
   t.append("\" title=\"");
   std::string_view title(line.titles.data() + shown.titleAt, shown.titleSize);

@@ -12,8 +12,10 @@ namespace vinta {
 /// A copy of NameFacts that outlives the call that told them.
 class ToldFacts {
  public:
-  void Keep(const NameFacts& facts) {
-    scope_.assign(facts.scope);
+  /// Keeps `facts`; without `scope` the path of the name's scope is not kept (a form that
+  /// does not show it).
+  void Keep(const NameFacts& facts, bool scope = true) {
+    scope_.assign(scope ? facts.scope : std::string_view());
     if (facts.declares != nullptr) Copy(*facts.declares, declares_);
     if (facts.target != nullptr) Copy(*facts.target, target_);
     facts_ = NameFacts{facts.ref,    facts.file, facts.line, facts.column, scope_,
