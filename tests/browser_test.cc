@@ -153,6 +153,55 @@ TEST_F(InBrowser, ThePageLoadsWithoutConsoleErrorsAndItsLinksAndIndexHold) {
   }
 }
 
+/// The uses in `dom` that link to a line, each as its target and title.
+std::vector<std::pair<std::string, std::string>> UseLinks(const std::string& dom) {
+  std::vector<std::pair<std::string, std::string>> uses;
+  const std::string opening = "<a href=\"#";
+  for (size_t at = dom.find(opening); at != std::string::npos; at = dom.find(opening, at + 1)) {
+    size_t start = at + opening.size();
+    size_t end = dom.find('"', start);
+    std::string target = dom.substr(start, end - start);
+    const std::string title = "\" title=\"";
+    bool line = target[0] == 'L' || (target[0] == 'F' && target.find("-L") != std::string::npos);
+    if (!line || dom.compare(end, title.size(), title) != 0) continue;
+    size_t titleEnd = dom.find('"', end + title.size());
+    uses.emplace_back(target, dom.substr(end + title.size(), titleEnd - end - title.size()));
+  }
+  return uses;
+}
+
+TEST_F(InBrowser, AUsesLinkLeadsToTheLineOfItsDeclaration) {
+  // Uses in the source and in an include file of declarations in another include file.
+  WriteFile(Path("browse-fpc.pas"), kFpcProgram);
+  WriteFile(Path("decl.inc"), kFpcDeclarations);
+  WriteFile(Path("body.inc"), kFpcBody);
+  ASSERT_EQ(Run({"browse-fpc.pas", "-FORMAT:HTML", "-PASCAL:FPC"}), 0) << Err();
+  std::string log;
+  std::string dom = Open("browse-fpc.html", "--dump-dom", log);
+  ASSERT_NE(dom.find("</html>"), std::string::npos) << log;
+  std::vector<std::pair<std::string, std::string>> uses = UseLinks(dom);
+  std::vector<std::string> titles;
+  for (const auto& [target, title] : uses) {
+    titles.push_back(target + " " + title);
+    // The element the link leads to is a line's anchor, and that line declares the name.
+    size_t anchor = dom.find("<a id=\"" + target + "\"");
+    ASSERT_NE(anchor, std::string::npos) << target;
+    std::string line = dom.substr(anchor, dom.find('\n', anchor) - anchor);
+    EXPECT_NE(line.find("\" title=\"" + title + "\">"), std::string::npos) << line;
+    EXPECT_NE(line.find("<a href=\"#i-"), std::string::npos) << line;
+  }
+  // In the order of the page: the names behind a directive stand on its line, above the
+  // lines of its include file.
+  const std::vector<std::string> body = {"F2-L2 var Browse.Count", "F2-L1 const Browse.Limit",
+                                         "F2-L2 var Browse.Total", "F2-L2 var Browse.Total",
+                                         "F2-L2 var Browse.Count"};
+  std::vector<std::string> expected = {"F2-L2 var Browse.Total"};
+  expected.insert(expected.end(), body.begin(), body.end());
+  expected.push_back("F2-L2 var Browse.Total");
+  expected.insert(expected.end(), body.begin(), body.end());
+  EXPECT_EQ(titles, expected);
+}
+
 TEST_F(InBrowser, AConsoleErrorOfAPageIsSeen) {
   // The check above would pass on a browser that logs nothing: a page that errs must show.
   WriteFile(Path("erring.html"), "<!DOCTYPE html><title>e</title><script>console.error('seen')</script>");

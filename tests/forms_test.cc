@@ -90,7 +90,7 @@ TEST_F(Forms, JsonRecordsStandInTheOrderTheRunMetThem) {
   EXPECT_EQ(types, (std::vector<std::string>{"header", "file", "ref", "file", "ref", "diagnostic", "ref",
                                              "diagnostic", "keyword", "entry", "end"}));
   EXPECT_EQ(records[0],
-            "{\"type\":\"header\",\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"TURBO\","
+            "{\"type\":\"header\",\"schema\":2,\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"TURBO\","
             "\"title\":\"PROG.PAS\",\"date\":\"1991-03-07\",\"time\":\"09:05\"}");
   EXPECT_EQ(records[1], "{\"type\":\"file\",\"file\":1,\"path\":\"prog.pas\"}");
   std::vector<std::string> refs = OfType(records, "ref");
@@ -328,7 +328,7 @@ TEST_P(ObjectPascalForms, JsonRecordsGiveEachFileAndLine) {
                                       "{\"type\":\"file\",\"file\":3,\"path\":\"nested.inc\",\"from_file\":2,\"from_line\":2}"}));
   std::vector<std::string> refs = OfType(records, "ref");
   EXPECT_EQ(refs[1], "{\"type\":\"ref\",\"name\":\"count\",\"spelling\":\"Count\",\"file\":2,\"line\":1,"
-                     "\"column\":5,\"mark\":\"declared\"}");
+                     "\"column\":5,\"mark\":\"declared\",\"scope\":\"Forms\",\"decl\":\"var\"}");
   for (const std::string& ref : refs) EXPECT_EQ(Field(ref, "include_path"), "") << ref;
   // The names behind a directive on its line come after those of its include file.
   std::vector<std::string> order;
@@ -361,15 +361,18 @@ TEST_P(ObjectPascalForms, HtmlLinesOfEveryFileHaveAnchorsThatTheIndexLinksTo) {
     EXPECT_EQ(Occurrences(html, "<a id=\"F"), 4u) << pageLength;
   }
   std::string html = RunDialect("prog.html", {"-F:H"});
-  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> <a href=\"#i-total\">Total</a> := "
-                      "<a href=\"#i-count\">Count</a>; \n      <i>part.inc</i>\n"
-                      "<a id=\"F2-L1\" href=\"#F2-L1\">  2:1</a> <b>var</b> <a href=\"#i-count\">Count</a>"),
+  // The names behind the directive are uses of the include file's declarations, listed
+  // before them.
+  EXPECT_NE(html.find("<span class=\"c\">{$I part.inc}</span> <a href=\"#F2-L1\" title=\"var Forms.Total\">Total</a> := "
+                      "<a href=\"#F2-L1\" title=\"var Forms.Count\">Count</a>; \n      <i>part.inc</i>\n"
+                      "<a id=\"F2-L1\" href=\"#F2-L1\">  2:1</a> <b>var</b> <a href=\"#i-count\" title=\"var Forms.Count\">Count</a>"),
             std::string::npos);
   // Listed again, the include file's lines link to their first listing.
   EXPECT_NE(html.find("\n<a href=\"#F3-L2\">  3:2</a> <b>begin</b> <b>end</b>; <b>until</b>;"), std::string::npos);
   EXPECT_NE(html.find("<a id=\"L5\" href=\"#L5\">    5</a> <span class=\"c\">  over lines }</span>"), std::string::npos);
-  EXPECT_NE(html.find("<dt id=\"i-limit\">limit</dt><dd class=\"refs\"><a class=\"m0\" href=\"#F3-L1\">3:1*</a> "
-                      "<a class=\"m0\" href=\"#F3-L1\">3:1*</a> <a class=\"m3\" href=\"#L8\">8</a> </dd>"),
+  // Included again inside a statement part, "const Limit" declares an inline constant.
+  EXPECT_NE(html.find("<dt id=\"i-limit\">limit</dt><dd class=\"refs\"><a class=\"m0\" href=\"#F3-L1\">3:1* const</a> "
+                      "<a class=\"m0\" href=\"#F3-L1\">3:1* var</a> <a class=\"m3\" href=\"#L8\">8</a> </dd>"),
             std::string::npos);
   EXPECT_NE(html.find("<tr><td class=\"num\">3</td><td><code>nested.inc</code></td></tr>"), std::string::npos);
   EXPECT_NE(html.find("<td><code>nested.inc</code></td><td class=\"num\"><a href=\"#F2-L2\">2:2</a></td>"),
@@ -415,14 +418,18 @@ TEST_P(ObjectPascalForms, DelphiNamesHoldBytesAbove127AndAnAmpersandNameIsEscape
   std::string html = RunDialect("prog.html", {"-F:H"});
   EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
   EXPECT_NE(html.find("<dt id=\"i-&amp;begin\">&amp;begin</dt>"), std::string::npos);
-  EXPECT_NE(html.find("<b>begin</b> <a href=\"#i-&amp;begin\">&amp;begin</a> := "), std::string::npos);
+  // In FPC the bytes above 127 break the list of names, which then declares nothing before
+  // them: the use links to its index entry.
+  const bool delphi = std::string(GetParam()) == "DELPHI";
+  std::string use = delphi ? "<a href=\"#L2\" title=\"var P.&amp;begin\">" : "<a href=\"#i-&amp;begin\">";
+  EXPECT_NE(html.find("<b>begin</b> " + use + "&amp;begin</a> := "), std::string::npos);
   std::vector<std::string> names;
   for (const std::string& entry : OfType(Records(RunDialect("prog.jsonl", {"-F:J"})), "entry")) {
     names.push_back(Field(entry, "name") + " " + Field(entry, "refs"));
   }
-  const std::vector<std::string> delphi = {"1 1", "2 1", "&begin 2", "gr\xC3\xB6\xC3\x9F" "e 2", "integer 1", "p 1"};
-  const std::vector<std::string> fpc = {"1 1", "2 1", "&begin 2", "e 2", "gr 2", "integer 1", "p 1"};
-  EXPECT_EQ(names, std::string(GetParam()) == "DELPHI" ? delphi : fpc);
+  const std::vector<std::string> delphiNames = {"1 1", "2 1", "&begin 2", "gr\xC3\xB6\xC3\x9F" "e 2", "integer 1", "p 1"};
+  const std::vector<std::string> fpcNames = {"1 1", "2 1", "&begin 2", "e 2", "gr 2", "integer 1", "p 1"};
+  EXPECT_EQ(names, delphi ? delphiNames : fpcNames);
 }
 
 TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
@@ -433,7 +440,8 @@ TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
   std::string html = RunDialect("prog.html", {"-F:H"});
   EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
   size_t links = 0;
-  for (size_t at = html.find("<a href=\"#i-y\">y</a>;"); at != std::string::npos; at = html.find("<a href=\"#i-y\">y</a>;", at + 1)) {
+  const std::string use = "<a href=\"#L2\" title=\"var P.y\">y</a>;";
+  for (size_t at = html.find(use); at != std::string::npos; at = html.find(use, at + 1)) {
     ++links;
   }
   EXPECT_EQ(links, 3000u);
@@ -445,5 +453,153 @@ TEST_P(ObjectPascalForms, ALineFarLongerThanTheOldCapacityIsWrittenWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ObjectPascalForms, ::testing::Values("FPC", "DELPHI"));
+
+}  // namespace
+
+namespace {
+
+// A unit of FPC: a class with fields listed over two lines, a method declared in the class
+// and defined with its heading over two lines, a local behind a UTF-8 comment (its column
+// counts characters), a use of a field, the local, the parameter and Result in the body,
+// and a name that the unit does not declare.
+const char kUnitSource[] =
+    "unit Shapes;\n"
+    "\n"
+    "interface\n"
+    "\n"
+    "type\n"
+    "  TShape = class(TObject)\n"
+    "  private\n"
+    "    FWidth,\n"
+    "    FHeight: Integer;\n"
+    "  public\n"
+    "    function Area(Scale: Integer): Integer;\n"
+    "  end;\n"
+    "\n"
+    "implementation\n"
+    "\n"
+    "function TShape.Area(\n"
+    "  Scale: Integer): Integer;\n"
+    "var { gr\xC3\xB6\xC3\x9F" "er } Total: Integer;\n"
+    "begin\n"
+    "  Total := FWidth * FHeight;\n"
+    "  Result := Total * Scale + Missing;\n"
+    "end;\n"
+    "\n"
+    "end.\n";
+
+class DeclarationForms : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    WriteFile(Path("shapes.pas"), kUnitSource);
+  }
+  std::string RunUnit(const std::string& name, const std::string& form) {
+    EXPECT_EQ(Run({"shapes.pas", name, form, "-PASCAL:FPC"}), 0) << Err();
+    return ReadFile(Path(name));
+  }
+};
+
+/// The object that field `key` of `record` holds, "{...}"; empty when it has none.
+std::string ObjectField(const std::string& record, const std::string& key) {
+  size_t at = record.find("\"" + key + "\":{");
+  if (at == std::string::npos) return {};
+  size_t start = at + key.size() + 3;
+  return record.substr(start, record.find('}', start) - start + 1);
+}
+
+TEST_F(DeclarationForms, EachRefSaysItsScopeWhatItDeclaresAndWhereItsUseIsDeclared) {
+  std::vector<std::string> records = Records(RunUnit("shapes.jsonl", "-F:J"));
+  EXPECT_EQ(Field(records[0], "schema"), "2");
+  std::vector<std::string> refs;
+  for (const std::string& ref : OfType(records, "ref")) {
+    refs.push_back(Field(ref, "name") + " " + Field(ref, "line") + ":" + Field(ref, "column") + " " +
+                   Field(ref, "mark") + " | " + Field(ref, "scope") + " | " + Field(ref, "decl") + " | " +
+                   Field(ref, "body") + " | " + ObjectField(ref, "target"));
+  }
+  const std::string kTotal = "{\"file\":1,\"line\":18,\"column\":16}";
+  EXPECT_EQ(refs, (std::vector<std::string>{
+                      "shapes 1:6 declared | Shapes | unit |  | ",
+                      "tshape 6:3 declared | Shapes | type |  | ",
+                      "tobject 6:18 used | Shapes |  |  | ",
+                      "private 7:3 used | Shapes.TShape |  |  | ",
+                      "fwidth 8:5 declared | Shapes.TShape | field |  | ",
+                      "fheight 9:5 declared | Shapes.TShape | field |  | ",
+                      "integer 9:14 used | Shapes.TShape |  |  | ",
+                      "public 10:3 used | Shapes.TShape |  |  | ",
+                      "area 11:14 declared | Shapes.TShape | function |  | ",
+                      "scale 11:19 declared | Shapes.TShape | parameter |  | ",
+                      "integer 11:26 used | Shapes.TShape |  |  | ",
+                      "integer 11:36 used | Shapes.TShape |  |  | ",
+                      "tshape 16:10 used | Shapes |  |  | {\"file\":1,\"line\":6,\"column\":3}",
+                      "area 16:17 declared | Shapes | function | true | ",
+                      "scale 17:3 declared | Shapes.TShape.Area | parameter |  | ",
+                      "integer 17:10 used | Shapes.TShape.Area |  |  | ",
+                      "integer 17:20 used | Shapes.TShape.Area |  |  | ",
+                      "total 18:16 declared | Shapes.TShape.Area | var |  | ",
+                      "integer 18:23 used | Shapes.TShape.Area |  |  | ",
+                      "total 20:3 assigned | Shapes.TShape.Area |  |  | " + kTotal,
+                      "fwidth 20:12 used | Shapes.TShape.Area |  |  | {\"file\":1,\"line\":8,\"column\":5}",
+                      "fheight 20:21 used | Shapes.TShape.Area |  |  | {\"file\":1,\"line\":9,\"column\":5}",
+                      "result 21:3 assigned | Shapes.TShape.Area |  |  | {\"file\":1,\"line\":16,\"column\":17}",
+                      "total 21:13 used | Shapes.TShape.Area |  |  | " + kTotal,
+                      "scale 21:21 used | Shapes.TShape.Area |  |  | {\"file\":1,\"line\":17,\"column\":3}",
+                      "missing 21:29 used | Shapes.TShape.Area |  |  | ",
+                  }));
+}
+
+TEST_F(DeclarationForms, ADeclRecordPerDeclarationFollowsTheRefsOfItsLine) {
+  std::vector<std::string> records = Records(RunUnit("shapes.jsonl", "-F:J"));
+  auto decl = [](const char* name, const char* kind, const char* scope, int line, int column, bool body) {
+    return std::string("{\"type\":\"decl\",\"name\":\"") + name + "\",\"kind\":\"" + kind + "\",\"scope\":\"" + scope +
+           "\",\"file\":1,\"line\":" + std::to_string(line) + ",\"column\":" + std::to_string(column) +
+           ",\"body\":" + (body ? "true" : "false") + "}";
+  };
+  EXPECT_EQ(OfType(records, "decl"), (std::vector<std::string>{
+                                         decl("Shapes", "unit", "", 1, 6, false),
+                                         decl("TShape", "type", "Shapes", 6, 3, false),
+                                         decl("FWidth", "field", "Shapes.TShape", 8, 5, false),
+                                         decl("FHeight", "field", "Shapes.TShape", 9, 5, false),
+                                         decl("Area", "function", "Shapes.TShape", 11, 14, false),
+                                         decl("Scale", "parameter", "Shapes.TShape.Area", 11, 19, false),
+                                         decl("Area", "function", "Shapes.TShape", 16, 17, true),
+                                         decl("Scale", "parameter", "Shapes.TShape.Area", 17, 3, false),
+                                         decl("Total", "var", "Shapes.TShape.Area", 18, 16, false),
+                                     }));
+  // Each stands behind the last ref of its line, before anything of a later line.
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (Field(records[i], "type") != "decl") continue;
+    std::string line = Field(records[i], "line");
+    bool behindItsLine = Field(records[i - 1], "line") == line;
+    bool beforeTheNext = i + 1 == records.size() || Field(records[i + 1], "type") != "ref" ||
+                         Field(records[i + 1], "line") != line;
+    EXPECT_TRUE(behindItsLine && beforeTheNext) << records[i];
+  }
+}
+
+TEST_F(DeclarationForms, AUseLinksToItsDeclarationsLineAndNamesCarryTheirKindAndPath) {
+  std::string html = RunUnit("shapes.html", "-F:H");
+  EXPECT_EQ(BrokenLinks(html), std::vector<std::string>());
+  const char* shown[] = {
+      // Declarations link to their index entry, uses to their declaration's line.
+      "<a href=\"#i-tshape\" title=\"type Shapes.TShape\">TShape</a> = <b>class</b>(<a href=\"#i-tobject\">TObject</a>)",
+      "<a href=\"#i-fwidth\" title=\"field Shapes.TShape.FWidth\">FWidth</a>, \n",
+      // The heading over two lines, decided at its end.
+      "<b>function</b> <a href=\"#L6\" title=\"type Shapes.TShape\">TShape</a>.<a href=\"#i-area\" "
+      "title=\"function Shapes.TShape.Area\">Area</a>( \n",
+      "<a href=\"#i-scale\" title=\"parameter Shapes.TShape.Area.Scale\">Scale</a>: <a href=\"#i-integer\">Integer</a>)",
+      "<a href=\"#L18\" title=\"var Shapes.TShape.Area.Total\">Total</a> := <a href=\"#L8\" "
+      "title=\"field Shapes.TShape.FWidth\">FWidth</a> * <a href=\"#L9\" title=\"field Shapes.TShape.FHeight\">FHeight</a>;",
+      "<a href=\"#L16\" title=\"function Shapes.TShape.Area\">Result</a> := ",
+      "<a href=\"#L17\" title=\"parameter Shapes.TShape.Area.Scale\">Scale</a> + <a href=\"#i-missing\">Missing</a>;",
+      // The index says each declaration's kind.
+      "<dt id=\"i-area\">area</dt><dd class=\"refs\"><a class=\"m0\" href=\"#L11\">11* function</a> "
+      "<a class=\"m0\" href=\"#L16\">16* function</a> </dd>",
+      "<dt id=\"i-total\">total</dt><dd class=\"refs\"><a class=\"m0\" href=\"#L18\">18* var</a> "
+      "<a class=\"m1\" href=\"#L20\">20=</a> <a class=\"m3\" href=\"#L21\">21</a> </dd>",
+      "<dt id=\"i-missing\">missing</dt><dd class=\"refs\"><a class=\"m3\" href=\"#L21\">21</a> </dd>",
+  };
+  for (const char* text : shown) EXPECT_NE(html.find(text), std::string::npos) << text;
+}
 
 }  // namespace

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // hold, show as U+FFFD; the ids keep them apart.
         NameCase{"BytesThatCodePageLeavesFree", "var A\x81, A\x8D: T;\n",
                  {"<dt id=\"i~a~81;\">a\xEF\xBF\xBD</dt>", "<dt id=\"i~a~8D;\">a\xEF\xBF\xBD</dt>",
-                  "<a href=\"#i~a~81;\">A\xEF\xBF\xBD</a>"},
+                  "<a href=\"#i~a~81;\" title=\"var A\xEF\xBF\xBD\">A\xEF\xBF\xBD</a>"},
                  {"a\xC2\x81 A\xC2\x81", "a\xC2\x8D A\xC2\x8D", "t T"}},
         // "é" as one byte of Windows-1252 and as UTF-8: the same text, two names.
         NameCase{"OneTextTwoNames", "var caf\xE9: T;\nvar caf\xC3\xA9: T;\n",
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"caf\xC3\xA9 caf\xC3\xA9", "t T", "caf\xC3\xA9 caf\xC3\xA9", "t T"}},
         // A UTF-8 name on a line whose comment is Windows-1252: the name is read as UTF-8.
         NameCase{"Utf8NameOnAWindows1252Line", "var Gr\xC3\xB6\xC3\x9F" "e: T; { \xE9 }\n",
-                 {"<a href=\"#i-gr\xC3\xB6\xC3\x9F" "e\">Gr\xC3\xB6\xC3\x9F" "e</a>",
+                 {"<a href=\"#i-gr\xC3\xB6\xC3\x9F" "e\" title=\"var Gr\xC3\xB6\xC3\x9F" "e\">Gr\xC3\xB6\xC3\x9F" "e</a>",
                   "<span class=\"c\">{ \xC3\xA9 }</span>"},
                  {"gr\xC3\xB6\xC3\x9F" "e Gr\xC3\xB6\xC3\x9F" "e", "t T"}}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });

@@ -9,9 +9,10 @@
 
 #include "forms/form_text.h"
 #include "forms/text_code.h"
-#include "platform/text_writer.h"
 #include "platform/file_system.h"
+#include "platform/text_writer.h"
 #include "run/form_writer.h"
+#include "run/name_facts_listener.h"
 #include "run/run_settings.h"
 #include "symbols/index_source.h"
 
@@ -32,6 +33,9 @@ struct FormHead {
   /// Include files are listed where they are included: lines, tokens and references are
   /// told with their file, and files opened again keep their number.
   bool filesListed = false;
+  /// The facts of each name are told (NameFactsListener): its scope, what it declares and
+  /// the declaration a use resolves to.
+  bool namesTold = false;
   /// How a line that is neither ASCII nor UTF-8 is read.
   LineCode otherCode = LineCode::CodePage;
   /// Where the form's file stands, "/" ending it; empty for the current directory.
@@ -55,9 +59,10 @@ struct FormFile {
 /// The date or time text of the run without the blanks behind it.
 std::string_view Trimmed(std::string_view text);
 
-class FormBase : public FormWriter {
+class FormBase : public FormWriter, public NameFactsListener {
  public:
   FormBase(const FormRun& run, OutputChannel& target, const std::string& name, FormHead head);
+  NameFactsListener* FactsListener() override { return head_.namesTold ? this : nullptr; }
 
   void OnSourceLine(std::string_view text, int64_t number) override {
     sourceText_ = text;

@@ -17,7 +17,7 @@ struct ToldForm {
   explicit ToldForm(OutputForm form) {
     settings.title = "TOLD.PAS";
     table.CreateSymbolTable();
-    FormHead head{"told.pas", "TURBO", false, LineCode::CodePage, "", "", "2001-02-03", "04:05"};
+    FormHead head{"told.pas", "TURBO", false, false, LineCode::CodePage, "", "", "2001-02-03", "04:05"};
     writer = MakeForm(form, FormRun{settings, machine.files, table}, machine.heap, out, "told.out", head);
     writer->Begin();
   }

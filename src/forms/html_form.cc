@@ -31,6 +31,8 @@ constexpr RefPiece kMarkOpenings[] = {MakePiece({"<a class=\"m0\" href=\"#L"}), 
 constexpr RefPiece kMarkClosings[] = {MakePiece({"*", "</a> "}), MakePiece({"=", "</a> "}), MakePiece({":", "</a> "}),
                                       MakePiece({"</a> "})};
 constexpr std::string_view kLinkTarget = "\">";
+/// The opening of a link to a line of the source.
+constexpr std::string_view kLineTarget = "<a href=\"#L";
 constexpr std::string_view kLinkEnd = "</a>";
 /// What closes a page block.
 constexpr std::string_view kPageEnd = "</pre>\n</section>\n";
@@ -109,6 +111,8 @@ HtmlForm::WaitingLine& HtmlForm::NewWaitingLine(int64_t number, std::string_view
   line.page = page_;
   line.spans.clear();
   line.diagnostics.clear();
+  line.shown.clear();
+  line.titles.clear();
   line.text.assign(text);
   waitingBytes_ += text.size();
   return line;
@@ -199,7 +203,9 @@ void HtmlForm::WriteCompleteLines(size_t depth, int32_t file, int64_t line) {
   while (waitingCount_ > 0) {
     const WaitingLine& front = WaitingAt(0);
     bool complete = front.depth > depth || (front.depth == depth && (front.file != file || front.fileLine < line));
-    if (!complete) return;
+    // A line waits for the facts of its names too (a heading over lines is decided at its
+    // end), as far as the ring lets it.
+    if (!complete || (!awaited_.empty() && awaited_.front().line <= front.number)) return;
     WriteOldest();
   }
 }
@@ -212,6 +218,7 @@ void HtmlForm::OnListedToken(const Token& token) {
   switch (token.kind) {
     case TokenKind::Name:
       Paint(now, token.first, token.last, token.identifier ? Style::Link : Style::Reserved, token.slot);
+      if (namesTold_ && token.identifier) AwaitFacts(now, token.first, token.slot, token.ref.named);
       return;
     case TokenKind::Comment:
     case TokenKind::String: {
@@ -419,6 +426,10 @@ void HtmlForm::WriteLine(const WaitingLine& line) {
     bool plain = plainLine || PlainInHtml(part);
     switch (span.style) {
       case Style::Link:
+        if (span.facts >= 0) {
+          AppendShownLink(line, span, gap, part, plain);
+          continue;
+        }
         if (plain) {
           AppendLink(gap, span.slot, part);
           continue;
@@ -476,7 +487,13 @@ void HtmlForm::WriteIndex() {
            "declared, <span class=\"refs\"><span class=\"m1\">12=</span></span> assigned "
            "(<code>:=</code>), <span class=\"refs\"><span class=\"m2\">12:</span></span> "
            "labelled (a colon behind it), <span class=\"refs\"><span class=\"m3\">12</span></span> "
-           "(no mark) used.</p>\n");
+           "(no mark) used.");
+  if (namesTold_) {
+    t.append(" A declaration's kind stands behind its mark; in the listing a use that resolves "
+             "links to the line of its declaration, and a name's title says the declaration's "
+             "kind and path.");
+  }
+  t.append("</p>\n");
   int32_t inBlock = 0;
   int32_t entries = 0;
   ForEachEntry([&](int32_t e) {
@@ -488,8 +505,16 @@ void HtmlForm::WriteIndex() {
     t.append("\">");
     AppendHtml(t, name, LineCode::Utf8);
     t.append("</dt><dd class=\"refs\">");
+    // The declarations of the name, in the order of its references.
+    auto declared = std::lower_bound(declared_.begin(), declared_.end(), e,
+                                     [](const DeclaredRef& d, int32_t slot) { return d.slot < slot; });
     ForEachRef(e, [&](const PlacedRef& ref) {
       AppendIndexRef(ref);
+      if (ref.mark == RefMark::Declared && declared != declared_.end() && declared->slot == e &&
+          declared->file == ref.file && declared->line == ref.line) {
+        AppendDeclaredKind(declared->kind);
+        ++declared;
+      }
       ++referenceCount_;
       WriteOutSometimes();
     });
@@ -653,11 +678,104 @@ void HtmlForm::End(int64_t sourceLines) {
   NoteSourceLines(sourceLines);
   WriteLines(true);
   if (openPage_ != 0) text_.append(kPageEnd);
+  // The index finds the declarations of each name, in their order, by its entry.
+  std::stable_sort(declared_.begin(), declared_.end(),
+                   [](const DeclaredRef& a, const DeclaredRef& b) { return a.slot < b.slot; });
   WriteIndex();
   if (settings_.keywordStats) WriteKeywords();
   WriteSummary();
   text_.append("</main>\n</body>\n</html>\n");
   WriteOut();
+}
+
+void HtmlForm::AwaitFacts(int64_t line, int32_t first, int32_t slot, const void* named) {
+  WaitingLine* waiting = Waiting(line);
+  // A span that Paint did not take shows nothing more.
+  if (waiting == nullptr || waiting->spans.empty() || waiting->spans.back().first != first) return;
+  size_t span = waiting->spans.size() - 1;
+  if (early_.Holds(named)) {
+    ShowFacts(line, span, slot, early_.Facts());
+    early_.Drop();
+    return;
+  }
+  awaited_.push_back(AwaitedName{named, line, span});
+}
+
+void HtmlForm::OnNameFacts(const NameFacts& facts) {
+  // Facts are told in the order of the text, as tokens are: they belong to the oldest name
+  // awaiting them, or else to the token that comes next.
+  if (awaited_.empty() || awaited_.front().named != facts.ref) return early_.Keep(facts, false);
+  AwaitedName name = awaited_.front();
+  awaited_.pop_front();
+  WaitingLine* waiting = Waiting(name.line);
+  // A line written before its names' facts came, its ring full, shows none.
+  if (waiting == nullptr || name.span >= waiting->spans.size()) return;
+  ShowFacts(name.line, name.span, waiting->spans[name.span].slot, facts);
+}
+
+void HtmlForm::ShowFacts(int64_t line, size_t span, int32_t slot, const NameFacts& facts) {
+  const Declaration* shown = facts.declares != nullptr ? facts.declares : facts.target;
+  if (shown == nullptr) return;
+  WaitingLine& waiting = *Waiting(line);
+  std::string& titles = waiting.titles;
+  auto at = static_cast<uint32_t>(titles.size());
+  titles.append(KindName(shown->kind)).append(" ");
+  if (!shown->scope.empty()) titles.append(shown->scope).append(".");
+  titles.append(shown->name);
+  NameShown shownFacts{at, static_cast<uint32_t>(titles.size() - at), shown->file,
+                        facts.declares != nullptr ? 0 : shown->line};
+  waiting.spans[span].facts = static_cast<int32_t>(waiting.shown.size());
+  waiting.shown.push_back(shownFacts);
+  if (facts.declares != nullptr) declared_.push_back(DeclaredRef{slot, shown->file, shown->line, shown->kind});
+}
+
+void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::string_view gap, std::string_view part,
+                               bool plain) {
+  const NameShown& shown = line.shown[static_cast<size_t>(span.facts)];
+  FormText& t = text_;
+  t.append(gap);
+  if (shown.targetLine == 0) {
+    // The link to the index entry as every name has it, made once a name, without its end.
+    std::string_view opening = LinkOpening(span.slot);
+    t.append(opening.substr(0, opening.size() - kLinkTarget.size()));
+  } else {
+    char* p = t.Room(kLineTarget.size() + kMostDigits + kMostWideDigits + 2);
+    auto put = [&p](std::string_view piece) {
+      std::memcpy(p, piece.data(), piece.size());
+      p += piece.size();
+    };
+    put(kLineTarget);
+    if (shown.targetFile != 1) {
+      // "#L117" becomes "#F2-L117".
+      p[-1] = 'F';
+      p = PutDecimal(p, static_cast<uint32_t>(shown.targetFile));
+      put("-L");
+    }
+    p = PutDecimal(p, static_cast<uint64_t>(shown.targetLine));
+    t.Advance(p);
+  }
+  t.append("\" title=\"");
+  std::string_view title(line.titles.data() + shown.titleAt, shown.titleSize);
+  // Most titles are made of name characters, dots and a blank: found so at once.
+  if (PlainInHtml(title)) {
+    t.append(title);
+  } else {
+    AppendHtmlText(t, title);
+  }
+  t.append("\">");
+  if (plain) {
+    t.append(part);
+  } else {
+    AppendHtml(t, part, TextCode(part));
+  }
+  t.append(kLinkEnd);
+}
+
+void HtmlForm::AppendDeclaredKind(DeclKind kind) {
+  // Inside the reference's link, behind its mark: "12* function".
+  constexpr std::string_view kClosing = "</a> ";
+  text_.Truncate(text_.size() - kClosing.size());
+  text_.Pieces({" ", KindName(kind), kClosing});
 }
 
 }  // namespace vinta

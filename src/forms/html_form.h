@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "forms/form_base.h"
 #include "forms/slot_texts.h"
 #include "forms/spill_queue.h"
+#include "forms/told_facts.h"
 
 namespace vinta {
 
@@ -24,6 +26,7 @@ class HtmlForm : public FormBase {
   void OnTokenOpened(const Token& token) override { openToken_ = token; }
   void OnPage(int64_t page) override { page_ = page; }
   void OnSourceLine(std::string_view text, int64_t number) override;
+  void OnNameFacts(const NameFacts& facts) override;
   void OnListedLine(int32_t file, int64_t line, std::string_view text) override;
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   void OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) override;
@@ -37,6 +40,28 @@ class HtmlForm : public FormBase {
     int32_t last;
     Style style;
     int32_t slot;
+    int32_t facts = -1;  // a name's: its NameShown in its line, or -1
+  };
+  /// What a name that declares or resolves shows: a title (its kind and path), and for a
+  /// use the line of its declaration, which it links to.
+  struct NameShown {
+    uint32_t titleAt;  // in the line's titles
+    uint32_t titleSize;
+    int32_t targetFile;
+    int64_t targetLine;  // 0 for a declaration: it links to its index entry
+  };
+  /// A name painted whose facts are not told yet: the listed line and its span.
+  struct AwaitedName {
+    const void* named;
+    int64_t line;
+    size_t span;
+  };
+  /// A declaration, for the index: the entry of its name, its place and kind.
+  struct DeclaredRef {
+    int32_t slot;
+    int32_t file;
+    int64_t line;
+    DeclKind kind;
   };
   /// The text of a listed line, with room behind it so that any part of it may be copied
   /// in blocks (CopyBlocks).
@@ -62,6 +87,8 @@ class HtmlForm : public FormBase {
     LineText text;
     std::vector<Span> spans;
     std::vector<std::string> diagnostics;
+    std::vector<NameShown> shown;
+    std::string titles;
     int32_t file = 1;
     int64_t fileLine = 0;  // FPC and DELPHI: the line in its file
     size_t depth = 0;      // FPC and DELPHI: of its file in the chain of includes
@@ -123,6 +150,17 @@ class HtmlForm : public FormBase {
   void WriteSummary();
   void AppendLineLink(int64_t line, int32_t file = 1);
 
+  /// With the facts of names told: the name just painted on listed line `line` waits for
+  /// its facts, or takes them when they came before it.
+  void AwaitFacts(int64_t line, int32_t first, int32_t slot, const void* named);
+  /// Gives the span `span` of listed line `line`, the name of `slot`, what its facts show.
+  void ShowFacts(int64_t line, size_t span, int32_t slot, const NameFacts& facts);
+  /// A name's link, with its facts' title and target when it has them.
+  void AppendShownLink(const WaitingLine& line, const Span& span, std::string_view gap, std::string_view part,
+                       bool plain);
+  /// The index reference just written is a declaration of kind `kind`: said inside its link.
+  void AppendDeclaredKind(DeclKind kind);
+
   /// The id of the index entry of the identifier in `slot`, one that no other name has.
   void AppendEntryId(FormText& t, int32_t slot) const;
   /// `<a href="#ID">` for the identifier in `slot`.
@@ -168,6 +206,12 @@ class HtmlForm : public FormBase {
   // FPC and DELPHI: the lines listed, and for each file the last line given its anchor.
   int64_t listed_ = 0;
   std::vector<int64_t> anchoredLines_;
+  // With the facts of names told: names painted before their facts, oldest first; facts
+  // told before the token of their name; the declarations met.
+  const bool namesTold_ = head_.namesTold;
+  std::deque<AwaitedName> awaited_;
+  ToldFacts early_;
+  std::vector<DeclaredRef> declared_;
 };
 
 }  // namespace vinta

@@ -32,6 +32,25 @@ constexpr MarkTail MakeTail(std::string_view mark) {
 constexpr MarkTail kMarkTails[] = {MakeTail("declared"), MakeTail("assigned"), MakeTail("labelled"),
                                    MakeTail("used")};
 
+/// `"file":FILE,"line":LINE,"column":COLUMN` in one piece, without AppendNumber's copies: a
+/// resolved use and a declaration each write one.
+void AppendPlaceFields(FormText& t, int32_t file, int64_t line, int32_t column) {
+  constexpr std::string_view kFile = "\"file\":";
+  char* const start = t.Room(kFile.size() + kLineField.size() + kColumnField.size() + kMostWideDigits + 2 * kMostDigits);
+  char* p = start;
+  auto put = [&p](std::string_view piece) {
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  };
+  put(kFile);
+  p = PutDecimal(p, static_cast<uint32_t>(file));
+  put(kLineField);
+  p = PutDecimal(p, static_cast<uint64_t>(line));
+  put(kColumnField);
+  p = PutDecimal(p, static_cast<uint32_t>(column));
+  t.Advance(p);
+}
+
 const char* KindName(DiagnosticKind kind) {
   switch (kind) {
     case DiagnosticKind::BlockStructure:
@@ -56,7 +75,8 @@ const char* KindName(DiagnosticKind kind) {
 
 void JsonForm::Begin() {
   FormText& t = text_;
-  t.append("{\"type\":\"header\",\"tool\":\"");
+  // The schema's version: 2 since references may carry what their names are.
+  t.append("{\"type\":\"header\",\"schema\":2,\"tool\":\"");
   t.append(kToolName);
   t.append("\",\"version\":\"");
   t.append(versionText);
@@ -91,6 +111,7 @@ void JsonForm::WriteFileRecord(int64_t number, const FormFile& file) {
 void JsonForm::OnIncludeOpened(std::string_view path, int32_t sourcePlace) {
   FormBase::OnIncludeOpened(path, sourcePlace);
   if (!held_.empty()) WriteFinalRefs();
+  if (namesTold_) PlaceLineDecls();
   size_t start = text_.size();
   WriteFileRecord(static_cast<int64_t>(files_.size()), files_.back());
   WaitBehindRefs(start);
@@ -100,6 +121,7 @@ void JsonForm::OnFileOpened(int32_t number, std::string_view path, int32_t fromF
   // A file opened again has a record at each opening, with the place of its directive.
   FormBase::OnFileOpened(number, path, fromFile, fromLine);
   if (!held_.empty()) WriteFinalRefs();
+  if (namesTold_) PlaceLineDecls();
   size_t start = text_.size();
   WriteFileRecord(number, FormFile{std::string(path), fromLine, 0, fromFile});
   WaitBehindRefs(start);
@@ -154,15 +176,154 @@ void JsonForm::WriteFinalRefs(bool all) {
     }
     if (held_.empty()) break;
     const HeldMark& front = held_.front();
-    if (!all && !front.final) break;
+    if (!all && !(front.final && front.factsKnown)) break;
     MoveBehind(front.at);
-    const MarkTail& tail = kMarkTails[static_cast<int>(front.mark)];
-    text_.append(tail.text, tail.size - kRecordEnd.size());
+    if (front.decls) {
+      MoveLineDecls();
+    } else {
+      FillHole(front);
+    }
     if (front.final) --finalHeld_;
     held_.pop_front();
+    ++heldGone_;
   }
   if (held_.empty() && !NextResolved()) return MoveBehind(behind_.Appended());
-  if (finalHeld_ > kMostFinalHeld) Resolve();
+  // The references waiting for their facts wait in held_ as they are.
+  if (finalHeld_ > kMostFinalHeld && !namesTold_) Resolve();
+}
+
+void JsonForm::FillHole(const HeldMark& hole) {
+  const MarkTail& tail = kMarkTails[static_cast<int>(hole.mark)];
+  text_.append(tail.text, tail.size - kRecordEnd.size());
+  if (!hole.factsKnown) return;
+  TakeFacts(hole.fieldsEnd, nullptr);
+  TakeFacts(hole.declEnd, &lineDecls_);
+}
+
+void JsonForm::TakeFacts(uint64_t end, SpillQueue* out) {
+  while (factsText_.Taken() < end) {
+    if (out == nullptr) {
+      factsText_.MoveTo(text_, end);
+      continue;
+    }
+    moved_.clear();
+    factsText_.MoveTo(moved_, end);
+    out->Append(moved_.View());
+  }
+}
+
+void JsonForm::MoveLineDecls() {
+  while (!lineDecls_.Empty()) {
+    lineDecls_.MoveTo(text_, lineDecls_.Appended());
+    WriteOutSometimes();
+  }
+}
+
+void JsonForm::PlaceLineDecls() {
+  if (held_.empty()) return MoveLineDecls();
+  // A place behind another with nothing between them would take nothing.
+  if (held_.back().decls) return;
+  HeldMark place{nullptr, behind_.Appended(), RefMark::Used, true};
+  place.decls = true;
+  held_.push_back(place);
+  ++finalHeld_;
+}
+
+void JsonForm::OnNameFacts(const NameFacts& facts) {
+  // Facts are told in the order of the text, as tokens are: they belong to the first
+  // reference waiting without them, or else to the token that comes next.
+  firstUnknown_ = std::max(firstUnknown_, heldGone_);
+  while (firstUnknown_ - heldGone_ < held_.size()) {
+    const HeldMark& h = held_[static_cast<size_t>(firstUnknown_ - heldGone_)];
+    if (!h.decls && !h.factsKnown) break;
+    ++firstUnknown_;
+  }
+  auto at = static_cast<size_t>(firstUnknown_ - heldGone_);
+  if (at == held_.size() || held_[at].named != facts.ref) return early_.Keep(facts);
+  HeldMark& hole = held_[at];
+  QueueFacts(facts, hole);
+  ++firstUnknown_;
+}
+
+void JsonForm::QueueFacts(const NameFacts& facts, HeldMark& hole) {
+  fieldsText_.clear();
+  declText_.clear();
+  AppendFacts(facts, hole.column, fieldsText_, declText_);
+  factsText_.Append(fieldsText_.View());
+  hole.fieldsEnd = factsText_.Appended();
+  factsText_.Append(declText_.View());
+  hole.declEnd = factsText_.Appended();
+  hole.factsKnown = true;
+}
+
+void JsonForm::PutNamedRef(const PlacedRef& ref, int32_t slot, std::string_view spelling, int32_t column,
+                           const Token::Ref& made) {
+  if (ref.file != refFile_ || ref.line != refLine_) {
+    PlaceLineDecls();
+    refFile_ = ref.file;
+    refLine_ = ref.line;
+  }
+  bool known = early_.Holds(made.named);
+  if (known && made.held == nullptr && held_.empty()) {
+    AppendRef(ref, slot, spelling, column, 0, 0);
+    text_.Truncate(text_.size() - kRecordEnd.size());
+    fieldsText_.clear();
+    declText_.clear();
+    AppendFacts(early_.Facts(), column, fieldsText_, declText_);
+    text_.append(fieldsText_.View());
+    text_.append(kRecordEnd);
+    lineDecls_.Append(declText_.View());
+    early_.Drop();
+    ++referenceCount_;
+    return WriteOutSometimes();
+  }
+  HeldMark mark{made.held, 0, made.mark, made.held == nullptr};
+  mark.named = made.named;
+  mark.column = column;
+  mark.factsKnown = false;
+  if (known) {
+    QueueFacts(early_.Facts(), mark);
+    early_.Drop();
+  }
+  if (mark.final) ++finalHeld_;
+  WaitRef(ref, slot, spelling, column, 0, 0, true, mark);
+}
+
+void JsonForm::AppendFacts(const NameFacts& facts, int32_t column, FormText& fields, FormText& decl) {
+  // Names mostly follow one another in one scope: its field is made once for them (a
+  // tenth of the FPC JSON run escaped the path of each name's scope afresh).
+  if (facts.scope != scope_ || scopeField_.size() == 0) {
+    scope_.assign(facts.scope);
+    scopeField_.clear();
+    scopeField_.append(",\"scope\":\"");
+    AppendJsonText(scopeField_, facts.scope);
+    scopeField_.push_back('"');
+  }
+  fields.append(scopeField_.View());
+  if (facts.declares != nullptr) {
+    const Declaration& d = *facts.declares;
+    fields.Pieces({",\"decl\":\"", KindName(d.kind), "\""});
+    if (d.body) fields.append(",\"body\":true");
+    decl.append("{\"type\":\"decl\",\"name\":\"");
+    AppendJsonText(decl, d.name);
+    decl.Pieces({"\",\"kind\":\"", KindName(d.kind), "\",\"scope\":\""});
+    AppendJsonText(decl, d.scope);
+    decl.append("\",");
+    AppendPlaceFields(decl, d.file, d.line, column);
+    decl.Pieces({",\"body\":", d.body ? "true" : "false", kRecordEnd});
+    if (column != d.column) declColumns_[{d.file, d.line, d.column}] = column;
+  }
+  if (facts.target != nullptr) {
+    const Declaration& d = *facts.target;
+    fields.append(",\"target\":{");
+    AppendPlaceFields(fields, d.file, d.line, DeclColumn(d));
+    fields.push_back('}');
+  }
+}
+
+int32_t JsonForm::DeclColumn(const Declaration& d) const {
+  auto found = declColumns_.find({d.file, d.line, d.column});
+  return found == declColumns_.end() ? d.column : found->second;
 }
 
 void JsonForm::Resolve() {
@@ -279,8 +440,9 @@ void JsonForm::OnListedName(const Token& token) {
   if (!IsNameSpelling(name)) name = Escaped(name, TextCode(name));
   const Token::Ref& made = token.ref;
   int32_t column = ColumnOf(line, token.first, code);
-  PutRef(PlacedRef{made.line, token.file, made.mark}, token.slot, name, column, 0, 0, made.held != nullptr,
-         HeldMark{made.held, 0, made.mark, false});
+  PlacedRef placed{made.line, token.file, made.mark};
+  if (namesTold_) return PutNamedRef(placed, token.slot, name, column, made);
+  PutRef(placed, token.slot, name, column, 0, 0, made.held != nullptr, HeldMark{made.held, 0, made.mark, false});
 }
 
 std::string_view JsonForm::Escaped(std::string_view spelling, LineCode code) {
@@ -380,6 +542,7 @@ std::string_view JsonForm::RefOpening(int32_t slot) {
 void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std::string_view text) {
   // A reference made before the report comes before it.
   if (!held_.empty()) WriteFinalRefs();
+  if (namesTold_) PlaceLineDecls();
   FormText& t = text_;
   size_t start = t.size();
   t.append("{\"type\":\"diagnostic\",\"kind\":\"");
@@ -400,6 +563,7 @@ void JsonForm::OnDiagnostic(DiagnosticKind kind, int32_t file, int64_t line, std
 void JsonForm::End(int64_t sourceLines) {
   NoteSourceLines(sourceLines);
   WriteFinalRefs(true);
+  MoveLineDecls();
   FormText& t = text_;
   if (settings_.keywordStats) {
     ForEachKeyword([&t](std::string_view name, int64_t count) {

@@ -60,6 +60,7 @@ void EndOfRun(Run& run) {
     run.form->End(s.lineNumber);
     run.tokenListener = nullptr;
     run.declarationListener = nullptr;
+    run.nameFactsListener = nullptr;
     run.form.reset();
   }
   run.listing->Drain();

@@ -182,6 +182,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   FormHead head{source.path,
                 dialect,
                 objectPascal,
+                objectPascal,
                 objectPascal ? LineCode::Windows1252 : LineCode::CodePage,
                 listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
                 run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string(),
@@ -197,6 +198,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   run.form = MakeForm(run.settings.form, FormRun{run.settings, run.sys.files, run.Index()}, run.sys.heap,
                       *run.listingTarget, shown, std::move(head));
   run.tokenListener = run.form.get();
+  run.nameFactsListener = run.form->FactsListener();
 }
 
 void WriteConsoleBanner(Run& run) {

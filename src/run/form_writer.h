@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "run/line_text.h"
+#include "run/name_facts_listener.h"
 #include "run/token_listener.h"
 
 namespace vinta {
@@ -55,6 +56,8 @@ class FormWriter : public TokenListener {
   /// everything is written out. In dialects 1 to 5 the source had `sourceLines` lines,
   /// as the listing numbers them.
   virtual void End(int64_t sourceLines) = 0;
+  /// What is told the facts of each name, when the form writes them; null otherwise.
+  virtual NameFactsListener* FactsListener() { return nullptr; }
 };
 
 }  // namespace vinta

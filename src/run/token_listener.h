@@ -42,6 +42,8 @@ struct Token {
     int64_t line = 0;
     RefMark mark = RefMark::Used;
     const void* held = nullptr;
+    /// The reference as the facts of its name name it (NameFacts::ref).
+    const void* named = nullptr;
   } ref = {};
 };
 

@@ -313,7 +313,7 @@ void Scanner::TellNameToListener(size_t first, size_t last, int32_t index, const
     bool held = (!pending_.empty() && pending_.back() == ref) || (!awaited.empty() && awaited.back() == ref);
     if (held) toldHeld_.push_back(ref);
     token.identifier = true;
-    token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr};
+    token.ref = Token::Ref{file_->lineNumber, ref->mark, held ? ref : nullptr, ref};
   }
   run_.tokenListener->OnToken(token);
 }
