@@ -18,7 +18,7 @@ DeclarationReader::Word DeclarationReader::LearnWord(int32_t index) {
   auto slot = static_cast<size_t>(index);
   if (slot >= words_.size()) words_.resize(std::max(slot + 1, 2 * words_.size()), Word::Unknown);
   // Sorted by key. UNTIL, EXCEPT and FINALLY end a statement as END and ELSE do.
-  static constexpr std::array<std::pair<std::string_view, Word>, 53> kWords = {{
+  static constexpr std::array<std::pair<std::string_view, Word>, 54> kWords = {{
       {"ASM", Word::Asm}, {"AUTOMATED", Word::Visibility}, {"BEGIN", Word::Begin}, {"CASE", Word::Case},
       {"CLASS", Word::Class}, {"CONST", Word::Const}, {"CONSTREF", Word::Modifier},
       {"CONSTRUCTOR", Word::Constructor}, {"DESTRUCTOR", Word::Destructor},
@@ -27,6 +27,7 @@ DeclarationReader::Word DeclarationReader::LearnWord(int32_t index) {
       {"FINALIZATION", Word::Initialization}, {"FINALLY", Word::Ends}, {"FORWARD", Word::Forward},
       {"FUNCTION", Word::Function}, {"GENERIC", Word::Generic}, {"IMPLEMENTATION", Word::Implementation},
       {"IN", Word::In}, {"INHERITED", Word::Inherited}, {"INITIALIZATION", Word::Initialization},
+      {"INLINE", Word::Directive},
       {"INTERFACE", Word::Interface}, {"LABEL", Word::Label}, {"LIBRARY", Word::Library},
       {"OBJECT", Word::Structure}, {"OF", Word::Of}, {"ON", Word::On}, {"OPERATOR", Word::Operator},
       {"OUT", Word::Modifier}, {"PACKAGE", Word::Package}, {"PRIVATE", Word::Visibility},
@@ -654,6 +655,8 @@ bool DeclarationReader::BeginsBody(Word word) {
 }
 
 void DeclarationReader::DeclarativeWord(Word word) {
+  // INLINE, a reserved word, is a routine's directive as VIRTUAL is: the heading goes on.
+  if (word == Word::Directive && heading_.open) return;
   bool declarationStart = phase_ == Phase::Start || phase_ == Phase::Names;
   if (declarationStart) {
     if (word != Word::Class) DropCandidates();

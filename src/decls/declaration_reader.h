@@ -94,7 +94,7 @@ class DeclarationReader {
   Unknown, Plain, Program, Unit, Library, Package, Uses, Exports, Type, Const, Var, ResourceString, Label,
   Procedure, Function, Constructor, Destructor, Operator, Property, Class, Structure, Implementation,
   Interface, Initialization, Case, Of, With, Do, On, In, Inherited, Self, Result, Generic, Forward, External,
-  Modifier, Ends, Begin, Asm, Visibility,
+  Modifier, Ends, Begin, Asm, Visibility, Directive,
 };
 
   // Nobody listening, most tokens of a statement part, of a declaration's rest or of a

@@ -77,6 +77,9 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
       {"unit U; interface type C = class private FX: Integer; class var Count: Integer; end; implementation end.",
        {"unit U", "type U.C", "field U.C.FX", "field U.C.Count"}},
       {"program P; label 10, Done; begin end.", {"program P", "label P.10", "label P.Done"}},
+      // INLINE, a reserved word, leaves the heading open for its body.
+      {"unit U; interface implementation procedure P; inline; var L: Integer; begin L := 1; end; var V: Integer; end.",
+       {"unit U", "procedure U.P body", "var U.P.L", "var U.V"}},
       {"unit U; interface procedure Run(A, B: Integer; var C; const D: string); implementation end.",
        {"unit U", "procedure U.Run", "parameter U.Run.A", "parameter U.Run.B", "parameter U.Run.C",
         "parameter U.Run.D"}},
