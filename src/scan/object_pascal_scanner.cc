@@ -171,6 +171,9 @@ class Scanner {
     reader_.OnName(index, ref, std::string_view(file_->line.data() + start, end - start),
                    NamePlace{file_->number, file_->lineNumber, static_cast<int32_t>(start + 1)}, Where());
     if (use && blocks_.bracketDepth == 0) {
+      // No statement holds that many names before its colon: the ones before are final,
+      // so that names without an operator are read in bounded memory.
+      if (pending_.size() >= kMostPending) [[unlikely]] EmptyPending();
       pending_.push_back(ref);
       if (afterOn_) onName_ = static_cast<int32_t>(pending_.size() - 1);
     } else {
@@ -252,6 +255,7 @@ class Scanner {
   // The PendingQueue: references that a colon outside brackets may still mark, oldest
   // first. It holds every name.
   std::vector<FileRef*> pending_;
+  static constexpr size_t kMostPending = 4096;
   std::vector<FinalMark> finalMarks_;
   // With a listener: the references the declaration reader may yet make declarations, the
   // references told held and not yet told final, in the order told, and the count of the

@@ -255,6 +255,8 @@ TEST(ObjectPascalScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
       // longer than it waits for.
       "type T = class F, G: Integer; procedure P(A, B: Integer); end;\nvar X, Y: T;\nbegin X := Y end.\n",
       "var " + ManyNames(5000) + ": Integer;\nbegin end.\n",
+      // A statement of more names before its colon than are held.
+      "begin\n" + ManyNames(5000) + " := 1\nend.\n",
   };
   for (const std::string& source : sources) {
     ScanHarness h(source, Dialect::Fpc);
