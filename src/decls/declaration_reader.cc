@@ -944,6 +944,8 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
     case Symbol::Comma:
       return;
     case Symbol::Equal:
+      // "Name =" behind a heading is the section around it going on: no body follows.
+      if (heading_.open) DecideRoutine(false);
       if (section_ == Section::Type || section_ == Section::Const) {
         DeclareCandidates(section_ == Section::Type ? DeclKind::Type : DeclKind::Const);
       } else {
@@ -965,6 +967,7 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
     }
     case Symbol::Less:
       if (section_ == Section::Type && !candidates_.empty()) {
+        if (heading_.open) DecideRoutine(false);
         DeclareCandidates(DeclKind::Type);
         phase_ = Phase::TypeParams;
         return;

@@ -117,6 +117,11 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
       {"unit U; interface type O = class type TInner = record Z: Byte; end; public F: TInner; end;"
        " implementation end.",
        {"unit U", "type U.O", "type U.O.TInner", "field U.O.TInner.Z", "field U.O.F"}},
+      // A section goes on behind a heading without a body (conditional code and includes).
+      {"unit U; interface type A = Byte; procedure P; cdecl; external lib; B = record Z: Byte; end;"
+       " function F: A; cdecl; external lib; G<T> = class end; procedure Q; implementation end.",
+       {"unit U", "type U.A", "procedure U.P", "type U.B", "field U.B.Z", "function U.F", "type U.G",
+        "type parameter U.G.T", "procedure U.Q"}},
   };
   for (const Case& c : cases) {
     Read r(c.source);
