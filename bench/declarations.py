@@ -266,6 +266,24 @@ def ctags_share(tags_by_file, ctags_path, sources):
     return total, found, misses, causes, unnamed
 
 
+# A class, interface or Objective-C class declared forward: "TFoo = class;".
+FORWARD = re.compile(r"(?i)=\s*(class|interface|dispinterface|objcclass|objcprotocol|cppclass)\s*(external\s*)?;")
+
+
+def not_the_compilers_cause(sources, file, name, line, kind, held):
+    """Why a declaration of the tags in an interface is not among the compiler's symbols:
+    "forward" when it is a class's declaration whose forward one (or whose full one, for a
+    forward one) the compiler holds, the one symbol it keeps of both; "conditional" when
+    it stands in conditional code; None otherwise."""
+    if kind == "type":
+        code = sources.code(file)
+        for other, at, _ in held:
+            if other == name and at != line and any(
+                    1 <= n <= len(code) and FORWARD.search(code[n - 1]) for n in (line, at)):
+                return "forward"
+    return "conditional" if sources.conditional(file, line) else None
+
+
 def real_name(name):
     """The name as the source spells it of a name the dump gives: a generic's "TList$1"
     is TList; None for a name the compiler makes itself (a specialization "TList$1$crc..",
@@ -321,21 +339,32 @@ def compiler_declarations(unit):
     return found
 
 
-def source_of(unit, sources, units):
-    """The unit's source in the corpus: of the files of its name that were run, the one
-    where most of the compiler's names stand where it places them."""
+def package_of(dump):
+    """The package folder the dump's unit was compiled in, as `ppudump` of
+    .../units/x86_64-linux/httpd22/httpd.ppu was saved: "httpd22"; None when unknown."""
+    found = re.search(r"_units_(?:x86_64|[^_]+)-[^_]+_(.+)_[^_]+\.ppu\.json$", dump)
+    return found.group(1) if found else None
+
+
+def source_of(unit, sources, units, package):
+    """The unit's source in the corpus: of the files of its name that were run, one where
+    at least half of the compiler's names stand where it places them, the one of its own
+    package first (httpd20 and httpd22 share their files' names and most of their text),
+    then the one where most do."""
     files = unit.get("Files") or []
     if not files:
         return None
     candidates = [p for p in sources.by_name.get(files[0]["Name"].lower(), []) if p in units]
     declarations = [d for d in compiler_declarations(unit) if d[2] == 1 and d[1] != "type"][:200]
-    best, best_hits = None, 0
+    own = "/packages/%s/" % package if package else None
+    best, best_key = None, None
     for path in candidates:
         hits = sum(sources.name_at(path, d[3], d[4], d[0]) for d in declarations)
-        if hits > best_hits:
-            best, best_hits = path, hits
-    if best is None or best_hits * 2 < len(declarations):
-        return None
+        if hits == 0 or hits * 2 < len(declarations):
+            continue
+        key = (own is not None and own in path, hits)
+        if best_key is None or key > best_key:
+            best, best_key = path, key
     return best
 
 
@@ -403,7 +432,7 @@ def main():
             if unit.get("Type") != "unit":
                 continue
             dumped += 1
-            source = source_of(unit, sources, units)
+            source = source_of(unit, sources, units, package_of(dump))
             if source is None:
                 continue
             matched_units += 1
@@ -440,12 +469,25 @@ def main():
     print("    symbols in files the runs did not read: %d" % unread)
     mine = sum(len(compared[f]) for f in matched_files)
     theirs = sum(len(compared[f] & theirs_by_file[f]) for f in matched_files)
+    causes = defaultdict(int)
     for f in sorted(matched_files):
+        held = compared[f] & theirs_by_file[f]
         for name, line, kind in sorted(compared[f] - theirs_by_file[f]):
-            misses.append("not-the-compilers %s:%d %s %s" % (f, line, kind, name))
+            cause = not_the_compilers_cause(sources, f, name, line, kind, held)
+            causes[cause] += 1
+            misses.append("not-the-compilers%s %s:%d %s %s" % ("" if cause is None else "-" + cause, f, line,
+                                                                kind, name))
+    theirs += causes.pop("forward", 0)
     print("    types, fields, properties and enum members of the tags in those interfaces %d,"
           % mine)
     print("    the compiler's: %d: %s" % (theirs, share(theirs, mine)))
+    print("    of them a class's declaration beside its forward one, one symbol to the compiler: %d"
+          % (theirs - sum(len(compared[f] & theirs_by_file[f]) for f in matched_files)))
+    print("    not the compiler's, in conditional code (\"not-the-compilers-conditional\"): %d"
+          % causes.get("conditional", 0))
+    print("    not the compiler's, outside conditional code (\"not-the-compilers\"): %d" % causes.get(None, 0))
+    print("    without conditional code, which the compiler may not have compiled: %d, the compiler's %d: %s"
+          % (mine - causes.get("conditional", 0), theirs, share(theirs, mine - causes.get("conditional", 0))))
     if misses_path:
         with open(misses_path, "w", encoding="utf-8", errors="surrogateescape") as out:
             out.write("\n".join(misses) + "\n")
