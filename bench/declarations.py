@@ -333,10 +333,30 @@ def compiler_declarations(unit):
                     found.append((name, tag_kind, place["File"], place["Line"], place["Col"]))
             for value in item.values():
                 if isinstance(value, list) and value and isinstance(value[0], dict):
-                    walk(value, kind if name else None)
+                    # A member of an enumeration without a name ("set of (A, B)") is one still.
+                    walk(value, kind if name or kind == "enum" else None)
 
     walk(unit.get("Interface", []), "unit")
-    return found
+    return one_symbol_a_routine(found)
+
+
+def one_symbol_a_routine(found):
+    """The symbols `found`, the overloads of a routine made one: the compiler places them
+    all where the first stands (a procedure and a function of one name among them), one
+    symbol whose kinds are joined by "/"."""
+    routines = {}
+    symbols = []
+    for name, kind, number, line, column in found:
+        if kind in ROUTINE_KINDS:
+            place = (name.lower(), number, line, column)
+            if place in routines:
+                routines[place][1].add(kind)
+                continue
+            routines[place] = (name, {kind})
+            symbols.append(place)
+        else:
+            symbols.append((name, kind, number, line, column))
+    return [(routines[s][0], "/".join(sorted(routines[s][1])), *s[1:]) if s in routines else s for s in symbols]
 
 
 def package_of(dump):
@@ -457,7 +477,7 @@ def main():
                 ours += 1
                 theirs_by_file[file].add((name.lower(), line, kind))
                 held = declared.get(file, ())
-                if any((name.lower(), line, k) in held for k in SAME_KIND.get(kind, (kind,))):
+                if any((name.lower(), line, k) in held for k in SAME_KIND.get(kind, kind.split("/"))):
                     right += 1
                 else:
                     text = sources.of(file)[line - 1] if line <= len(sources.of(file)) else ""
