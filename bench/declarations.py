@@ -13,9 +13,14 @@ PPUJSON  a folder of `ppudump -Fj` dumps, one a compiled unit
 MISSES   where to write the declarations missed, for reading (optional)
 
 (a) ctags' routine tags (kinds f and p) matched by file, line and the last part of the
-name, ignoring case; (b) the compiler's interface symbols matched by file, line, name and
-kind, and the share of the types, fields, properties and enum members of the tags in
-the interface of those files that the compiler has.
+name, ignoring case, and the same share without the misses that are ctags' misreadings
+(its tag's line, read as Pascal, holds no heading of its name), each cause counted; (b)
+the compiler's interface symbols matched by file, line, name and kind (a routine's
+overloads one symbol), and the share of the types, fields, properties and enum members
+of the tags in the interface of those files that the compiler has (a class declared
+forward and in full one symbol), and the same share without those in conditional code.
+Each miss is written with its cause: "ctags", "compiler" and "not-the-compilers" are the
+declarations' own, "ctags-CAUSE" and "not-the-compilers-conditional" the reference's.
 """
 
 import json
