@@ -902,7 +902,7 @@ void DeclarationReader::HeadingSymbol(Symbol symbol) {
       return;
     case Symbol::OpenRound:
       EndHeadingName();
-      phase_ = Phase::Params;
+      OpenParams();
       return;
     case Symbol::Colon:
       EndHeadingName();
@@ -921,8 +921,13 @@ void DeclarationReader::EndHeading() {
   heading_.endEvent = events_.size();
 }
 
+void DeclarationReader::OpenParams() {
+  phase_ = Phase::Params;
+  paramsParen_ = paren_;
+}
+
 void DeclarationReader::ParamSymbol(Symbol symbol) {
-  bool closed = paren_ == 0 && (symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare);
+  bool closed = paren_ < paramsParen_ && (symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare);
   if (phase_ == Phase::Params) {
     if (symbol == Symbol::Colon || symbol == Symbol::Semicolon || closed) {
       DeclareCandidates(DeclKind::Parameter);
@@ -930,7 +935,7 @@ void DeclarationReader::ParamSymbol(Symbol symbol) {
     } else if (symbol != Symbol::Comma) {
       DropCandidates();
     }
-  } else if (symbol == Symbol::Semicolon && paren_ == 1) {
+  } else if (symbol == Symbol::Semicolon && paren_ == paramsParen_) {
     phase_ = Phase::Params;
   }
   if (closed) {
@@ -1001,7 +1006,7 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
               structureName_ < 0 ? Current().pathId
                                  : NewPath(outer + "." + decls_[static_cast<size_t>(structureName_)].name);
         }
-        phase_ = Phase::Params;
+        OpenParams();
       } else if (structureWord_) {
         ancestorNext_ = true;
       } else if (behindEqual_ && section_ == Section::Type) {
@@ -1021,7 +1026,7 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
     case Symbol::OpenSquare:
       if (propertyName_) {
         heading_.property = true;
-        phase_ = Phase::Params;
+        OpenParams();
       }
       return;
     case Symbol::CloseRound:

@@ -122,6 +122,10 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
        " function F: A; cdecl; external lib; G<T> = class end; procedure Q; implementation end.",
        {"unit U", "type U.A", "procedure U.P", "type U.B", "field U.B.Z", "function U.F", "type U.G",
         "type parameter U.G.T", "procedure U.Q"}},
+      // A procedural type's parameters end at its own ")", inside a variant's brackets too.
+      {"unit U; interface type R = record case Integer of 0: (F: procedure(A: Integer); cdecl); 1: (G: Pointer);"
+       " end; P = function(B: Integer): Integer; cdecl; implementation end.",
+       {"unit U", "type U.R", "field U.R.F", "parameter U.R.F.A", "field U.R.G", "type U.P", "parameter U.P.B"}},
   };
   for (const Case& c : cases) {
     Read r(c.source);
