@@ -902,7 +902,7 @@ void DeclarationReader::HeadingSymbol(Symbol symbol) {
       return;
     case Symbol::OpenRound:
       EndHeadingName();
-      OpenParams();
+      phase_ = Phase::Params;
       return;
     case Symbol::Colon:
       EndHeadingName();
@@ -921,13 +921,17 @@ void DeclarationReader::EndHeading() {
   heading_.endEvent = events_.size();
 }
 
-void DeclarationReader::OpenParams() {
+void DeclarationReader::OpenInnerParams() {
+  // A parameter list counts its brackets from its own "(", which a variant's brackets may
+  // hold: the brackets around are given back at its ")".
+  heading_.property = true;
+  paramsBase_ = paren_ - 1;
+  paren_ = 1;
   phase_ = Phase::Params;
-  paramsParen_ = paren_;
 }
 
 void DeclarationReader::ParamSymbol(Symbol symbol) {
-  bool closed = paren_ < paramsParen_ && (symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare);
+  bool closed = paren_ == 0 && (symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare);
   if (phase_ == Phase::Params) {
     if (symbol == Symbol::Colon || symbol == Symbol::Semicolon || closed) {
       DeclareCandidates(DeclKind::Parameter);
@@ -935,11 +939,12 @@ void DeclarationReader::ParamSymbol(Symbol symbol) {
     } else if (symbol != Symbol::Comma) {
       DropCandidates();
     }
-  } else if (symbol == Symbol::Semicolon && paren_ == paramsParen_) {
+  } else if (symbol == Symbol::Semicolon && paren_ == 1) {
     phase_ = Phase::Params;
   }
   if (closed) {
     phase_ = heading_.property ? Phase::Rest : Phase::HeadRest;
+    if (heading_.property) paren_ += paramsBase_;
     heading_.property = false;
   }
 }
@@ -999,14 +1004,13 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
     case Symbol::OpenRound:
       if (procedureType_) {
         // A procedural type's parameters belong to the type.
-        heading_.property = true;
+        OpenInnerParams();
         if (listening_) {
           const std::string& outer = PathOf(Current().pathId);
           heading_.propertyPath =
               structureName_ < 0 ? Current().pathId
                                  : NewPath(outer + "." + decls_[static_cast<size_t>(structureName_)].name);
         }
-        OpenParams();
       } else if (structureWord_) {
         ancestorNext_ = true;
       } else if (behindEqual_ && section_ == Section::Type) {
@@ -1024,10 +1028,7 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
       }
       return;
     case Symbol::OpenSquare:
-      if (propertyName_) {
-        heading_.property = true;
-        OpenParams();
-      }
+      if (propertyName_) OpenInnerParams();
       return;
     case Symbol::CloseRound:
       if (variantParen_ >= 0 && paren_ == variantParen_ && section_ == Section::Field) phase_ = Phase::Variant;
