@@ -126,6 +126,9 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
       {"unit U; interface type R = record case Integer of 0: (F: procedure(A: Integer); cdecl); 1: (G: Pointer);"
        " end; P = function(B: Integer): Integer; cdecl; implementation end.",
        {"unit U", "type U.R", "field U.R.F", "parameter U.R.F.A", "field U.R.G", "type U.P", "parameter U.P.B"}},
+      // A stray bracket inside a record (code for another compiler) ends at its END.
+      {"unit U; interface type R = record A: Byte; R&): R(; end; P = ^R; const K = 1; implementation end.",
+       {"unit U", "type U.R", "field U.R.A", "type U.P", "const U.K"}},
   };
   for (const Case& c : cases) {
     Read r(c.source);
