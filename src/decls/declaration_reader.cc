@@ -50,7 +50,7 @@ DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener
     : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited),
       listening_(declarations != nullptr || facts != nullptr) {
   paths_.emplace_back();
-  scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, Phase::Start, 0, 0});
+  scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, Phase::Start, 0});
 }
 
 int32_t& DeclarationReader::Top(int32_t index) {
@@ -123,7 +123,7 @@ void DeclarationReader::OpenStructure() {
     }
   }
   scopes_.push_back(Scope{OwnerKind::Structure, scopeId, path, id, restore_.size(), depth_ - 1, false, -1, false,
-                          section_, phase_, declParen_, paren_});
+                          section_, phase_, declParen_});
   for (int32_t param : typeParams_) {
     Structure& s = structures_.back();
     int32_t index = info_[static_cast<size_t>(param)].index;
@@ -141,12 +141,12 @@ void DeclarationReader::OpenStructure() {
 
 void DeclarationReader::CloseScope() {
   const Scope& scope = scopes_.back();
-  // No bracket opened inside a structure stays open behind its END (a stray one in code
-  // for another compiler would hold every declaration behind it).
-  if (scope.kind == OwnerKind::Structure) paren_ = scope.paren;
   section_ = scope.savedSection;
   phase_ = scope.kind == OwnerKind::Structure ? Phase::Rest : Phase::Start;
   declParen_ = scope.savedDeclParen;
+  // No bracket opened inside a structure stays open behind its END (a stray one in code
+  // for another compiler would hold every declaration behind it).
+  if (scope.kind == OwnerKind::Structure) paren_ = declParen_;
   variantParen_ = -1;
   if (scope.kind == OwnerKind::Routine) {
     statementScopes_.clear();
@@ -535,7 +535,7 @@ void DeclarationReader::EndHeadingName() {
   bool function = heading_.kind == DeclKind::Function || heading_.kind == DeclKind::Operator;
   int32_t pathId = listening_ ? NewPath(std::move(path)) : 0;
   scopes_.push_back(Scope{OwnerKind::Routine, nextScopeId_++, pathId, structure, restore_.size(),
-                          depth_, false, decl, function, section_, Phase::Start, declParen_, paren_});
+                          depth_, false, decl, function, section_, Phase::Start, declParen_});
   if (structure >= 0) BindMembers(structure);
 }
 

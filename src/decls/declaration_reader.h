@@ -220,7 +220,6 @@ class DeclarationReader {
     Section savedSection;
     Phase savedPhase;
     int32_t savedDeclParen;
-    int32_t paren;           // the brackets open where it was opened
   };
   /// A name as told, waiting until what it is is known.
   struct Event {
