@@ -5,15 +5,20 @@
 #   (a) ctags-universal's routine tags (kinds f and p) of the files the runs read (the
 #       paths of their tags), matched by file, line and the last part of the name: the
 #       share that the tags hold (ctags' few tags whose name ends in no identifier, "0",
-#       are counted apart);
+#       are counted apart), and the share without ctags' misreadings, each cause counted:
+#       a tag whose line, read as Pascal, holds no heading of its name (in a comment, a
+#       procedural type named by a word of its line, a method named by its qualifier, a
+#       call);
 #   (b) the compiler's own symbols of the units Debian ships compiled (ppudump -Fj: the
 #       interface's symbols with their positions), each unit matched to its source in the
 #       corpus: the share of them that the tags hold with the same file, line, name and
 #       kind, and the share of the tags' types, fields, properties and enum members in
-#       those interfaces that are the compiler's. The compiler places a type at the first
-#       token behind its "="; the name in front of it is where the tag is looked for. A
-#       tags file has no column: a symbol counts where the compiler's column holds its name
-#       and the tag names that name on that line;
+#       those interfaces that are the compiler's, and that share without conditional
+#       code, which the compiler may not have compiled. The compiler places a type at the
+#       first token behind its "="; the name in front of it is where the tag is looked for.
+#       A tags file has no column: a symbol counts where the compiler's column holds its
+#       name and the tag names that name on that line. A routine's overloads are one symbol
+#       to the compiler, and so are a class's forward and full declarations;
 #   (c) the FPC run's whole-process wall time on a few large files, its listing and its
 #       tags file, beside the listing of BASE, taken in turn RUNS times: the medians and
 #       the ratios.
@@ -27,7 +32,7 @@
 #               from the unit's directory, instead of running vinta: to check the
 #               matching on hand-made tags files
 #     -u LIST   only the units that LIST names, their paths in the corpus one a line
-#     -k FILE   write every declaration missed to FILE
+#     -k FILE   write every declaration missed to FILE, each with its cause
 set -uo pipefail
 export LC_ALL=C
 # Default options from the environment would change every run measured.
@@ -49,7 +54,7 @@ while getopts "n:b:a:t:u:k:" flag; do
     t) given="$(realpath "$OPTARG")" ;;
     u) only="$(realpath "$OPTARG")" ;;
     k) misses="$(realpath -m "$OPTARG")" ;;
-    *) sed -n "22,30p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    *) sed -n "27,35p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 # shellcheck source=bench/setup.sh

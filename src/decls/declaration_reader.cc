@@ -145,6 +145,9 @@ void DeclarationReader::CloseScope() {
   section_ = scope.savedSection;
   phase_ = scope.kind == OwnerKind::Structure ? Phase::Rest : Phase::Start;
   declParen_ = scope.savedDeclParen;
+  // No bracket opened inside a structure stays open behind its END (a stray one in code
+  // for another compiler would hold every declaration behind it).
+  if (scope.kind == OwnerKind::Structure) paren_ = declParen_;
   variantParen_ = -1;
   if (scope.kind == OwnerKind::Routine) {
     statementScopes_.clear();
@@ -924,6 +927,15 @@ void DeclarationReader::EndHeading() {
   heading_.endEvent = events_.size();
 }
 
+void DeclarationReader::OpenInnerParams() {
+  // A parameter list counts its brackets from its own "(", which a variant's brackets may
+  // hold: the brackets around are given back at its ")".
+  heading_.property = true;
+  paramsBase_ = paren_ - 1;
+  paren_ = 1;
+  phase_ = Phase::Params;
+}
+
 void DeclarationReader::ParamSymbol(Symbol symbol) {
   bool closed = paren_ == 0 && (symbol == Symbol::CloseRound || symbol == Symbol::CloseSquare);
   if (phase_ == Phase::Params) {
@@ -938,6 +950,7 @@ void DeclarationReader::ParamSymbol(Symbol symbol) {
   }
   if (closed) {
     phase_ = heading_.property ? Phase::Rest : Phase::HeadRest;
+    if (heading_.property) paren_ += paramsBase_;
     heading_.property = false;
   }
 }
@@ -947,6 +960,8 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
     case Symbol::Comma:
       return;
     case Symbol::Equal:
+      // "Name =" behind a heading is the section around it going on: no body follows.
+      if (heading_.open) DecideRoutine(false);
       if (section_ == Section::Type || section_ == Section::Const) {
         DeclareCandidates(section_ == Section::Type ? DeclKind::Type : DeclKind::Const);
       } else {
@@ -968,6 +983,7 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
     }
     case Symbol::Less:
       if (section_ == Section::Type && !candidates_.empty()) {
+        if (heading_.open) DecideRoutine(false);
         DeclareCandidates(DeclKind::Type);
         phase_ = Phase::TypeParams;
         return;
@@ -994,14 +1010,13 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
     case Symbol::OpenRound:
       if (procedureType_) {
         // A procedural type's parameters belong to the type.
-        heading_.property = true;
+        OpenInnerParams();
         if (listening_) {
           const std::string& outer = PathOf(Current().pathId);
           heading_.propertyPath =
               structureName_ < 0 ? Current().pathId
                                  : NewPath(outer + "." + decls_[static_cast<size_t>(structureName_)].name);
         }
-        phase_ = Phase::Params;
       } else if (structureWord_) {
         ancestorNext_ = true;
       } else if (behindEqual_ && section_ == Section::Type) {
@@ -1019,10 +1034,7 @@ void DeclarationReader::RestSymbol(Symbol symbol) {
       }
       return;
     case Symbol::OpenSquare:
-      if (propertyName_) {
-        heading_.property = true;
-        phase_ = Phase::Params;
-      }
+      if (propertyName_) OpenInnerParams();
       return;
     case Symbol::CloseRound:
       if (variantParen_ >= 0 && paren_ == variantParen_ && section_ == Section::Field) phase_ = Phase::Variant;

@@ -314,6 +314,7 @@ class DeclarationReader {
   void SectionWord(Word word);
   void DeclarativeSymbol(Symbol symbol);
   void StatementSymbol(Symbol symbol, BlockPlace where);
+  void OpenInnerParams();
   void ParamSymbol(Symbol symbol);
   void EndHeading();
   void EndStatements(BlockPlace where);
@@ -369,6 +370,7 @@ class DeclarationReader {
   bool statements_ = false;
   int32_t paren_ = 0;       // brackets open, round and square
   int32_t declParen_ = 0;   // the bracket depth where ";" ends a declaration
+  int32_t paramsBase_ = 0;  // the brackets around a property's or procedural type's parameters
   int32_t enumParen_ = 0;
   int32_t variantParen_ = -1;
   Heading heading_;

@@ -120,6 +120,18 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
       {"unit U; interface type O = class type TInner = record Z: Byte; end; public F: TInner; end;"
        " implementation end.",
        {"unit U", "type U.O", "type U.O.TInner", "field U.O.TInner.Z", "field U.O.F"}},
+      // A section goes on behind a heading without a body (conditional code and includes).
+      {"unit U; interface type A = Byte; procedure P; cdecl; external lib; B = record Z: Byte; end;"
+       " function F: A; cdecl; external lib; G<T> = class end; procedure Q; implementation end.",
+       {"unit U", "type U.A", "procedure U.P", "type U.B", "field U.B.Z", "function U.F", "type U.G",
+        "type parameter U.G.T", "procedure U.Q"}},
+      // A procedural type's parameters end at its own ")", inside a variant's brackets too.
+      {"unit U; interface type R = record case Integer of 0: (F: procedure(A: Integer); cdecl); 1: (G: Pointer);"
+       " end; P = function(B: Integer): Integer; cdecl; implementation end.",
+       {"unit U", "type U.R", "field U.R.F", "parameter U.R.F.A", "field U.R.G", "type U.P", "parameter U.P.B"}},
+      // A stray bracket inside a record (code for another compiler) ends at its END.
+      {"unit U; interface type R = record A: Byte; R&): R(; end; P = ^R; const K = 1; implementation end.",
+       {"unit U", "type U.R", "field U.R.A", "type U.P", "const U.K"}},
   };
   for (const Case& c : cases) {
     Read r(c.source);
