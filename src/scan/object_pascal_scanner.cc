@@ -253,13 +253,13 @@ class Scanner {
   bool multiLineString_ = false;
 
   // The PendingQueue: references that a colon outside brackets may still mark, oldest
-  // first. It holds every name.
+  // first. It holds every name of a statement, up to kMostPending.
   std::vector<FileRef*> pending_;
   static constexpr size_t kMostPending = 4096;
   std::vector<FinalMark> finalMarks_;
-  // With a listener: the references the declaration reader may yet make declarations, the
-  // references told held and not yet told final, in the order told, and the count of the
-  // first when a reference was last told held.
+  // With a listener: the references the declaration reader may yet make declarations,
+  // told when it lets some go, and the references told held and not yet told final, in the
+  // order told.
   struct Awaited : AwaitedRefs {
     explicit Awaited(Scanner& scanner) : scanner_(scanner) {}
     void OnLetGo() override {
