@@ -3,15 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "scratch.h"
 #include "test_files.h"
-#include "tmux_pane.h"
+#include "vim_run.h"
 
 namespace fs = std::filesystem;
 
@@ -95,27 +93,17 @@ using MessagesInVim = Scratch;
 /// The file, line and byte column where vim's quickfix puts the cursor on each of the first
 /// two messages of `errors`, read with vim's own error format, a line each.
 std::string QuickfixLandings(const fs::path& directory, const std::string& errors) {
-  std::string command = "cd " + vinta::testing_terminal::Quoted(directory.string()) +
-                        " && vim -u NONE -i NONE -N -es"
-                        " -c 'cfile " + errors + "'"
-                        " -c 'redir! > landings'"
-                        " -c 'cfirst' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
-                        " -c 'cnext' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
-                        " -c 'redir END' -c 'qa!' </dev/null >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return "vim failed";
-  // What vim says of each jump stands between the landings.
-  std::string landings;
-  std::istringstream lines(ReadFile(directory / "landings"));
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_match(line, std::regex("[^ ]+:[0-9]+:[0-9]+"))) landings += line + "\n";
-  }
-  return landings;
+  std::string arguments = "-c 'cfile " + errors + "'"
+                          " -c 'redir! > landings'"
+                          " -c 'cfirst' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
+                          " -c 'cnext' -c 'silent echo expand(\"%\") . \":\" . line(\".\") . \":\" . col(\".\")'"
+                          " -c 'redir END' -c 'qa!'";
+  if (RunVim(directory, arguments) != 0) return "vim failed";
+  return LandingLines(ReadFile(directory / "landings"), "[^ ]+:[0-9]+:[0-9]+");
 }
 
 TEST_F(MessagesInVim, CfirstAndCnextLandOnTheFaultsFileLineAndColumn) {
-  if (std::system("vim --version >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no vim (bash scripts/install-deps.sh editor installs vim-nox)";
-  }
+  if (VimMissing()) GTEST_SKIP() << kNoVim;
   // The source's fault comes first here, the include file's second.
   WriteFile(Path("p.pas"), "program P;\nbegin\n\tcaf\xc3\xa9 := (1;\nend;\n{$I part.inc}\nbegin\nend.\n");
   WriteFile(Path("part.inc"), "procedure Q;\nbegin\n  \t\xc3\xa9t\xc3\xa9 := [2;\nend;\n");

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +13,7 @@
 #include "test_files.h"
 #include "testing/made_declaration.h"
 #include "testing/string_channels.h"
-#include "tmux_pane.h"
+#include "vim_run.h"
 
 namespace fs = std::filesystem;
 
@@ -77,24 +74,15 @@ class TagsInVim : public Scratch {
       script += "silent! tag " + name + "\nsilent echo expand('%') . ':' . line('.')\nenew!\n";
     }
     WriteFile(Path("lookups.vim"), script + "redir END\nqa!\n");
-    std::string command = "cd " + vinta::testing_terminal::Quoted(dir_.string()) +
-                          " && vim -u NONE -i NONE -N -es -S lookups.vim </dev/null >/dev/null 2>&1";
     // A name vim does not find makes it end with 1; what it found stands in the file.
     fs::remove(Path("landings"));
-    if (std::system(command.c_str()) == -1 || !fs::exists(Path("landings"))) return "vim failed";
-    std::string landings;
-    std::istringstream lines(ReadFile(Path("landings")));
-    for (std::string line; std::getline(lines, line);) {
-      if (std::regex_match(line, std::regex("[^ ]*:[0-9]+"))) landings += line + "\n";
-    }
-    return landings;
+    if (RunVim(dir_, "-S lookups.vim") == -1 || !fs::exists(Path("landings"))) return "vim failed";
+    return LandingLines(ReadFile(Path("landings")), "[^ ]*:[0-9]+");
   }
 };
 
 TEST_F(TagsInVim, TagLandsOnTheDeclarationsFileAndLine) {
-  if (std::system("vim --version >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no vim (bash scripts/install-deps.sh editor installs vim-nox)";
-  }
+  if (VimMissing()) GTEST_SKIP() << kNoVim;
   WriteTree();
   // The method's declaration in the class comes before its body, which is the file's own.
   EXPECT_EQ(Landings("noignorecase", {"TShape", "Area", "FSide", "tshape", "x_7"}),

@@ -261,10 +261,7 @@ TEST(ObjectPascalScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
   for (const std::string& source : sources) {
     ScanHarness h(source, Dialect::Fpc);
     h.machine.files.AddFile("T.INC", "p, q\n:= 3; p\n");
-    ToldRefs told;
-    h.run.tokenListener = &told;
-    h.Scan();
-    EXPECT_EQ(told.Disagreements(h.run.Index()), "") << source;
+    EXPECT_EQ(ScanDisagreements(h), "") << source;
   }
 }
 

@@ -740,11 +740,17 @@ void TakeDollarIName(Run& run, ScanState& scan) {
   }
 }
 
+/// Steps past a comment's first character, noting where a directive in it would start;
+/// the name of an include file it may hold is taken afresh.
+void OpenComment(Run& run, ScanState& scan) {
+  NoteDirectiveStart(run, scan);
+  run.state.includeName.clear();
+  NextChar(run, scan);
+}
+
 void ParenStarComment(Run& run, ScanState& scan) {
   RunState& s = run.state;
-  NoteDirectiveStart(run, scan);
-  s.includeName.clear();
-  NextChar(run, scan);
+  OpenComment(run, scan);
   NextChar(run, scan);
   if (IsTurbo(run)) TakeDollarIName(run, scan);
   StarComment(run, scan, ')');
@@ -753,9 +759,7 @@ void ParenStarComment(Run& run, ScanState& scan) {
 
 void BraceComment(Run& run, ScanState& scan) {
   RunState& s = run.state;
-  NoteDirectiveStart(run, scan);
-  s.includeName.clear();
-  NextChar(run, scan);
+  OpenComment(run, scan);
   TakeDollarIName(run, scan);
   scan.awaitedChar = '}';
   SkipToAwaited(run, scan);

@@ -484,10 +484,7 @@ TEST(ScannerTest, EachReferenceIsToldWithTheMarkTheTableEndsWith) {
   for (const std::string& source : sources) {
     ScanHarness h(source);
     h.machine.files.AddFile("T.INC", "P, Q: \nP := Q\n");
-    ToldRefs told;
-    h.run.tokenListener = &told;
-    h.Scan();
-    EXPECT_EQ(told.Disagreements(h.run.Index()), "") << source;
+    EXPECT_EQ(ScanDisagreements(h), "") << source;
   }
 }
 

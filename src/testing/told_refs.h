@@ -10,6 +10,7 @@
 
 #include "run/token_listener.h"
 #include "symbols/index_source.h"
+#include "testing/test_machine.h"
 
 namespace vinta {
 
@@ -72,5 +73,14 @@ class ToldRefs : public TokenListener {
   std::map<const void*, RefMark> finals_;
   std::string faults_;
 };
+
+/// Scans `h`'s source with a ToldRefs listening: what the references it told differ from
+/// its table, an empty text when they agree.
+inline std::string ScanDisagreements(ScanHarness& h) {
+  ToldRefs told;
+  h.run.tokenListener = &told;
+  h.Scan();
+  return told.Disagreements(h.run.Index());
+}
 
 }  // namespace vinta
