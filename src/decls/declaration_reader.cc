@@ -1082,8 +1082,8 @@ void DeclarationReader::Tell(const Event& event) {
 }
 
 bool DeclarationReader::Quiet() const {
-  return declarationListener_ == nullptr && factsListener_ == nullptr && candidates_.empty() && !heading_.open &&
-         !onName_ && !inlineDecl_ && !afterDot_ && (statements_ || phase_ == Phase::Rest);
+  return !listening_ && candidates_.empty() && !heading_.open && !onName_ && !inlineDecl_ && !afterDot_ &&
+         (statements_ || phase_ == Phase::Rest);
 }
 
 void DeclarationReader::Finish() {
