@@ -51,7 +51,7 @@ DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener
     : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited),
       listening_(declarations != nullptr || facts != nullptr) {
   paths_.emplace_back();
-  scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, Phase::Start, 0});
+  scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, 0});
 }
 
 int32_t& DeclarationReader::Top(int32_t index) {
@@ -112,7 +112,7 @@ void DeclarationReader::OpenStructure() {
   }
   auto id = static_cast<int32_t>(structures_.size());
   int32_t scopeId = nextScopeId_++;
-  structures_.push_back(Structure{path, scopeId, inner, -1, {}, {}});
+  structures_.push_back(Structure{scopeId, inner, -1, {}, {}});
   if (ancestorDecl_ >= 0) structures_.back().ancestor = info_[static_cast<size_t>(ancestorDecl_)].structure;
   if (structureName_ >= 0) {
     DeclInfo& named = info_[static_cast<size_t>(structureName_)];
@@ -124,7 +124,7 @@ void DeclarationReader::OpenStructure() {
     }
   }
   scopes_.push_back(Scope{OwnerKind::Structure, scopeId, path, id, restore_.size(), depth_ - 1, false, -1, false,
-                          section_, phase_, declParen_});
+                          section_, declParen_});
   for (int32_t param : typeParams_) {
     Structure& s = structures_.back();
     int32_t index = info_[static_cast<size_t>(param)].index;
@@ -536,7 +536,7 @@ void DeclarationReader::EndHeadingName() {
   bool function = heading_.kind == DeclKind::Function || heading_.kind == DeclKind::Operator;
   int32_t pathId = listening_ ? NewPath(std::move(path)) : 0;
   scopes_.push_back(Scope{OwnerKind::Routine, nextScopeId_++, pathId, structure, restore_.size(),
-                          depth_, false, decl, function, section_, Phase::Start, declParen_});
+                          depth_, false, decl, function, section_, declParen_});
   if (structure >= 0) BindMembers(structure);
 }
 
@@ -1082,8 +1082,8 @@ void DeclarationReader::Tell(const Event& event) {
 }
 
 bool DeclarationReader::Quiet() const {
-  return declarationListener_ == nullptr && factsListener_ == nullptr && candidates_.empty() && !heading_.open &&
-         !onName_ && !inlineDecl_ && !afterDot_ && (statements_ || phase_ == Phase::Rest);
+  return !listening_ && candidates_.empty() && !heading_.open && !onName_ && !inlineDecl_ && !afterDot_ &&
+         (statements_ || phase_ == Phase::Rest);
 }
 
 void DeclarationReader::Finish() {

@@ -207,7 +207,6 @@ class DeclarationReader {
     int32_t enumeration = -1;
   };
   struct Structure {
-    int32_t pathId;
     int32_t scopeId;
     std::string innerPath;  // inside the unit: "TOuter.TInner"
     int32_t ancestor = -1;
@@ -225,7 +224,6 @@ class DeclarationReader {
     int32_t routine = -1;    // a routine's declaration
     bool function = false;
     Section savedSection;
-    Phase savedPhase;
     int32_t savedDeclParen;
   };
   /// A name as told, waiting until what it is is known.

@@ -280,12 +280,6 @@ TEST(DeclarationReaderTest, EveryNameIsToldInTextOrder) {
   EXPECT_EQ(r.recorder.places.front(), "1:6");
 }
 
-}  // namespace
-}  // namespace vinta
-
-namespace vinta {
-namespace {
-
 /// Every reference's mark, in the order of the index.
 std::vector<RefMark> AllMarks(ScanHarness& h) {
   std::vector<RefMark> marks;
