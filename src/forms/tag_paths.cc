@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/text_code.h"
+
 namespace vinta {
 
 namespace {
@@ -81,7 +83,6 @@ std::string PathFromTags(std::string_view path, const TagsPlace& place) {
 }
 
 void AppendTagField(std::string& out, std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     switch (c) {
@@ -95,8 +96,8 @@ void AppendTagField(std::string& out, std::string_view text) {
           break;
         }
         out += "\\x";
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xF];
+        out += kUpperHexDigits[byte >> 4];
+        out += kUpperHexDigits[byte & 0xF];
     }
   }
 }

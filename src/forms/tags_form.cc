@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "forms/form_base.h"
+#include "symbols/symbol_types.h"
 
 namespace vinta {
 
@@ -17,13 +18,11 @@ constexpr std::string_view kPseudoTags =
 // Lines are gathered to this size before they go to the writer.
 constexpr size_t kLineChunk = size_t{1} << 16;
 
-char FoldedUp(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 /// True when `a` sorts before `b` with ASCII letters folded to upper case, as "sort -f"
 /// sorts the lines they begin (a tab follows each name, below every character of one).
 bool FoldedBefore(std::string_view a, std::string_view b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(FoldedUp(x)) < static_cast<unsigned char>(FoldedUp(y));
+    return AsciiUpper(static_cast<unsigned char>(x)) < AsciiUpper(static_cast<unsigned char>(y));
   });
 }
 

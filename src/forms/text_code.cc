@@ -236,14 +236,13 @@ constexpr std::array<bool, 256> kHtmlNamePlain = PlainBytes("&<>\"~");
 /// The escapes of AppendHtmlName for `part`, a run of bytes that are not plain.
 template <class Out>
 void AppendHtmlNameEscaped(Out& out, std::string_view part, LineCode code) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   ForEachCharacter(part, code, [&out](uint32_t point, std::string_view bytes) {
     bool changed = point < 32 || point == kDelete || point == kNameEscape || ForbiddenInHtml(point);
     if (!changed) return AppendHtmlCharacter(out, point, bytes);
     out.push_back(kNameEscape);
     int shift = 0;
     while (point >> shift >> 4 != 0) shift += 4;
-    for (; shift >= 0; shift -= 4) out.push_back(kHex[point >> shift & 15]);
+    for (; shift >= 0; shift -= 4) out.push_back(kUpperHexDigits[point >> shift & 15]);
     out.push_back(';');
   });
 }

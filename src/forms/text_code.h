@@ -13,6 +13,9 @@ namespace vinta {
 
 enum class LineCode : uint8_t { Ascii, Utf8, CodePage, Windows1252 };
 
+/// The digits of a byte or code point written in upper-case hexadecimal.
+inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
 /// How the `text` of a line is read: `other` (CodePage, that is 865, or Windows1252) when
 /// it holds bytes above 127 and is not valid UTF-8.
 LineCode CodeOf(std::string_view text, LineCode other = LineCode::CodePage);
