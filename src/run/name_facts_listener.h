@@ -11,6 +11,16 @@
 
 namespace vinta {
 
+/// How a use that its own file leaves unresolved may still be looked up in the units its
+/// file uses.
+enum class CrossLookup : uint8_t {
+  None,            // a declaration, a use resolved in its file, or one nothing may resolve
+  Plain,           // a plain name outside the implementation section
+  Implementation,  // a plain name in the implementation section: its own clause first
+  Member,          // the name behind "X.", where X is the name told just before it and
+                   // itself Plain, Implementation or Member: "U.N", "Vendor.Lib.N"
+};
+
 struct NameFacts {
   const FileRef* ref;  // the name's reference in the NameTable
   int32_t file;
@@ -19,6 +29,11 @@ struct NameFacts {
   std::string_view scope;      // the path of the scope it stands in
   const Declaration* declares; // what it declares, or null for a use
   const Declaration* target;   // the declaration a use resolves to, or null
+  int32_t index = -1;          // the name's entry in the NameTable
+  CrossLookup lookup = CrossLookup::None;
+  /// A project's outputs only: the other source that `target` stands in, as its path in
+  /// the project; empty when the target is in this run's own files.
+  std::string_view targetSource = {};
 };
 
 class NameFactsListener {

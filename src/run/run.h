@@ -25,6 +25,7 @@
 #include "run/name_facts_listener.h"
 #include "run/run_state.h"
 #include "run/token_listener.h"
+#include "run/unit_listener.h"
 #include "symbols/index_source.h"
 #include "symbols/name_table.h"
 #include "symbols/symbol_table.h"
@@ -88,6 +89,8 @@ class Run {
   /// Told, in FPC and DELPHI when set, what each name is: its scope, what it declares and
   /// what a use resolves to.
   NameFactsListener* nameFactsListener = nullptr;
+  /// Told, in FPC and DELPHI when set, the units the source uses and its mode.
+  UnitListener* unitListener = nullptr;
   /// The HTML or JSON form being written, told of the run; none for the listing. It is
   /// also the tokenListener.
   std::unique_ptr<FormWriter> form;
