@@ -40,6 +40,10 @@ struct SourceRef {
 /// A fault the Console reported, at its place in the file as stored.
 struct SourceFault {
   std::string path;
+  /// Its outputs' name in the output directory, without extension ("rtl/unix/baseunix"):
+  /// the path without its extension, unless another source of its directory would give
+  /// the same name, when the extension stays ("a.pas" and "a.pp": "a.pas", "a.pp").
+  std::string outputStem;
   int64_t line = 0;
   int64_t column = 1;
   std::string text;
@@ -48,7 +52,12 @@ struct SourceFault {
 struct SourceFacts {
   /// The source's path inside the project, with "/" between directories ("rtl/unix/baseunix.pp").
   std::string path;
-  /// The files its run listed, as opened, the source first: SourceRef::file - 1 indexes it.
+  /// Its outputs' name in the output directory, without extension ("rtl/unix/baseunix"):
+  /// the path without its extension, unless another source of its directory would give
+  /// the same name, when the extension stays ("a.pas" and "a.pp": "a.pas", "a.pp").
+  std::string outputStem;
+  /// The files its run listed, the source first: SourceRef::file - 1 indexes it. A file
+  /// below the project's root is named by its path from there, any other as opened.
   std::vector<std::string> files;
   /// Its unit (program, library, package) declaration in decls, or -1.
   int32_t unitDecl = -1;

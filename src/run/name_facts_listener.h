@@ -31,9 +31,11 @@ struct NameFacts {
   const Declaration* target;   // the declaration a use resolves to, or null
   int32_t index = -1;          // the name's entry in the NameTable
   CrossLookup lookup = CrossLookup::None;
-  /// A project's outputs only: the other source that `target` stands in, as its path in
-  /// the project; empty when the target is in this run's own files.
-  std::string_view targetSource = {};
+  /// A project's outputs only, for a target in another source: that source's outputs'
+  /// name in the project without extension ("rtl/objpas/classes"), and the path in the
+  /// project of the file the target stands in; both empty for a target in this run.
+  std::string_view targetPage = {};
+  std::string_view targetPath = {};
 };
 
 class NameFactsListener {
