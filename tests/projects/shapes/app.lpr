@@ -1,0 +1,18 @@
+program App;
+
+{$mode objfpc}
+
+uses Base, Geometry, Vendor.Lib, Missing, Shapes;
+
+var
+  P: TPoint;
+  Area: Real;
+
+begin
+  P := MakePoint(3, 4);
+  Area := Scale * Dist(P, Origin);
+  Vendor.Lib.Hello;
+  Hello;
+  Geometry.Describe(P);
+  WriteLn(Area:0:2, ' ', Version);
+end.
