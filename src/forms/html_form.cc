@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "forms/html_page_head.h"
 #include "forms/html_style.h"
 #include "forms/site_paths.h"
 #include "source/line_label.h"
@@ -52,19 +53,9 @@ void AppendSpanOpen(FormText& t, const char* styleClass) {
 
 void HtmlForm::Begin() {
   FormText& t = text_;
-  std::string_view date = head_.date;
-  std::string_view time = head_.time;
-  t.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
-  t.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
-  t.append("<meta name=\"generator\" content=\"");
-  t.append(kToolName);
-  t.append(" ");
-  t.append(versionText);
-  t.append("\">\n<title>");
+  AppendPageOpening(t);
   AppendHtmlText(t, settings_.title);
-  t.append(" \xE2\x80\x93 ");
-  t.append(kToolName);
-  t.append("</title>\n");
+  AppendTitleEnd(t);
   if (head_.projectPage.empty()) {
     t.Pieces({"<style>", HtmlStyle(settings_.pageLength), "</style>\n"});
   } else {
@@ -74,20 +65,8 @@ void HtmlForm::Begin() {
   t.append("</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
   t.append("<header>\n<h1>");
   AppendHtmlText(t, settings_.title);
-  t.append("</h1>\n<p>Listed <time datetime=\"");
-  t.append(date);
-  t.append("T");
-  t.append(time);
-  t.append("\">");
-  t.append(date);
-  t.append(" ");
-  t.append(time);
-  t.append("</time> by ");
-  t.append(kToolName);
-  t.append(" ");
-  t.append(versionText);
-  t.append(", dialect ");
-  AppendHtml(t, head_.dialect);
+  t.append("</h1>\n<p>");
+  AppendListedBy(t, head_.date, head_.time, head_.dialect);
   t.append(".");
   if (!head_.projectPage.empty()) t.Pieces({" <a href=\"", RootHref(head_.projectPage, kSiteIndexName), "\">Project</a> \xC2\xB7"});
   t.append(" <a href=\"#index\">Index</a>");
@@ -260,12 +239,8 @@ std::string_view HtmlForm::LinkOpening(int32_t slot) {
 }
 
 void HtmlForm::AppendEntryId(FormText& t, int32_t slot) const {
-  // Names read in the code page stand apart from those in UTF-8: "\xE9" is no "\xC3\xA9".
   std::string bytes = EntryBytes(slot);
-  LineCode code = TextCode(bytes);
-  bool unicode = code == LineCode::Ascii || code == LineCode::Utf8;
-  t.append(unicode ? std::string_view("i-") : std::string_view("i~"));
-  AppendHtmlName(t, bytes, code);
+  vinta::AppendEntryId(t, bytes, TextCode(bytes));
 }
 
 inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {

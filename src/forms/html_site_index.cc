@@ -1,0 +1,252 @@
+#include "forms/html_site_index.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "forms/form_base.h"
+#include "forms/form_text.h"
+#include "forms/html_page_head.h"
+#include "forms/html_style.h"
+#include "forms/project_decls.h"
+#include "forms/site_paths.h"
+#include "forms/text_code.h"
+#include "platform/text_writer.h"
+#include "symbols/symbol_types.h"
+
+namespace vinta {
+
+namespace {
+
+/// What index.html says of the sources and declarations beside the style of a page.
+constexpr std::string_view kSiteStyle = R"(
+ul.decls, ul.faults { list-style: none; margin: 0; padding: 0; }
+ul.decls a { margin-right: .4em; }
+.kind { color: GrayText; }
+)";
+/// The text is written out in pieces of this size.
+constexpr size_t kTextChunk = size_t{1} << 18;
+/// Index entries in one block that the browser lays out as one, as on a source's page.
+constexpr int32_t kEntriesPerBlock = 64;
+/// The name of the page index.html is, for the hrefs from it.
+constexpr std::string_view kIndexPage = "index";
+/// How the names and paths of FPC and DELPHI are read where they are not UTF-8.
+constexpr LineCode kProjectCode = LineCode::Windows1252;
+
+class SiteIndex {
+ public:
+  SiteIndex(const ProjectFacts& project, const SiteHead& head, OutputChannel& target, const std::string& name)
+      : project_(project), head_(head), out_(target, name) {}
+
+  void Write() {
+    WriteHead();
+    WriteSources();
+    WriteDecls();
+    t_.append("</main>\n</body>\n</html>\n");
+    WriteOut();
+    out_.Drain();
+  }
+
+ private:
+  void Text(std::string_view text) { AppendHtml(t_, text, CodeOf(text, kProjectCode)); }
+  void Number(int64_t value) { AppendNumber(t_, value); }
+  void WriteOutSometimes() {
+    if (t_.size() >= kTextChunk) WriteOut();
+  }
+  void WriteOut() {
+    out_.Write(t_.View());
+    t_.clear();
+  }
+
+  void WriteHead();
+  void WriteSources();
+  /// The table of the sources of one directory, the numbers in `sources`.
+  void WriteDirectory(std::string_view directory, const std::vector<size_t>& sources);
+  void WriteFaults(const SourceFacts& source);
+  void WriteDecls();
+  /// `<a href="PAGE#ANCHOR">` of line `line` of file `file` of the page of `source`.
+  void LineLink(const SourceFacts& source, int32_t file, int64_t line);
+
+  const ProjectFacts& project_;
+  const SiteHead& head_;
+  TextWriter out_;
+  FormText t_;
+};
+
+void SiteIndex::WriteHead() {
+  AppendPageOpening(t_);
+  Text(head_.title);
+  AppendTitleEnd(t_);
+  t_.Pieces({"<link rel=\"stylesheet\" href=\"", kSiteStyleName, "\">\n</head>\n<body>\n"});
+  t_.append("<a class=\"skip\" href=\"#declarations\">Skip to the declarations</a>\n<header>\n<h1>");
+  Text(head_.title);
+  t_.append("</h1>\n<p>");
+  AppendListedBy(t_, head_.date, head_.time, head_.dialect);
+  t_.append(". <a href=\"#sources\">Sources</a> \xC2\xB7 <a href=\"#declarations\">Declarations</a></p>\n");
+  t_.append("</header>\n<main>\n");
+}
+
+std::string_view DirectoryOf(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+void SiteIndex::WriteSources() {
+  const std::vector<SourceFacts>& sources = project_.sources;
+  // By directory, in the byte order of the directories' paths; in each, in source order.
+  std::vector<size_t> order(sources.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&sources](size_t a, size_t b) {
+    return DirectoryOf(sources[a].path) < DirectoryOf(sources[b].path);
+  });
+  t_.append("<section id=\"sources\" aria-labelledby=\"sources-h\">\n<h2 id=\"sources-h\">Sources</h2>\n<p>");
+  Number(static_cast<int64_t>(sources.size()));
+  t_.append(sources.size() == 1 ? " source" : " sources");
+  t_.append("; the uses across units are those resolved to a declaration of another source.</p>\n");
+  std::vector<size_t> group;
+  for (size_t at = 0; at < order.size(); at += group.size()) {
+    std::string_view directory = DirectoryOf(sources[order[at]].path);
+    group.clear();
+    for (size_t i = at; i < order.size() && DirectoryOf(sources[order[i]].path) == directory; ++i) {
+      group.push_back(order[i]);
+    }
+    WriteDirectory(directory, group);
+  }
+  t_.append("</section>\n");
+}
+
+void SiteIndex::WriteDirectory(std::string_view directory, const std::vector<size_t>& sources) {
+  t_.append("<h3><code>");
+  Text(directory.empty() ? std::string_view("./") : directory);
+  t_.append("</code></h3>\n<table>\n<thead><tr><th scope=\"col\">Source</th><th scope=\"col\">Lines</th>"
+            "<th scope=\"col\">Declarations</th><th scope=\"col\">Uses across units</th>"
+            "<th scope=\"col\">Faults</th></tr></thead>\n<tbody>\n");
+  for (size_t number : sources) {
+    const SourceFacts& source = project_.sources[number];
+    std::string_view name = std::string_view(source.path).substr(directory.size());
+    t_.append("<tr><td>");
+    // A source whose run stopped has no page.
+    if (source.ran) t_.Pieces({"<a href=\"", PageHref(kIndexPage, source.outputStem), "\">"});
+    t_.append("<code>");
+    Text(name);
+    t_.append("</code>");
+    if (source.ran) t_.append("</a>");
+    t_.append("</td><td class=\"num\">");
+    Number(source.lines);
+    t_.append("</td><td class=\"num\">");
+    Number(static_cast<int64_t>(source.decls.size()));
+    t_.append("</td><td class=\"num\">");
+    Number(CrossUses(source, static_cast<int32_t>(number)));
+    t_.append("</td><td>");
+    WriteFaults(source);
+    t_.append("</td></tr>\n");
+    WriteOutSometimes();
+  }
+  t_.append("</tbody>\n</table>\n");
+}
+
+void SiteIndex::WriteFaults(const SourceFacts& source) {
+  if (source.faults.empty()) return t_.append("none");
+  t_.append("<ul class=\"faults\">\n");
+  for (const SourceFault& fault : source.faults) {
+    auto file = std::find(source.files.begin(), source.files.end(), fault.path);
+    bool linked = source.ran && fault.line >= 1 && file != source.files.end();
+    t_.append("<li>");
+    if (linked) LineLink(source, static_cast<int32_t>(file - source.files.begin() + 1), fault.line);
+    if (fault.line >= 1) {
+      t_.append("Line ");
+      Number(fault.line);
+    }
+    if (linked) t_.append("</a>");
+    if (file != source.files.end() && file != source.files.begin()) {
+      t_.append(" of <code>");
+      Text(fault.path);
+      t_.append("</code>");
+    }
+    t_.append(fault.line >= 1 ? ": <samp>" : "<samp>");
+    Text(fault.text);
+    t_.append("</samp></li>\n");
+  }
+  t_.append("</ul>");
+}
+
+void SiteIndex::LineLink(const SourceFacts& source, int32_t file, int64_t line) {
+  t_.Pieces({"<a href=\"", PageHref(kIndexPage, source.outputStem), "#", LineAnchor(file, line), "\">"});
+}
+
+/// The index's text of a declared name: in small letters, as a page's index shows it.
+std::string EntryText(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}
+
+void SiteIndex::WriteDecls() {
+  std::vector<std::vector<int64_t>> uses = CountUses(project_);
+  std::vector<ProjectDecl> order = IndexOrder(project_);
+  t_.append("<section id=\"declarations\" aria-labelledby=\"declarations-h\">\n"
+            "<h2 id=\"declarations-h\">Declarations</h2>\n<p class=\"legend\">Every name the project "
+            "declares, in the order of the index; each declaration at its file and line, with its kind "
+            "and the number of its uses in the whole project.</p>\n");
+  auto declOf = [this](const ProjectDecl& d) -> const Declaration& {
+    return project_.sources[static_cast<size_t>(d.source)].decls[static_cast<size_t>(d.decl)];
+  };
+  std::string entry;
+  int32_t inBlock = 0;
+  for (size_t at = 0; at < order.size();) {
+    entry = EntryText(declOf(order[at]).name);
+    if (inBlock == 0) t_.append("<div class=\"blk\"><dl class=\"index\">\n");
+    t_.append("<dt id=\"");
+    AppendEntryId(t_, entry, CodeOf(entry, kProjectCode));
+    t_.append("\">");
+    Text(entry);
+    t_.append("</dt><dd><ul class=\"decls\">\n");
+    for (; at < order.size() && EntryText(declOf(order[at]).name) == entry; ++at) {
+      const SourceFacts& source = project_.sources[static_cast<size_t>(order[at].source)];
+      const Declaration& d = declOf(order[at]);
+      auto file = static_cast<size_t>(d.file - 1);
+      std::string_view path = d.file >= 1 && file < source.files.size() ? source.files[file] : source.path;
+      t_.append("<li>");
+      if (source.ran) LineLink(source, d.file, d.line);
+      t_.append("<code>");
+      Text(path);
+      t_.append(":");
+      Number(d.line);
+      t_.append("</code>");
+      if (source.ran) t_.append("</a>");
+      if (d.file != 1) {
+        t_.append(" in <code>");
+        Text(source.path);
+        t_.append("</code>");
+      }
+      t_.Pieces({" <span class=\"kind\">", KindName(d.kind), "</span>, "});
+      int64_t count = uses[static_cast<size_t>(order[at].source)][static_cast<size_t>(order[at].decl)];
+      Number(count);
+      t_.append(count == 1 ? " use</li>\n" : " uses</li>\n");
+    }
+    t_.append("</ul></dd>\n");
+    if (++inBlock == kEntriesPerBlock) {
+      t_.append("</dl></div>\n");
+      inBlock = 0;
+    }
+    WriteOutSometimes();
+  }
+  if (inBlock != 0) t_.append("</dl></div>\n");
+  if (order.empty()) t_.append("<p>No declarations.</p>\n");
+  t_.append("</section>\n");
+}
+
+}  // namespace
+
+void WriteSiteIndex(const ProjectFacts& project, const SiteHead& head, OutputChannel& target, const std::string& name) {
+  SiteIndex(project, head, target, name).Write();
+}
+
+void WriteSiteStyle(int pageLength, OutputChannel& target, const std::string& name) {
+  TextWriter out(target, name);
+  out.Write(HtmlStyle(pageLength));
+  out.Write(kSiteStyle);
+  out.Drain();
+}
+
+}  // namespace vinta
