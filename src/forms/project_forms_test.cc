@@ -1,5 +1,6 @@
-// A project's page: the source run with the HTML form, its names told through CrossTargets
-// from facts made by hand, as the project's writing phase runs each source again.
+// A project's page and records: the source run with the HTML or the JSON form, its names
+// told through CrossTargets from facts made by hand, as the project's writing phase runs
+// each source again.
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,19 @@ ProjectFacts MadeProject() {
   base.files = {"lib/base.pas", "lib/shared.inc"};
   Declaration hello = MadeDeclaration("Hello", DeclKind::Procedure, 1, 7);
   hello.scope = "Base";
+  hello.column = 11;
   Declaration side = MadeDeclaration("Side", DeclKind::Const, 2, 3);
   side.scope = "Base";
+  side.column = 7;
   base.decls = {hello, side};
   ProjectFacts project;
   project.sources = {app, base};
   return project;
 }
 
-/// The page of kApp, written as the project's page `page` ("" for a single run).
-std::string AppPage(const std::string& page) {
+/// kApp in `form`, written as the project's source "app.lpr" with the outputs' name `page`
+/// ("" for a single run).
+std::string AppForm(OutputForm form, const std::string& page) {
   ScanHarness h(kApp, Dialect::Fpc);
   h.machine.files.AddFile("side.inc", kSide);
   h.machine.files.AddFile("SIDE.INC", kSide);
@@ -66,8 +70,8 @@ std::string AppPage(const std::string& page) {
   FormHead head{"app.lpr", "FPC", true, true, LineCode::Windows1252, "", "", "1991-03-07", "09:05"};
   head.projectPath = page.empty() ? "" : "app.lpr";
   head.projectPage = page;
-  h.run.form = MakeForm(OutputForm::Html, FormRun{h.run.settings, h.machine.files, h.run.Index()}, h.machine.heap, out,
-                        "app.html", head);
+  h.run.form = MakeForm(form, FormRun{h.run.settings, h.machine.files, h.run.Index()}, h.machine.heap, out,
+                        "app.out", head);
   ProjectFacts project = MadeProject();
   CrossTargets cross(project, 0, *h.run.form->FactsListener());
   h.run.tokenListener = h.run.form.get();
@@ -77,6 +81,8 @@ std::string AppPage(const std::string& page) {
   h.EndRun();
   return out.text;
 }
+
+std::string AppPage(const std::string& page) { return AppForm(OutputForm::Html, page); }
 
 TEST(HtmlSitePageTest, AUseResolvedInAnotherSourceLinksToItsPageAtTheDeclarationsLine) {
   struct Case {
@@ -124,6 +130,53 @@ TEST(HtmlSitePageTest, ASingleRunsPageHasItsOwnStyleAndNoLinkAcross) {
   EXPECT_EQ(html.find("stylesheet"), std::string::npos);
   EXPECT_EQ(html.find(".html#"), std::string::npos);
   EXPECT_EQ(html.find("Project</a>"), std::string::npos);
+}
+
+/// The records of `text`, one a line.
+std::vector<std::string> Records(const std::string& text) {
+  std::vector<std::string> records;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    records.push_back(text.substr(at, end - at));
+  }
+  return records;
+}
+
+TEST(JsonSourceRecordsTest, EveryRecordOfAProjectsSourceNamesItBehindItsType) {
+  std::string single = AppForm(OutputForm::Json, "");
+  std::string project = AppForm(OutputForm::Json, "app");
+  std::vector<std::string> records = Records(project);
+  ASSERT_GT(records.size(), 8u);
+  std::vector<std::string> withoutField;
+  for (const std::string& record : records) {
+    size_t type = record.find(",\"source\":\"app.lpr\"");
+    ASSERT_NE(type, std::string::npos) << record;
+    // Right behind the type's value: {"type":"ref","source":...
+    EXPECT_EQ(record.compare(0, 9, "{\"type\":\""), 0) << record;
+    EXPECT_EQ(record.find('"', 9) + 1, type) << record;
+    std::string without = record;
+    without.erase(type, std::string(",\"source\":\"app.lpr\"").size());
+    withoutField.push_back(without);
+  }
+  // Beside the field and the targets across, the records of a single run.
+  std::vector<std::string> singleRecords = Records(single);
+  ASSERT_EQ(withoutField.size(), singleRecords.size());
+  for (size_t i = 0; i < singleRecords.size(); ++i) {
+    if (withoutField[i].find("\"path\":") != std::string::npos) continue;
+    EXPECT_EQ(withoutField[i], singleRecords[i]);
+  }
+  EXPECT_EQ(single.find("\"source\""), std::string::npos);
+}
+
+TEST(JsonSourceRecordsTest, ATargetInAnotherSourceIsGivenByItsPathLineAndColumn) {
+  std::vector<std::string> records = Records(AppForm(OutputForm::Json, "app"));
+  std::vector<std::string> targets;
+  for (const std::string& record : records) {
+    size_t target = record.find("\"target\":");
+    if (target != std::string::npos) targets.push_back(record.substr(target, record.find('}', target) + 1 - target));
+  }
+  EXPECT_EQ(targets, (std::vector<std::string>{"\"target\":{\"path\":\"lib/base.pas\",\"line\":7,\"column\":11}",
+                                               "\"target\":{\"path\":\"lib/base.pas\",\"line\":7,\"column\":11}",
+                                               "\"target\":{\"path\":\"lib/shared.inc\",\"line\":3,\"column\":7}"}));
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "forms/project_json.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/exit.h"
+#include "testing/made_declaration.h"
+#include "testing/string_channels.h"
+
+namespace vinta {
+namespace {
+
+SourceFacts MadeSource(std::string path) {
+  SourceFacts source;
+  source.files = {path};
+  source.path = std::move(path);
+  source.ran = true;
+  return source;
+}
+
+SourceRef MadeUse(int32_t targetSource, int32_t target) {
+  SourceRef ref;
+  ref.line = 1;
+  ref.column = 1;
+  ref.targetSource = targetSource;
+  ref.target = target;
+  return ref;
+}
+
+/// a.pas declares Twice, used by itself and by b.pas; b.pas declares Once in its include
+/// file and uses it; c.pas declares nothing.
+ProjectFacts MadeProject() {
+  SourceFacts a = MadeSource("a.pas");
+  Declaration twice = MadeDeclaration("Twice", DeclKind::Function, 1, 3);
+  twice.scope = "a";
+  twice.column = 10;
+  twice.body = true;
+  a.decls = {twice};
+  a.refs = {MadeUse(-1, 0)};
+  SourceFacts b = MadeSource("lib/b.pas");
+  b.files.push_back("lib/b.inc");
+  b.decls = {MadeDeclaration("Once", DeclKind::Const, 2, 4)};
+  b.decls[0].scope = "b";
+  b.decls[0].column = 1;
+  b.refs = {MadeUse(0, 0), MadeUse(-1, 0)};
+  ProjectFacts project;
+  project.sources = {a, b, MadeSource("c.pas")};
+  return project;
+}
+
+std::unique_ptr<ScratchFile> Part(const std::string& records) {
+  std::unique_ptr<ScratchFile> part = MemoryScratch();
+  part->Append(records.data(), records.size());
+  return part;
+}
+
+const char kHeader[] =
+    "{\"type\":\"project\",\"schema\":2,\"tool\":\"VINTA\",\"version\":\"1.1\",\"dialect\":\"FPC\",\"sources\":3,"
+    "\"date\":\"1991-03-07\",\"time\":\"09:05\"}\n";
+const char kDecls[] =
+    "{\"type\":\"decl\",\"source\":\"a.pas\",\"name\":\"Twice\",\"kind\":\"function\",\"scope\":\"a\",\"path\":"
+    "\"a.pas\",\"line\":3,\"column\":10,\"body\":true,\"uses\":2}\n"
+    "{\"type\":\"decl\",\"source\":\"lib/b.pas\",\"name\":\"Once\",\"kind\":\"const\",\"scope\":\"b\",\"path\":"
+    "\"lib/b.inc\",\"line\":4,\"column\":1,\"body\":false,\"uses\":1}\n";
+
+TEST(ProjectJsonTest, TheSourcesPartsStandInSourceOrderWhateverOrderTheyCameIn) {
+  const std::array<std::string, 3> parts = {"{\"type\":\"a\"}\n", "{\"type\":\"b\"}\n{\"type\":\"b2\"}\n",
+                                            "{\"type\":\"c\"}\n"};
+  std::array<int32_t, 3> order = {0, 1, 2};
+  do {
+    ProjectFacts project = MadeProject();
+    StringChannel out;
+    ProjectJson json(project, ProjectJsonHead{"FPC", "1991-03-07", "09:05"}, out, "project.jsonl");
+    json.Begin();
+    for (int32_t number : order) json.AddPart(number, Part(parts[static_cast<size_t>(number)]));
+    json.End();
+    EXPECT_EQ(out.text, kHeader + parts[0] + parts[1] + parts[2] + kDecls) << order[0] << order[1] << order[2];
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(ProjectJsonTest, ASourceWithoutRecordsLeavesNoGap) {
+  struct Case {
+    const char* what;
+    bool handed;  // source 1's part is handed, null
+  };
+  for (const Case& c : {Case{"handed as none", true}, Case{"never handed", false}}) {
+    ProjectFacts project = MadeProject();
+    StringChannel out;
+    ProjectJson json(project, ProjectJsonHead{"FPC", "1991-03-07", "09:05"}, out, "project.jsonl");
+    json.Begin();
+    json.AddPart(2, Part("{\"type\":\"c\"}\n"));
+    if (c.handed) json.AddPart(1, nullptr);
+    json.AddPart(0, Part("{\"type\":\"a\"}\n"));
+    json.End();
+    EXPECT_EQ(out.text, std::string(kHeader) + "{\"type\":\"a\"}\n{\"type\":\"c\"}\n" + kDecls) << c.what;
+  }
+}
+
+TEST(ProjectJsonTest, APartThatCannotBeReadIsAFileError) {
+  struct Unreadable : ScratchFile {
+    bool Append(const char*, size_t) override { return true; }
+    long Read(char*, size_t) override { return -1; }
+  };
+  ProjectFacts project = MadeProject();
+  StringChannel out;
+  ProjectJson json(project, ProjectJsonHead{"FPC", "1991-03-07", "09:05"}, out, "project.jsonl");
+  json.Begin();
+  try {
+    json.AddPart(0, std::make_unique<Unreadable>());
+    FAIL() << "read";
+  } catch (const FileFault& fault) {
+    EXPECT_EQ(fault.code, kReadError);
+    EXPECT_EQ(fault.name, "project.jsonl");
+  }
+}
+
+}  // namespace
+}  // namespace vinta
