@@ -30,9 +30,12 @@ bool FoldedBefore(std::string_view a, std::string_view b) {
 
 TagsForm::TagsForm(OutputChannel& target, const std::string& name, std::string_view sourcePath, TagsPlace place,
                    HeapBudget& heap)
-    : out_(target, name), place_(std::move(place)), heap_(heap) {
+    : TagsForm(target, name, std::move(place), heap) {
   OnFileOpened(1, sourcePath, 1, 0);
 }
+
+TagsForm::TagsForm(OutputChannel& target, const std::string& name, TagsPlace place, HeapBudget& heap)
+    : out_(target, name), place_(std::move(place)), heap_(heap) {}
 
 void TagsForm::Charge(size_t bytes) {
   if (heap_.TotalFree() < static_cast<int64_t>(bytes)) throw std::bad_alloc();
@@ -58,9 +61,9 @@ uint64_t TagsForm::OwnerAt(std::string_view owner) {
   return lastOwnerAt_;
 }
 
-void TagsForm::OnDeclaration(const Declaration& declaration) {
+void TagsForm::OnDeclaration(const Declaration& declaration, int32_t file) {
   // Every file is told before its declarations; one that was not has no path to give.
-  if (declaration.file < 1 || static_cast<size_t>(declaration.file) > paths_.size()) return;
+  if (file < 1 || static_cast<size_t>(file) > paths_.size()) return;
   Charge(sizeof(Tag) + declaration.name.size());
   Tag tag{};
   if (declaration.owner != OwnerKind::Unit) {
@@ -71,7 +74,7 @@ void TagsForm::OnDeclaration(const Declaration& declaration) {
   tag.nameLength = static_cast<uint32_t>(declaration.name.size());
   texts_ += declaration.name;
   tag.line = declaration.line;
-  tag.file = declaration.file;
+  tag.file = file;
   tag.kind = declaration.kind;
   tag.owner = declaration.owner;
   tag.implementation = declaration.implementation;
