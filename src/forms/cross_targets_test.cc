@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/made_declaration.h"
+#include "testing/made_facts.h"
 
 namespace vinta {
 namespace {
@@ -23,16 +24,6 @@ struct Recorder : NameFactsListener {
   }
   std::vector<std::string> names;
 };
-
-SourceRef MadeRef(int64_t line, int32_t column, int32_t targetSource = -1, int32_t target = -1, int32_t file = 1) {
-  SourceRef ref;
-  ref.file = file;
-  ref.line = line;
-  ref.column = column;
-  ref.targetSource = targetSource;
-  ref.target = target;
-  return ref;
-}
 
 /// Source 0 uses; source 1 ("lib/shapes.pas") declares Area in its source and Side in its
 /// include file, file 2.

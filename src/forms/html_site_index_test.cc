@@ -6,29 +6,11 @@
 #include <vector>
 
 #include "testing/made_declaration.h"
+#include "testing/made_facts.h"
 #include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
-
-SourceRef MadeRef(int64_t line, int32_t column, int32_t targetSource, int32_t target) {
-  SourceRef ref;
-  ref.line = line;
-  ref.column = column;
-  ref.targetSource = targetSource;
-  ref.target = target;
-  return ref;
-}
-
-SourceFacts MadeSource(std::string path, std::string stem, int64_t lines) {
-  SourceFacts source;
-  source.files = {path};
-  source.path = std::move(path);
-  source.outputStem = std::move(stem);
-  source.lines = lines;
-  source.ran = true;
-  return source;
-}
 
 /// In path order: app.lpr uses Base's Scale twice and its own Main once; base.pas declares
 /// Scale, and Origin in its include file; lib/lib.helpers.pp declares a Scale of its own,

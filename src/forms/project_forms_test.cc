@@ -10,6 +10,7 @@
 #include "forms/cross_targets.h"
 #include "forms/make_form.h"
 #include "testing/made_declaration.h"
+#include "testing/made_facts.h"
 #include "testing/test_machine.h"
 
 namespace vinta {
@@ -25,16 +26,6 @@ const char kApp[] =
     "end.\n";
 const char kSide[] = "Side;\n";
 
-SourceRef MadeRef(int32_t file, int64_t line, int32_t column, int32_t targetSource = -1, int32_t target = -1) {
-  SourceRef ref;
-  ref.file = file;
-  ref.line = line;
-  ref.column = column;
-  ref.targetSource = targetSource;
-  ref.target = target;
-  return ref;
-}
-
 /// The app, source 0, uses Base (source 1, "lib/base.pas"), which declares Hello on line 7
 /// of its own text and Side on line 3 of its include file.
 ProjectFacts MadeProject() {
@@ -42,8 +33,7 @@ ProjectFacts MadeProject() {
   app.path = "app.lpr";
   app.outputStem = "app";
   app.files = {"app.lpr", "side.inc"};
-  app.refs = {MadeRef(1, 1, 9), MadeRef(1, 2, 6), MadeRef(1, 4, 3, 1, 0), MadeRef(1, 5, 3, 1, 0),
-              MadeRef(2, 1, 1, 1, 1)};
+  app.refs = {MadeRef(1, 9), MadeRef(2, 6), MadeRef(4, 3, 1, 0), MadeRef(5, 3, 1, 0), MadeRef(1, 1, 1, 1, 2)};
   SourceFacts base;
   base.path = "lib/base.pas";
   base.outputStem = "lib/base";

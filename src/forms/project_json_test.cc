@@ -9,27 +9,11 @@
 
 #include "platform/exit.h"
 #include "testing/made_declaration.h"
+#include "testing/made_facts.h"
 #include "testing/string_channels.h"
 
 namespace vinta {
 namespace {
-
-SourceFacts MadeSource(std::string path) {
-  SourceFacts source;
-  source.files = {path};
-  source.path = std::move(path);
-  source.ran = true;
-  return source;
-}
-
-SourceRef MadeUse(int32_t targetSource, int32_t target) {
-  SourceRef ref;
-  ref.line = 1;
-  ref.column = 1;
-  ref.targetSource = targetSource;
-  ref.target = target;
-  return ref;
-}
 
 /// a.pas declares Twice, used by itself and by b.pas; b.pas declares Once in its include
 /// file and uses it; c.pas declares nothing.
@@ -40,13 +24,13 @@ ProjectFacts MadeProject() {
   twice.column = 10;
   twice.body = true;
   a.decls = {twice};
-  a.refs = {MadeUse(-1, 0)};
+  a.refs = {MadeRef(1, 1, -1, 0)};
   SourceFacts b = MadeSource("lib/b.pas");
   b.files.push_back("lib/b.inc");
   b.decls = {MadeDeclaration("Once", DeclKind::Const, 2, 4)};
   b.decls[0].scope = "b";
   b.decls[0].column = 1;
-  b.refs = {MadeUse(0, 0), MadeUse(-1, 0)};
+  b.refs = {MadeRef(1, 1, 0, 0), MadeRef(1, 1, -1, 0)};
   ProjectFacts project;
   project.sources = {a, b, MadeSource("c.pas")};
   return project;
