@@ -36,7 +36,8 @@ bool CrossTargets::Crossed(const SourceRef& ref, NameFacts& facts) const {
   if (ref.targetSource < 0 || ref.targetSource == number_ || ref.target < 0) return false;
   if (static_cast<size_t>(ref.targetSource) >= project_.sources.size()) return false;
   const SourceFacts& holder = project_.sources[static_cast<size_t>(ref.targetSource)];
-  if (static_cast<size_t>(ref.target) >= holder.decls.size()) return false;
+  // A source whose run stopped has no page or records to lead to.
+  if (!holder.ran || static_cast<size_t>(ref.target) >= holder.decls.size()) return false;
   const Declaration& target = holder.decls[static_cast<size_t>(ref.target)];
   facts.target = &target;
   facts.targetPage = holder.outputStem;

@@ -26,7 +26,7 @@ struct Recorder : NameFactsListener {
 };
 
 /// Source 0 uses; source 1 ("lib/shapes.pas") declares Area in its source and Side in its
-/// include file, file 2.
+/// include file, file 2; source 2 is the same, but its run stopped.
 ProjectFacts MadeProject(std::vector<SourceRef> refs) {
   ProjectFacts project;
   SourceFacts user;
@@ -39,7 +39,10 @@ ProjectFacts MadeProject(std::vector<SourceRef> refs) {
   shapes.outputStem = "lib/shapes";
   shapes.files = {"lib/shapes.pas", "common.inc"};
   shapes.decls = {MadeDeclaration("Area", DeclKind::Function, 1, 7), MadeDeclaration("Side", DeclKind::Const, 2, 3)};
-  project.sources = {user, shapes};
+  shapes.ran = true;
+  SourceFacts stopped = shapes;
+  stopped.ran = false;
+  project.sources = {user, shapes, stopped};
   return project;
 }
 
@@ -77,9 +80,10 @@ TEST(CrossTargetsTest, AUseResolvedInAnotherSourceIsToldWithItsDeclarationPageAn
        {Told(4, 3, &local), Told(4, 9, &local)},
        {"4:3 Local@1:2  ", "4:9 Local@1:2  "}},
       {"a target the project does not hold is none",
-       {MadeRef(4, 3, 2, 0), MadeRef(4, 9, 1, 2)},
+       {MadeRef(4, 3, 3, 0), MadeRef(4, 9, 1, 2)},
        {Told(4, 3), Told(4, 9)},
        {"4:3", "4:9"}},
+      {"a source whose run stopped has nothing to lead to", {MadeRef(4, 3, 2, 0)}, {Told(4, 3)}, {"4:3"}},
   };
   for (const Case& c : cases) {
     ProjectFacts project = MadeProject(c.refs);

@@ -45,6 +45,7 @@ ProjectFacts MadeProject() {
   side.scope = "Base";
   side.column = 7;
   base.decls = {hello, side};
+  base.ran = true;
   ProjectFacts project;
   project.sources = {app, base};
   return project;
