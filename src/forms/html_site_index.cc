@@ -36,7 +36,9 @@ constexpr LineCode kProjectCode = LineCode::Windows1252;
 class SiteIndex {
  public:
   SiteIndex(const ProjectFacts& project, const SiteHead& head, OutputChannel& target, const std::string& name)
-      : project_(project), head_(head), out_(target, name) {}
+      : project_(project), head_(head), out_(target, name) {
+    for (const SourceFacts& source : project.sources) pageHrefs_.push_back(PageHref(kIndexPage, source.outputStem));
+  }
 
   void Write() {
     WriteHead();
@@ -62,15 +64,20 @@ class SiteIndex {
   void WriteSources();
   /// The table of the sources of one directory, the numbers in `sources`.
   void WriteDirectory(std::string_view directory, const std::vector<size_t>& sources);
-  void WriteFaults(const SourceFacts& source);
+  void WriteFaults(size_t number);
   void WriteDecls();
-  /// `<a href="PAGE#ANCHOR">` of line `line` of file `file` of the page of `source`.
-  void LineLink(const SourceFacts& source, int32_t file, int64_t line);
+  /// The index entry's name of `key`, in `name`, and the opening of its declarations.
+  void WriteName(std::string_view key, std::string& name);
+  void WriteDecl(const ProjectIndex::Entry& entry);
+  /// `<a href="PAGE#ANCHOR">` of line `line` of file `file` of the page of source `source`.
+  void LineLink(size_t source, int32_t file, int64_t line);
 
   const ProjectFacts& project_;
   const SiteHead& head_;
   TextWriter out_;
   FormText t_;
+  /// The href of each source's page, by number.
+  std::vector<std::string> pageHrefs_;
 };
 
 void SiteIndex::WriteHead() {
@@ -126,7 +133,7 @@ void SiteIndex::WriteDirectory(std::string_view directory, const std::vector<siz
     std::string_view name = std::string_view(source.path).substr(directory.size());
     t_.append("<tr><td>");
     // A source whose run stopped has no page.
-    if (source.ran) t_.Pieces({"<a href=\"", PageHref(kIndexPage, source.outputStem), "\">"});
+    if (source.ran) t_.Pieces({"<a href=\"", pageHrefs_[number], "\">"});
     t_.append("<code>");
     Text(name);
     t_.append("</code>");
@@ -138,21 +145,22 @@ void SiteIndex::WriteDirectory(std::string_view directory, const std::vector<siz
     t_.append("</td><td class=\"num\">");
     Number(CrossUses(source, static_cast<int32_t>(number)));
     t_.append("</td><td>");
-    WriteFaults(source);
+    WriteFaults(number);
     t_.append("</td></tr>\n");
     WriteOutSometimes();
   }
   t_.append("</tbody>\n</table>\n");
 }
 
-void SiteIndex::WriteFaults(const SourceFacts& source) {
+void SiteIndex::WriteFaults(size_t number) {
+  const SourceFacts& source = project_.sources[number];
   if (source.faults.empty()) return t_.append("none");
   t_.append("<ul class=\"faults\">\n");
   for (const SourceFault& fault : source.faults) {
     auto file = std::find(source.files.begin(), source.files.end(), fault.path);
     bool linked = source.ran && fault.line >= 1 && file != source.files.end();
     t_.append("<li>");
-    if (linked) LineLink(source, static_cast<int32_t>(file - source.files.begin() + 1), fault.line);
+    if (linked) LineLink(number, static_cast<int32_t>(file - source.files.begin() + 1), fault.line);
     if (fault.line >= 1) {
       t_.append("Line ");
       Number(fault.line);
@@ -170,70 +178,65 @@ void SiteIndex::WriteFaults(const SourceFacts& source) {
   t_.append("</ul>");
 }
 
-void SiteIndex::LineLink(const SourceFacts& source, int32_t file, int64_t line) {
-  t_.Pieces({"<a href=\"", PageHref(kIndexPage, source.outputStem), "#", LineAnchor(file, line), "\">"});
-}
-
-/// The index's text of a declared name: in small letters, as a page's index shows it.
-std::string EntryText(std::string_view name) {
-  std::string text(name);
-  for (char& c : text) c = AsciiLower(c);
-  return text;
+void SiteIndex::LineLink(size_t source, int32_t file, int64_t line) {
+  t_.Pieces({"<a href=\"", pageHrefs_[source], "#", LineAnchor(file, line), "\">"});
 }
 
 void SiteIndex::WriteDecls() {
-  std::vector<std::vector<int64_t>> uses = CountUses(project_);
-  std::vector<ProjectDecl> order = IndexOrder(project_);
+  ProjectIndex index(project_);
   t_.append("<section id=\"declarations\" aria-labelledby=\"declarations-h\">\n"
             "<h2 id=\"declarations-h\">Declarations</h2>\n<p class=\"legend\">Every name the project "
             "declares, in the order of the index; each declaration at its file and line, with its kind "
             "and the number of its uses in the whole project.</p>\n");
-  auto declOf = [this](const ProjectDecl& d) -> const Declaration& {
-    return project_.sources[static_cast<size_t>(d.source)].decls[static_cast<size_t>(d.decl)];
-  };
-  std::string entry;
+  std::string name;
   int32_t inBlock = 0;
-  for (size_t at = 0; at < order.size();) {
-    entry = EntryText(declOf(order[at]).name);
-    if (inBlock == 0) t_.append("<div class=\"blk\"><dl class=\"index\">\n");
-    t_.append("<dt id=\"");
-    AppendEntryId(t_, entry, CodeOf(entry, kProjectCode));
-    t_.append("\">");
-    Text(entry);
-    t_.append("</dt><dd><ul class=\"decls\">\n");
-    for (; at < order.size() && EntryText(declOf(order[at]).name) == entry; ++at) {
-      const SourceFacts& source = project_.sources[static_cast<size_t>(order[at].source)];
-      const Declaration& d = declOf(order[at]);
-      auto file = static_cast<size_t>(d.file - 1);
-      std::string_view path = d.file >= 1 && file < source.files.size() ? source.files[file] : source.path;
-      t_.append("<li>");
-      if (source.ran) LineLink(source, d.file, d.line);
-      t_.append("<code>");
-      Text(path);
-      t_.append(":");
-      Number(d.line);
-      t_.append("</code>");
-      if (source.ran) t_.append("</a>");
-      if (d.file != 1) {
-        t_.append(" in <code>");
-        Text(source.path);
-        t_.append("</code>");
-      }
-      t_.Pieces({" <span class=\"kind\">", KindName(d.kind), "</span>, "});
-      int64_t count = uses[static_cast<size_t>(order[at].source)][static_cast<size_t>(order[at].decl)];
-      Number(count);
-      t_.append(count == 1 ? " use</li>\n" : " uses</li>\n");
+  for (const ProjectIndex::Entry& entry : index.Entries()) {
+    if (entry.firstOfName) {
+      if (&entry != &index.Entries().front()) t_.append("</ul></dd>\n");
+      if (inBlock == kEntriesPerBlock) t_.append("</dl></div>\n");
+      if (inBlock == kEntriesPerBlock) inBlock = 0;
+      if (inBlock++ == 0) t_.append("<div class=\"blk\"><dl class=\"index\">\n");
+      WriteName(index.Key(entry), name);
     }
-    t_.append("</ul></dd>\n");
-    if (++inBlock == kEntriesPerBlock) {
-      t_.append("</dl></div>\n");
-      inBlock = 0;
-    }
+    WriteDecl(entry);
     WriteOutSometimes();
   }
-  if (inBlock != 0) t_.append("</dl></div>\n");
-  if (order.empty()) t_.append("<p>No declarations.</p>\n");
+  if (inBlock != 0) t_.append("</ul></dd>\n</dl></div>\n");
+  if (index.Entries().empty()) t_.append("<p>No declarations.</p>\n");
   t_.append("</section>\n");
+}
+
+void SiteIndex::WriteName(std::string_view key, std::string& name) {
+  // In small letters, as a page's index shows a name.
+  name.assign(key);
+  for (char& c : name) c = AsciiLower(c);
+  t_.append("<dt id=\"");
+  AppendEntryId(t_, name, CodeOf(name, kProjectCode));
+  t_.append("\">");
+  Text(name);
+  t_.append("</dt><dd><ul class=\"decls\">\n");
+}
+
+void SiteIndex::WriteDecl(const ProjectIndex::Entry& entry) {
+  const SourceFacts& source = project_.sources[static_cast<size_t>(entry.source)];
+  auto file = static_cast<size_t>(entry.file - 1);
+  std::string_view path = entry.file >= 1 && file < source.files.size() ? source.files[file] : source.path;
+  t_.append("<li>");
+  if (source.ran) LineLink(static_cast<size_t>(entry.source), entry.file, entry.line);
+  t_.append("<code>");
+  Text(path);
+  t_.append(":");
+  Number(entry.line);
+  t_.append("</code>");
+  if (source.ran) t_.append("</a>");
+  if (entry.file != 1) {
+    t_.append(" in <code>");
+    Text(source.path);
+    t_.append("</code>");
+  }
+  t_.Pieces({" <span class=\"kind\">", KindName(entry.kind), "</span>, "});
+  Number(entry.uses);
+  t_.append(entry.uses == 1 ? " use</li>\n" : " uses</li>\n");
 }
 
 }  // namespace

@@ -88,6 +88,29 @@ TEST(HtmlSiteIndexTest, TheDeclarationsStandInIndexOrderEachLinkedWithItsKindAnd
   }
 }
 
+TEST(HtmlSiteIndexTest, TheNamesStandInBlocksThatCloseAsTheyOpen) {
+  // More names than one block holds, each with two declarations.
+  SourceFacts source = MadeSource("many.pas", "many", 200);
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "N" + std::to_string(1000 + i);
+    for (int32_t line : {i + 1, i + 101}) source.decls.push_back(MadeDeclaration(name, DeclKind::Var, 1, line));
+  }
+  ProjectFacts project;
+  project.sources = {source};
+  std::string html = SiteIndexOf(project);
+  std::string decls = html.substr(html.find("id=\"declarations\""));
+  auto count = [&decls](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = decls.find(text); at != std::string::npos; at = decls.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<div class=\"blk\"><dl class=\"index\">\n<dt "), 2u);
+  EXPECT_EQ(count("</ul></dd>\n</dl></div>\n"), 2u);
+  EXPECT_EQ(count("<dt id="), 100u);
+  EXPECT_EQ(count("</ul></dd>\n"), 100u);
+  EXPECT_NE(decls.find("<li><a href=\"many.html#L101\"><code>many.pas:101</code></a>"), std::string::npos);
+}
+
 TEST(HtmlSiteIndexTest, AProjectWithoutDeclarationsSaysSo) {
   ProjectFacts project;
   project.sources = {MadeSource("empty.pas", "empty", 1)};

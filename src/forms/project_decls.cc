@@ -28,30 +28,48 @@ int64_t CrossUses(const SourceFacts& source, int32_t number) {
   });
 }
 
-std::vector<ProjectDecl> IndexOrder(const ProjectFacts& project) {
-  // The keys side by side in one text: a project holds millions of declarations.
+namespace {
+
+/// The first eight bytes of `key`, the first the highest, zeros behind: most pairs of keys
+/// differ in them.
+uint64_t KeyHead(std::string_view key) {
+  uint64_t head = 0;
+  for (size_t i = 0; i < sizeof head; ++i) head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+  return head;
+}
+
+}  // namespace
+
+ProjectIndex::ProjectIndex(const ProjectFacts& project) {
+  std::vector<std::vector<int64_t>> uses = CountUses(project);
   struct Keyed {
-    ProjectDecl decl;
-    size_t keyAt;
-    size_t keySize;
+    uint64_t head;
+    Entry entry;
+    int32_t decl;
   };
-  std::string keys;
   std::vector<Keyed> keyed;
   for (size_t s = 0; s < project.sources.size(); ++s) {
     const std::vector<Declaration>& decls = project.sources[s].decls;
     for (size_t d = 0; d < decls.size(); ++d) {
-      keyed.push_back(Keyed{{static_cast<int32_t>(s), static_cast<int32_t>(d)}, keys.size(), decls[d].name.size()});
-      for (char c : decls[d].name) keys += static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+      const Declaration& decl = decls[d];
+      Entry entry{static_cast<int32_t>(s), decl.file, decl.line, uses[s][d], static_cast<uint32_t>(keys_.size()),
+                  static_cast<uint32_t>(decl.name.size()), decl.kind, false};
+      for (char c : decl.name) keys_ += static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+      keyed.push_back(Keyed{KeyHead(Key(entry)), entry, static_cast<int32_t>(d)});
     }
   }
-  std::string_view text(keys);
-  std::stable_sort(keyed.begin(), keyed.end(), [text](const Keyed& a, const Keyed& b) {
-    return text.substr(a.keyAt, a.keySize) < text.substr(b.keyAt, b.keySize);
+  // Equal names keep the order of their sources and places.
+  std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+    if (a.head != b.head) return a.head < b.head;
+    int order = Key(a.entry).compare(Key(b.entry));
+    if (order != 0) return order < 0;
+    return a.entry.source != b.entry.source ? a.entry.source < b.entry.source : a.decl < b.decl;
   });
-  std::vector<ProjectDecl> order;
-  order.reserve(keyed.size());
-  for (const Keyed& k : keyed) order.push_back(k.decl);
-  return order;
+  entries_.reserve(keyed.size());
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    entries_.push_back(keyed[i].entry);
+    entries_.back().firstOfName = i == 0 || Key(keyed[i].entry) != Key(keyed[i - 1].entry);
+  }
 }
 
 }  // namespace vinta

@@ -70,6 +70,10 @@ void TagsForm::OnDeclaration(const Declaration& declaration, int32_t file) {
     tag.ownerAt = OwnerAt(declaration.ownerName);
     tag.ownerLength = static_cast<uint32_t>(declaration.ownerName.size());
   }
+  for (size_t i = 0; i < sizeof tag.foldedHead; ++i) {
+    unsigned char c = i < declaration.name.size() ? static_cast<unsigned char>(declaration.name[i]) : 0;
+    tag.foldedHead = (tag.foldedHead << 8) | AsciiUpper(c);
+  }
   tag.nameAt = texts_.size();
   tag.nameLength = static_cast<uint32_t>(declaration.name.size());
   texts_ += declaration.name;
@@ -99,6 +103,7 @@ void TagsForm::AppendLine(std::string& out, const Tag& tag) const {
 
 void TagsForm::End(int64_t) {
   std::stable_sort(tags_.begin(), tags_.end(), [this](const Tag& a, const Tag& b) {
+    if (a.foldedHead != b.foldedHead) return a.foldedHead < b.foldedHead;
     return FoldedBefore(Text(a.nameAt, a.nameLength), Text(b.nameAt, b.nameLength));
   });
   std::string lines(kPseudoTags);
