@@ -18,9 +18,9 @@ class ToldFacts {
     scope_.assign(scope ? facts.scope : std::string_view());
     if (facts.declares != nullptr) Copy(*facts.declares, declares_);
     if (facts.target != nullptr) Copy(*facts.target, target_);
-    // A project's target in another source: rare, and empty in a single run.
-    if (!facts.targetPage.empty() || !targetPage_.empty()) targetPage_.assign(facts.targetPage);
-    if (!facts.targetPath.empty() || !targetPath_.empty()) targetPath_.assign(facts.targetPath);
+    // A project's target in another source; empty in a single run.
+    targetPage_.assign(facts.targetPage);
+    targetPath_.assign(facts.targetPath);
     facts_ = NameFacts{facts.ref,    facts.file, facts.line, facts.column, scope_,
                        facts.declares != nullptr ? &declares_ : nullptr,
                        facts.target != nullptr ? &target_ : nullptr};
