@@ -16,14 +16,8 @@ namespace vinta {
 
 namespace {
 
-/// The names' column: a longer name stands on a line of its own.
-constexpr size_t kNameWidth = kNameKeyLength;
+constexpr size_t kNameWidth = kIndexNameWidth;
 constexpr int kCountWidth = 8;
-
-/// Opens a new page when fewer than three lines are left on this one.
-void MakeRoomForEntry(Run& run) {
-  if (run.state.linesOnPage > run.settings.pageLength - 3) PageHeader(run);
-}
 
 void EndIndexLine(Run& run) {
   run.listing->EndLine();
@@ -164,16 +158,8 @@ void WriteReferences(Run& run, const IndexSource& source, int32_t entry, const L
 }
 
 void WriteEntry(Run& run, const IndexSource& source, int32_t entry, const LineTexts& texts, std::string& room) {
-  TextWriter& listing = *run.listing;
-  std::string_view name = source.Name(entry, room);
   MakeRoomForEntry(run);
-  for (char c : name) listing.Put(AsciiLower(c));
-  if (name.size() > kNameWidth) {
-    EndIndexLine(run);
-    listing.Blanks(static_cast<int>(kNameWidth));
-  } else {
-    listing.Blanks(static_cast<int>(kNameWidth - name.size()));
-  }
+  WriteEntryName(run, source.Name(entry, room));
   WriteReferences(run, source, entry, texts);
   EndIndexLine(run);
 }
