@@ -255,6 +255,19 @@ TEST(ProjectIndexTest, NamesStandInTheOrderOfTheirKeysOneEntryAKey) {
                                                                       "b_x         a.pas:2 var"}));
 }
 
+TEST(ProjectIndexTest, RefsNamingNoDeclarationOfTheProjectAreNoUses) {
+  ProjectFacts facts;
+  // Beyond the declarations of its own source and of the other, and in no source at all;
+  // then the one good use, by its own source's number.
+  facts.sources.push_back(Source("a.pas", {"a.pas"}, {MadeDeclaration("A", DeclKind::Unit, 1, 1)},
+                                 {Use(2, -1, 1), Use(3, 1, 1), Use(4, 2, 0), Use(5, 0, 0)}));
+  facts.sources.push_back(Source("b.pas", {"b.pas"}, {MadeDeclaration("B", DeclKind::Unit, 1, 1)}, {}));
+  EXPECT_EQ(IndexText(facts, "AB"), PageHeaderText("AB", 1) + Lines({"a           a.pas:1 unit",
+                                                                      "              a.pas",
+                                                                      "                a.pas:5 ",
+                                                                      "b           b.pas:1 unit"}));
+}
+
 TEST(ProjectIndexTest, AProjectWithoutDeclarationsHasItsPageHeaderAlone) {
   ProjectFacts facts;
   facts.sources.push_back(Source("empty.pas", {"empty.pas"}, {}, {Unresolved(1)}));
