@@ -1,6 +1,7 @@
 #pragma once
-// What the index writers of every dialect share: the mark that follows a reference, and the
-// wrap of a reference line that is full.
+// What the index writers share, the listing's of every dialect and the project's: the
+// names' column, the room an entry needs on its page, the mark that follows a reference and
+// the break of an entry's line.
 
 #include <cstddef>
 #include <cstdint>

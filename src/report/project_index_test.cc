@@ -92,7 +92,8 @@ ProjectFacts ShapesFacts() {
        MadeDeclaration("X", DeclKind::Field, 1, 13), MadeDeclaration("Y", DeclKind::Field, 1, 13),
        MadeDeclaration("MakePoint", DeclKind::Function, 1, 16), MadeDeclaration("AX", DeclKind::Parameter, 1, 16),
        MadeDeclaration("AY", DeclKind::Parameter, 1, 16)},
-      {Declares(1, kBaseUnit), Declares(8, kBaseScale), Use(16, -1, kTPoint), Use(20, -1, kMakePoint, RefMark::Declared),
+      {Declares(1, kBaseUnit), Declares(8, kBaseScale), Use(16, -1, kTPoint),
+       Use(20, -1, kMakePoint, RefMark::Declared),
        Use(20, -1, kTPoint), Use(22, -1, kX, RefMark::Assigned), Use(22, -1, kAX),
        Use(23, -1, kY, RefMark::Assigned), Use(23, -1, kAY)}));
   facts.sources.push_back(Source(
@@ -216,7 +217,8 @@ TEST(ProjectIndexTest, UsesWrapAndPagesBreakAsTheListingsIndexDoes) {
   ProjectFacts facts;
   // u.pas includes u.inc on its line 12.
   facts.sources.push_back(Source("u.pas", {"u.pas", "u.inc"},
-                                 {MadeDeclaration("U", DeclKind::Unit, 1, 1), MadeDeclaration("Count", DeclKind::Var, 1, 3),
+                                 {MadeDeclaration("U", DeclKind::Unit, 1, 1),
+                                  MadeDeclaration("Count", DeclKind::Var, 1, 3),
                                   MadeDeclaration("RatherLongName", DeclKind::Const, 1, 4)},
                                  {Declares(1, 0), Declares(3, 1), Declares(4, 2), Use(10, -1, 1, RefMark::Assigned),
                                   Use(11, -1, 1), Use(2, -1, 1, RefMark::Used, 2),
@@ -246,7 +248,8 @@ TEST(ProjectIndexTest, UsesWrapAndPagesBreakAsTheListingsIndexDoes) {
 TEST(ProjectIndexTest, NamesStandInTheOrderOfTheirKeysOneEntryAKey) {
   ProjectFacts facts;
   facts.sources.push_back(Source("a.pas", {"a.pas"},
-                                 {MadeDeclaration("b_x", DeclKind::Var, 1, 2), MadeDeclaration("Ba", DeclKind::Var, 1, 3)},
+                                 {MadeDeclaration("b_x", DeclKind::Var, 1, 2),
+                                  MadeDeclaration("Ba", DeclKind::Var, 1, 3)},
                                  {}));
   facts.sources.push_back(Source("b.pas", {"b.pas"}, {MadeDeclaration("BA", DeclKind::Const, 1, 1)}, {}));
   // "BA" before "B_X" as upper-cased keys, though "b_x" stands before "ba" as spelled.

@@ -16,7 +16,6 @@ namespace vinta {
 
 namespace {
 
-constexpr size_t kNameWidth = kIndexNameWidth;
 constexpr int kCountWidth = 8;
 
 void EndIndexLine(Run& run) {
@@ -109,7 +108,7 @@ class RefWriter final : public RefRunVisitor {
     const Node* refs = run.data();
     size_t count = run.size();
     while (count > 0) {
-      WrapReferenceLine(run_, onLine, static_cast<int>(kNameWidth));
+      WrapReferenceLine(run_, onLine, static_cast<int>(kIndexNameWidth));
       size_t group = ReferenceGroup(count, onLine, columns);
       char* place = listing.Room(kReferenceRoom);
       size_t done = 0;
@@ -169,7 +168,7 @@ void WriteKeywordStatistics(Run& run, const IndexSource& source) {
   PageHeader(run);
   for (const KeywordCount& keyword : source.UsedKeywords()) {
     listing.Write(keyword.name);
-    if (keyword.name.size() < kNameWidth) listing.Blanks(static_cast<int>(kNameWidth - keyword.name.size()));
+    if (keyword.name.size() < kIndexNameWidth) listing.Blanks(static_cast<int>(kIndexNameWidth - keyword.name.size()));
     listing.WriteRight(keyword.count, kCountWidth);
     listing.EndLine();
   }
@@ -185,7 +184,7 @@ void StepIndexPages(Run& run) {
   std::string room;
   for (int32_t e : source.IndexOrder()) {
     if (s.linesOnPage > settings.pageLength - 3) PageHeader(run);
-    if (source.Name(e, room).size() > kNameWidth) ++s.linesOnPage;
+    if (source.Name(e, room).size() > kIndexNameWidth) ++s.linesOnPage;
     // WriteReferences ends a line before a reference when `columns` stand on it already:
     // with 0 columns before the first reference alone, with fewer never.
     int64_t count = source.RefCount(e);
