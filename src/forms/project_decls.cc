@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "symbols/name_table.h"
 #include "symbols/symbol_types.h"
 
 namespace vinta {
@@ -58,11 +59,14 @@ ProjectIndex::ProjectIndex(const ProjectFacts& project) {
       keyed.push_back(Keyed{KeyHead(Key(entry)), entry, static_cast<int32_t>(d)});
     }
   }
-  // Equal names keep the order of their sources and places.
+  // In the order of the listing's index; equal names keep the order of their sources and
+  // places. A declared name never begins with a digit, so the index orders it by its bytes,
+  // as its head does.
   std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
     if (a.head != b.head) return a.head < b.head;
-    int order = Key(a.entry).compare(Key(b.entry));
-    if (order != 0) return order < 0;
+    std::string_view first = Key(a.entry);
+    std::string_view second = Key(b.entry);
+    if (first != second) return NameTable::IndexLess(first, second);
     return a.entry.source != b.entry.source ? a.entry.source < b.entry.source : a.decl < b.decl;
   });
   entries_.reserve(keyed.size());
