@@ -7,6 +7,7 @@
 // on the number of threads.
 
 #include <cstdint>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,14 +39,21 @@ struct ProjectJsonHead {
 
 class ProjectJson {
  public:
-  /// Writes to `target`, named `name` in faults.
-  ProjectJson(const ProjectFacts& project, ProjectJsonHead head, OutputChannel& target, const std::string& name);
+  /// How many parts may wait for their turn: each holds its scratch file open, and the
+  /// sources that end while an earlier one still runs may be many.
+  static constexpr size_t kMostWaiting = 256;
+
+  /// Writes to `target`, named `name` in faults; at most `mostWaiting` parts wait.
+  ProjectJson(const ProjectFacts& project, ProjectJsonHead head, OutputChannel& target, const std::string& name,
+              size_t mostWaiting = kMostWaiting);
 
   /// Writes the project header.
   void Begin();
   /// Takes the records of source `number`, written to `part` (null for a source that has
   /// none: its run stopped): appended at once when every source before it is, else when
-  /// the last of those is. Each source is handed once; runs may hand theirs at once.
+  /// the last of those is. Each source is handed once; runs may hand theirs at once. A
+  /// part more than the most waiting ahead of the next to append waits here for its turn
+  /// to come near: the sources are to be run in their order, each handing its part.
   void AddPart(int32_t number, std::unique_ptr<ScratchFile> part);
   /// Appends what still waits and writes a decl record per declaration, with its uses.
   void End();
@@ -53,15 +61,20 @@ class ProjectJson {
  private:
   /// Appends the records of `part`; a failed read is a file error.
   void Append(ScratchFile& part);
+  /// Appends `part`, the next source's, and the parts waiting behind it without a gap.
+  void AppendFrom(std::unique_ptr<ScratchFile> part);
   void WriteDecls();
 
   const ProjectFacts& project_;
   const ProjectJsonHead head_;
   TextWriter out_;
+  const size_t mostWaiting_;
   std::mutex appending_;
+  std::condition_variable appended_;
   /// The parts handed before their turn, by source number.
   std::map<int32_t, std::unique_ptr<ScratchFile>> waiting_;
   int32_t next_ = 0;  // the number of the next source to append
+  bool failed_ = false;  // an append failed: nothing more is appended
 };
 
 }  // namespace vinta
