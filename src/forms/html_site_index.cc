@@ -62,6 +62,8 @@ class SiteIndex {
 
   void WriteHead();
   void WriteSources();
+  /// The project's counts: sources, lines, declarations, uses across units, units not found.
+  void WriteTotals();
   /// The table of the sources of one directory, the numbers in `sources`.
   void WriteDirectory(std::string_view directory, const std::vector<size_t>& sources);
   void WriteFaults(size_t number);
@@ -106,10 +108,8 @@ void SiteIndex::WriteSources() {
   std::stable_sort(order.begin(), order.end(), [&sources](size_t a, size_t b) {
     return DirectoryOf(sources[a].path) < DirectoryOf(sources[b].path);
   });
-  t_.append("<section id=\"sources\" aria-labelledby=\"sources-h\">\n<h2 id=\"sources-h\">Sources</h2>\n<p>");
-  Number(static_cast<int64_t>(sources.size()));
-  t_.append(sources.size() == 1 ? " source" : " sources");
-  t_.append("; the uses across units are those resolved to a declaration of another source.</p>\n");
+  t_.append("<section id=\"sources\" aria-labelledby=\"sources-h\">\n<h2 id=\"sources-h\">Sources</h2>\n");
+  WriteTotals();
   std::vector<size_t> group;
   for (size_t at = 0; at < order.size(); at += group.size()) {
     std::string_view directory = DirectoryOf(sources[order[at]].path);
@@ -120,6 +120,32 @@ void SiteIndex::WriteSources() {
     WriteDirectory(directory, group);
   }
   t_.append("</section>\n");
+}
+
+void SiteIndex::WriteTotals() {
+  int64_t lines = 0;
+  int64_t decls = 0;
+  for (const SourceFacts& source : project_.sources) {
+    lines += source.lines;
+    decls += static_cast<int64_t>(source.decls.size());
+  }
+  auto count = [this](int64_t value, std::string_view one, std::string_view many) {
+    Number(value);
+    t_.Pieces({" ", value == 1 ? one : many});
+  };
+  t_.append("<p>");
+  count(static_cast<int64_t>(project_.sources.size()), "source", "sources");
+  t_.append(", ");
+  count(lines, "line", "lines");
+  t_.append(", ");
+  count(decls, "declaration", "declarations");
+  t_.append(", ");
+  count(project_.crossResolved, "use", "uses");
+  t_.append(" resolved across units (to a declaration of another source); units named but not found: ");
+  Number(project_.missingUnits);
+  t_.append(", found more than once: ");
+  Number(project_.ambiguousUnits);
+  t_.append(".</p>\n");
 }
 
 void SiteIndex::WriteDirectory(std::string_view directory, const std::vector<size_t>& sources) {

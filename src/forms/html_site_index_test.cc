@@ -31,6 +31,9 @@ ProjectFacts MadeProject() {
   zed.faults = {SourceFault{"zed.pas", "zed", 0, 1, "Runtime error 2"}};
   ProjectFacts project;
   project.sources = {app, base, helpers, zed};
+  project.crossResolved = 3;
+  project.missingUnits = 1;
+  project.ambiguousUnits = 2;
   return project;
 }
 
@@ -44,6 +47,8 @@ TEST(HtmlSiteIndexTest, TheSourcesStandByDirectoryWithTheirCountsFaultsAndPages)
   std::string html = SiteIndexOf(MadeProject());
   const char* parts[] = {
       "<link rel=\"stylesheet\" href=\"vinta.css\">",
+      "<p>4 sources, 59 lines, 5 declarations, 3 uses resolved across units (to a declaration of another "
+      "source); units named but not found: 1, found more than once: 2.</p>",
       "<h3><code>./</code></h3>",
       "<tr><td><a href=\"app.html\"><code>app.lpr</code></a></td><td class=\"num\">9</td><td class=\"num\">2</td>"
       "<td class=\"num\">2</td><td>none</td></tr>",
