@@ -21,8 +21,7 @@ namespace {
 /// What index.html says of the sources and declarations beside the style of a page.
 constexpr std::string_view kSiteStyle = R"(
 ul.decls, ul.faults { list-style: none; margin: 0; padding: 0; }
-ul.decls a { margin-right: .4em; }
-.kind { color: GrayText; }
+ul.decls a { margin-right: .4em; font-family: ui-monospace, "DejaVu Sans Mono", monospace; }
 )";
 /// The text is written out in pieces of this size.
 constexpr size_t kTextChunk = size_t{1} << 18;
@@ -247,20 +246,20 @@ void SiteIndex::WriteDecl(const ProjectIndex::Entry& entry) {
   const SourceFacts& source = project_.sources[static_cast<size_t>(entry.source)];
   auto file = static_cast<size_t>(entry.file - 1);
   std::string_view path = entry.file >= 1 && file < source.files.size() ? source.files[file] : source.path;
+  // As few bytes as say it: a project's index holds millions of declarations.
   t_.append("<li>");
   if (source.ran) LineLink(static_cast<size_t>(entry.source), entry.file, entry.line);
-  t_.append("<code>");
   Text(path);
   t_.append(":");
   Number(entry.line);
-  t_.append("</code>");
   if (source.ran) t_.append("</a>");
+  // A declaration of an include file, with the source that read it.
   if (entry.file != 1) {
-    t_.append(" in <code>");
+    t_.append(" (");
     Text(source.path);
-    t_.append("</code>");
+    t_.append(")");
   }
-  t_.Pieces({" <span class=\"kind\">", KindName(entry.kind), "</span>, "});
+  t_.Pieces({" ", KindName(entry.kind), ", "});
   Number(entry.uses);
   t_.append(entry.uses == 1 ? " use</li>\n" : " uses</li>\n");
 }

@@ -75,15 +75,14 @@ TEST(HtmlSiteIndexTest, TheDeclarationsStandInIndexOrderEachLinkedWithItsKindAnd
   std::string html = SiteIndexOf(MadeProject());
   // Names by their upper-case keys; one name's declarations in source order.
   const char* parts[] = {
-      "<dt id=\"i-app\">app</dt><dd><ul class=\"decls\">\n<li><a href=\"app.html#L1\"><code>app.lpr:1</code></a> "
-      "<span class=\"kind\">program</span>, 0 uses</li>\n</ul></dd>",
-      "<dt id=\"i-main\">main</dt><dd><ul class=\"decls\">\n<li><a href=\"app.html#L3\"><code>app.lpr:3</code></a> "
-      "<span class=\"kind\">procedure</span>, 1 use</li>\n</ul></dd>",
-      "<dt id=\"i-origin\">origin</dt><dd><ul class=\"decls\">\n<li><a href=\"base.html#F2-L2\"><code>common.inc:2"
-      "</code></a> in <code>base.pas</code> <span class=\"kind\">const</span>, 1 use</li>\n</ul></dd>",
-      "<dt id=\"i-scale\">scale</dt><dd><ul class=\"decls\">\n<li><a href=\"base.html#L4\"><code>base.pas:4</code>"
-      "</a> <span class=\"kind\">function</span>, 2 uses</li>\n<li><a href=\"lib/lib.helpers.html#L8\"><code>"
-      "lib/lib.helpers.pp:8</code></a> <span class=\"kind\">var</span>, 0 uses</li>\n</ul></dd>",
+      "<dt id=\"i-app\">app</dt><dd><ul class=\"decls\">\n<li><a href=\"app.html#L1\">app.lpr:1</a> program, 0 uses"
+      "</li>\n</ul></dd>",
+      "<dt id=\"i-main\">main</dt><dd><ul class=\"decls\">\n<li><a href=\"app.html#L3\">app.lpr:3</a> procedure, 1 use"
+      "</li>\n</ul></dd>",
+      "<dt id=\"i-origin\">origin</dt><dd><ul class=\"decls\">\n<li><a href=\"base.html#F2-L2\">common.inc:2</a> "
+      "(base.pas) const, 1 use</li>\n</ul></dd>",
+      "<dt id=\"i-scale\">scale</dt><dd><ul class=\"decls\">\n<li><a href=\"base.html#L4\">base.pas:4</a> function, 2 "
+      "uses</li>\n<li><a href=\"lib/lib.helpers.html#L8\">lib/lib.helpers.pp:8</a> var, 0 uses</li>\n</ul></dd>",
   };
   size_t at = html.find("id=\"declarations\"");
   for (const char* part : parts) {
@@ -113,7 +112,7 @@ TEST(HtmlSiteIndexTest, TheNamesStandInBlocksThatCloseAsTheyOpen) {
   EXPECT_EQ(count("</ul></dd>\n</dl></div>\n"), 2u);
   EXPECT_EQ(count("<dt id="), 100u);
   EXPECT_EQ(count("</ul></dd>\n"), 100u);
-  EXPECT_NE(decls.find("<li><a href=\"many.html#L101\"><code>many.pas:101</code></a>"), std::string::npos);
+  EXPECT_NE(decls.find("<li><a href=\"many.html#L101\">many.pas:101</a>"), std::string::npos);
 }
 
 TEST(HtmlSiteIndexTest, AProjectWithoutDeclarationsSaysSo) {
