@@ -1,6 +1,7 @@
 #include "forms/project_tags.h"
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct TagPlace {
 };
 struct TagPlaceHash {
   size_t operator()(const TagPlace& p) const {
-    return std::hash<int64_t>()(p.line) ^ (std::hash<int64_t>()((int64_t{p.file} << 32) | uint32_t(p.column)) << 1);
+    uint64_t fileAndColumn = (uint64_t{static_cast<uint32_t>(p.file)} << 32) | static_cast<uint32_t>(p.column);
+    return std::hash<uint64_t>()(fileAndColumn) ^ (std::hash<int64_t>()(p.line) << 1);
   }
 };
 
