@@ -1,6 +1,5 @@
 #include "forms/project_json.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,8 +26,8 @@ void AppendText(FormText& t, std::string_view text) { AppendJson(t, text, CodeOf
 }  // namespace
 
 ProjectJson::ProjectJson(const ProjectFacts& project, ProjectJsonHead head, OutputChannel& target,
-                         const std::string& name, size_t mostWaiting)
-    : project_(project), head_(std::move(head)), out_(target, name), mostWaiting_(std::max<size_t>(mostWaiting, 1)) {}
+                         const std::string& name)
+    : project_(project), head_(std::move(head)), out_(target, name) {}
 
 void ProjectJson::Begin() {
   FormText t;
@@ -49,40 +48,7 @@ void ProjectJson::Begin() {
   out_.Write(t.View());
 }
 
-void ProjectJson::AddPart(int32_t number, std::unique_ptr<ScratchFile> part) {
-  std::unique_lock<std::mutex> lock(appending_);
-  // The run of the next part to append goes on meanwhile: it waits for none.
-  appended_.wait(lock, [&] { return failed_ || number < next_ || static_cast<size_t>(number - next_) <= mostWaiting_; });
-  // After a failed append the file is given up; a part handed twice is taken once.
-  if (failed_ || number < next_) return;
-  if (number != next_) {
-    waiting_[number] = std::move(part);
-    return;
-  }
-  try {
-    AppendFrom(std::move(part));
-  } catch (...) {
-    // Whoever waits would wait for ever.
-    failed_ = true;
-    appended_.notify_all();
-    throw;
-  }
-  appended_.notify_all();
-}
-
-void ProjectJson::AppendFrom(std::unique_ptr<ScratchFile> part) {
-  if (part != nullptr) Append(*part);
-  part.reset();
-  ++next_;
-  // The parts that waited for this one, as far as they follow without a gap.
-  for (auto found = waiting_.find(next_); found != waiting_.end(); found = waiting_.find(next_)) {
-    if (found->second != nullptr) Append(*found->second);
-    waiting_.erase(found);
-    ++next_;
-  }
-}
-
-void ProjectJson::Append(ScratchFile& part) {
+void ProjectJson::AppendPart(ScratchFile& part) {
   std::vector<char> piece(kPiece);
   for (;;) {
     long read = part.Read(piece.data(), piece.size());
@@ -93,15 +59,6 @@ void ProjectJson::Append(ScratchFile& part) {
 }
 
 void ProjectJson::End() {
-  {
-    std::lock_guard<std::mutex> lock(appending_);
-    if (failed_) return;
-    // A source never handed leaves its gap; those behind it still come in their order.
-    for (auto& [number, part] : waiting_) {
-      if (part != nullptr) Append(*part);
-    }
-    waiting_.clear();
-  }
   WriteDecls();
   out_.Drain();
 }
