@@ -109,6 +109,8 @@ class CrossUnits {
   std::unordered_map<std::string, FoundUnit> found_;
   std::vector<SourceUnits> units_;
   std::vector<InterfaceIndex> interfaces_;
+  /// By source, its refs resolved in another source.
+  std::vector<int64_t> resolved_;
   std::set<std::string> ambiguous_;
   std::set<std::string> missing_;
 };
@@ -117,6 +119,7 @@ void CrossUnits::Resolve(int jobs) {
   size_t count = project_.sources.size();
   units_.assign(count, SourceUnits{});
   interfaces_.assign(count, InterfaceIndex{});
+  resolved_.assign(count, 0);
   std::vector<uint8_t> used(count, 0);
   for (size_t s = 0; s < count; ++s) {
     FindUnits(s);
@@ -206,6 +209,8 @@ void CrossUnits::ResolveSource(size_t source, Scratch& scratch) {
     ref.targetSource = target.source;
     ref.target = target.decl;
   }
+  resolved_[source] = std::count_if(facts.refs.begin(), facts.refs.end(),
+                                    [](const SourceRef& ref) { return ref.targetSource >= 0; });
 }
 
 size_t CrossUnits::ResolveUse(size_t source, size_t at, Scratch& scratch) {
@@ -309,10 +314,7 @@ void CrossUnits::Count() {
   project_.ambiguousUnits = static_cast<int64_t>(ambiguous_.size());
   project_.missingUnits = static_cast<int64_t>(missing_.size());
   project_.crossResolved = 0;
-  for (const SourceFacts& facts : project_.sources) {
-    project_.crossResolved += std::count_if(facts.refs.begin(), facts.refs.end(),
-                                            [](const SourceRef& ref) { return ref.targetSource >= 0; });
-  }
+  for (int64_t resolved : resolved_) project_.crossResolved += resolved;
 }
 
 }  // namespace
