@@ -27,12 +27,14 @@ bool IsUnitKind(DeclKind kind) {
 }  // namespace
 
 void FactsCollector::OnNameFacts(const NameFacts& facts) {
-  if (facts.index < 0 || IsNumberKey(table_->Key(facts.index))) return;
+  if (facts.index < 0) return;
+  int32_t name = NameOf(facts.index);
+  if (name < 0) return;
   SourceRef ref;
   ref.line = facts.line;
   ref.file = facts.file;
   ref.column = facts.column;
-  ref.name = NameOf(facts.index);
+  ref.name = name;
   ref.scope = ScopeOf(facts.scope);
   ref.declares = DeclAt(facts.declares);
   ref.target = DeclAt(facts.target);
@@ -82,15 +84,15 @@ SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, in
 
 int32_t FactsCollector::NameOf(int32_t index) {
   auto entry = static_cast<size_t>(index);
-  if (entry >= nameOfEntry_.size()) nameOfEntry_.resize(entry + 1, -1);
+  if (entry >= nameOfEntry_.size()) nameOfEntry_.resize(entry + 1, kNotMet);
   int32_t& name = nameOfEntry_[entry];
-  if (name < 0) {
-    name = static_cast<int32_t>(facts_.names.size());
-    const std::string& key = table_->Key(index);
-    facts_.names.push_back(key);
-    facts_.keys.push_back(key);
-    spelled_.push_back(false);
-  }
+  if (name != kNotMet) return name;
+  const std::string& key = table_->Key(index);
+  if (IsNumberKey(key)) return name = kNumber;
+  name = static_cast<int32_t>(facts_.names.size());
+  facts_.names.push_back(key);
+  facts_.keys.push_back(key);
+  spelled_.push_back(false);
   return name;
 }
 

@@ -55,7 +55,8 @@ class FactsCollector final : public NameFactsListener,
   };
   static Place PlaceOf(const Declaration& d) { return Place{d.file, d.line, d.column}; }
 
-  /// The name of the table's entry `index` in the source's names, entered when new.
+  /// The name of the table's entry `index` in the source's names, entered when new; -1
+  /// for a number.
   int32_t NameOf(int32_t index);
   /// Gives the name `name` the spelling of its declaration, unless it has one already.
   void Spell(int32_t name, const Declaration& declaration);
@@ -65,7 +66,9 @@ class FactsCollector final : public NameFactsListener,
 
   const NameTable* table_;
   SourceFacts facts_;
-  /// By the table's entry, the name in facts_.names, or -1.
+  static constexpr int32_t kNumber = -1;
+  static constexpr int32_t kNotMet = -2;
+  /// By the table's entry, the name in facts_.names, kNumber or kNotMet.
   std::vector<int32_t> nameOfEntry_;
   /// By name, whether its spelling is one the source shows (a declaration's), not its key.
   std::vector<bool> spelled_;
