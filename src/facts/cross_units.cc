@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "facts/interface_index.h"
+#include "facts/name_key.h"
 #include "facts/project_path.h"
-#include "symbols/symbol_types.h"
 
 namespace vinta {
 
@@ -23,12 +23,6 @@ namespace {
 constexpr std::string_view kObjPas = "OBJPAS";
 constexpr std::string_view kSystem = "SYSTEM";
 constexpr char kUnitNameDot = '.';
-
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
-  return folded;
-}
 
 /// A declaration in another source; source -1 for none.
 struct Target {
@@ -155,7 +149,7 @@ void CrossUnits::FindUnits(size_t source) {
   SourceUnits& units = units_[source];
   for (size_t i = 0; i < facts.uses.size(); ++i) {
     const SourceUse& use = facts.uses[i];
-    UsedUnit unit{Folded(use.name), {}, use.implementation, static_cast<int32_t>(i)};
+    UsedUnit unit{KeyOf(use.name), {}, use.implementation, static_cast<int32_t>(i)};
     unit.found = FindFrom(directory, unit.key);
     if (unit.found.status == UnitStatus::Ambiguous) ambiguous_.insert(unit.key);
     if (unit.found.status == UnitStatus::Missing) missing_.insert(unit.key);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/name_key.h"
 #include "testing/made_declaration.h"
 
 namespace vinta {
@@ -33,15 +34,8 @@ class MadeSource {
   }
   /// A uses clause's unit: the refs of its parts, the first at the use's place.
   void Use(const std::string& unit, bool implementation = false) {
-    int64_t line = NextLine();
-    facts.uses.push_back(SourceUse{unit, implementation, 1, line, 1});
-    size_t begin = 0;
-    for (size_t dot = unit.find('.'); begin != std::string::npos; dot = unit.find('.', begin)) {
-      SourceRef& ref = Ref(unit.substr(begin, dot == std::string::npos ? dot : dot - begin),
-                           begin == 0 ? CrossLookup::Plain : CrossLookup::Member, line);
-      ref.column = static_cast<int32_t>(begin + 1);
-      begin = dot == std::string::npos ? dot : dot + 1;
-    }
+    facts.uses.push_back(SourceUse{unit, implementation, 1, line_ + 1, 1});
+    UsesDotted(unit);
   }
   /// A use left unresolved by its file; its number among the source's refs.
   size_t Uses(const std::string& name, CrossLookup lookup = CrossLookup::Plain) {
@@ -55,8 +49,9 @@ class MadeSource {
     int64_t line = NextLine();
     size_t begin = 0;
     for (size_t dot = dotted.find('.'); begin != std::string::npos; dot = dotted.find('.', begin)) {
-      Ref(dotted.substr(begin, dot == std::string::npos ? dot : dot - begin), begin == 0 ? first : CrossLookup::Member,
-          line);
+      SourceRef& ref = Ref(dotted.substr(begin, dot == std::string::npos ? dot : dot - begin),
+                           begin == 0 ? first : CrossLookup::Member, line);
+      ref.column = static_cast<int32_t>(begin + 1);
       begin = dot == std::string::npos ? dot : dot + 1;
     }
     return at;
@@ -66,8 +61,7 @@ class MadeSource {
  private:
   int64_t NextLine() { return ++line_; }
   SourceRef& Ref(const std::string& spelled, CrossLookup lookup, int64_t line) {
-    std::string key;
-    for (char c : spelled) key += static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+    std::string key = KeyOf(spelled);
     SourceRef ref;
     ref.line = line;
     ref.column = 1;

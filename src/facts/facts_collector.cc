@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "facts/name_key.h"
 #include "facts/project_path.h"
 
 namespace vinta {
@@ -100,11 +101,7 @@ void FactsCollector::Spell(int32_t name, const Declaration& declaration) {
   auto at = static_cast<size_t>(name);
   if (spelled_[at]) return;
   // A dotted unit name is declared whole on its first part's name.
-  const std::string& key = facts_.keys[at];
-  if (declaration.name.size() != key.size()) return;
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (AsciiUpper(static_cast<unsigned char>(declaration.name[i])) != static_cast<unsigned char>(key[i])) return;
-  }
+  if (!IsKeyOf(facts_.keys[at], declaration.name)) return;
   facts_.names[at] = declaration.name;
   spelled_[at] = true;
 }

@@ -3,7 +3,7 @@
 #include <bit>
 #include <functional>
 
-#include "symbols/symbol_types.h"
+#include "facts/name_key.h"
 
 namespace vinta {
 
@@ -19,12 +19,10 @@ InterfaceIndex::InterfaceIndex(const SourceFacts& unit) : unit_(&unit) {
   for (const Declaration& d : unit.decls) count += InInterface(d) ? 1 : 0;
   if (count == 0) return;
   slots_.resize(std::bit_ceil(2 * count));
-  std::string key;
   for (size_t i = 0; i < unit.decls.size(); ++i) {
     const Declaration& d = unit.decls[i];
     if (!InInterface(d)) continue;
-    key.clear();
-    for (char c : d.name) key += static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+    std::string key = KeyOf(d.name);
     Enter(static_cast<int32_t>(i), key, HashOf(key));
   }
 }
@@ -42,12 +40,7 @@ int32_t InterfaceIndex::Find(std::string_view key, uint64_t hash) const {
 }
 
 bool InterfaceIndex::Names(int32_t decl, std::string_view key) const {
-  const std::string& name = unit_->decls[static_cast<size_t>(decl)].name;
-  if (name.size() != key.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (AsciiUpper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(key[i])) return false;
-  }
-  return true;
+  return IsKeyOf(key, unit_->decls[static_cast<size_t>(decl)].name);
 }
 
 void InterfaceIndex::Enter(int32_t decl, std::string_view key, uint64_t hash) {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "facts/name_key.h"
 #include "facts/project_path.h"
-#include "symbols/symbol_types.h"
 
 namespace vinta {
 
@@ -14,18 +14,12 @@ constexpr std::array<std::string_view, 2> kUnitExtensions = {".PAS", ".PP"};
 /// A search step's last name that takes every directory below the step's in.
 constexpr std::string_view kEveryDirectory = "**";
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 /// The unit name a source's file name gives, upper-cased, or "" for a file that is no unit.
 std::string UnitKeyOf(std::string_view path) {
   std::string_view file = path.substr(path.rfind('/') + 1);
   size_t dot = file.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {};
-  std::string folded = Folded(file);
+  std::string folded = KeyOf(file);
   for (std::string_view extension : kUnitExtensions) {
     if (folded.size() - dot == extension.size() && folded.ends_with(extension)) return folded.substr(0, dot);
   }
@@ -54,7 +48,7 @@ UnitFinder::UnitFinder(const std::vector<std::string>& sources, const std::vecto
 }
 
 FoundUnit UnitFinder::Find(std::string_view from, std::string_view name) const {
-  auto found = candidates_.find(Folded(name));
+  auto found = candidates_.find(KeyOf(name));
   if (found == candidates_.end()) return {};
   const std::vector<Candidate>& candidates = found->second;
   FoundUnit unit = AtStep(candidates, Step{LexicalPath(from), false});
