@@ -31,7 +31,7 @@ struct Target {
 };
 
 /// A unit that a source uses, as the finder found it.
-struct UsedUnit {
+struct SeenUnit {
   std::string key;  // upper case, a dotted name whole
   FoundUnit found;
   bool implementation = false;  // named by the implementation section's clause
@@ -40,7 +40,7 @@ struct UsedUnit {
 
 /// What one source sees of the other units.
 struct SourceUnits {
-  std::vector<UsedUnit> used;  // in the order of the text, then ObjPas and System
+  std::vector<SeenUnit> used;  // in the order of the text, then ObjPas and System
   /// The sources a plain name is looked up in, in order, for each lookup.
   std::vector<int32_t> plainOrder;
   std::vector<int32_t> implementationOrder;
@@ -117,7 +117,7 @@ void CrossUnits::Resolve(int jobs) {
   std::vector<uint8_t> used(count, 0);
   for (size_t s = 0; s < count; ++s) {
     FindUnits(s);
-    for (const UsedUnit& unit : units_[s].used) {
+    for (const SeenUnit& unit : units_[s].used) {
       if (unit.found.status == UnitStatus::Found) used[static_cast<size_t>(unit.found.source)] = 1;
     }
   }
@@ -145,24 +145,25 @@ FoundUnit CrossUnits::FindFrom(std::string_view directory, std::string_view key)
 
 void CrossUnits::FindUnits(size_t source) {
   const SourceFacts& facts = project_.sources[source];
-  std::string directory = LexicalPath(DirectoryOf(LexicalPath(facts.path)));
+  std::string path = LexicalPath(facts.path);
+  std::string directory(DirectoryOf(path));
   SourceUnits& units = units_[source];
   for (size_t i = 0; i < facts.uses.size(); ++i) {
     const SourceUse& use = facts.uses[i];
-    UsedUnit unit{KeyOf(use.name), {}, use.implementation, static_cast<int32_t>(i)};
+    SeenUnit unit{KeyOf(use.name), {}, use.implementation, static_cast<int32_t>(i)};
     unit.found = FindFrom(directory, unit.key);
     if (unit.found.status == UnitStatus::Ambiguous) ambiguous_.insert(unit.key);
     if (unit.found.status == UnitStatus::Missing) missing_.insert(unit.key);
     units.used.push_back(std::move(unit));
   }
-  if (facts.objPas) units.used.push_back(UsedUnit{std::string(kObjPas), FindFrom(directory, kObjPas)});
-  units.used.push_back(UsedUnit{std::string(kSystem), FindFrom(directory, kSystem)});
+  if (facts.objPas) units.used.push_back(SeenUnit{std::string(kObjPas), FindFrom(directory, kObjPas)});
+  units.used.push_back(SeenUnit{std::string(kSystem), FindFrom(directory, kSystem)});
   Order(source);
 }
 
 void CrossUnits::Order(size_t source) {
   SourceUnits& units = units_[source];
-  auto add = [source](std::vector<int32_t>& order, const UsedUnit& unit) {
+  auto add = [source](std::vector<int32_t>& order, const SeenUnit& unit) {
     int32_t found = unit.found.source;
     if (unit.found.status != UnitStatus::Found || found == static_cast<int32_t>(source)) return;
     if (std::find(order.begin(), order.end(), found) == order.end()) order.push_back(found);
@@ -175,7 +176,7 @@ void CrossUnits::Order(size_t source) {
   addClause(units.plainOrder, false);
   addClause(units.implementationOrder, true);
   addClause(units.implementationOrder, false);
-  for (const UsedUnit& unit : units.used) {
+  for (const SeenUnit& unit : units.used) {
     if (unit.use >= 0) continue;
     add(units.plainOrder, unit);
     add(units.implementationOrder, unit);
@@ -212,7 +213,7 @@ size_t CrossUnits::ResolveUse(size_t source, size_t at, Scratch& scratch) {
   const SourceUnits& units = units_[source];
   SourceRef& ref = facts.refs[at];
   if (!BeginsUnit(facts, units, ref.name, scratch)) return 0;
-  for (const UsedUnit& unit : units.used) {
+  for (const SeenUnit& unit : units.used) {
     if (unit.use < 0) continue;
     const SourceUse& use = facts.uses[static_cast<size_t>(unit.use)];
     if (use.file != ref.file || use.line != ref.line || use.column != ref.column) continue;
@@ -252,7 +253,7 @@ void CrossUnits::ResolveMember(size_t source, size_t at, Scratch& scratch) {
   }
   // A unit of the implementation section's clause is not seen outside that section.
   bool implementation = first.lookup == CrossLookup::Implementation;
-  auto unit = std::find_if(units.used.begin(), units.used.end(), [&](const UsedUnit& u) {
+  auto unit = std::find_if(units.used.begin(), units.used.end(), [&](const SeenUnit& u) {
     return u.found.status == UnitStatus::Found && (implementation || !u.implementation) && u.key == scratch.chain;
   });
   if (unit == units.used.end() || unit->found.source == static_cast<int32_t>(source)) return;
@@ -290,7 +291,7 @@ bool CrossUnits::BeginsUnit(const SourceFacts& facts, const SourceUnits& units, 
   uint8_t& known = scratch.beginsUnit[static_cast<size_t>(name)];
   if (known == 0) {
     const std::string& key = facts.keys[static_cast<size_t>(name)];
-    bool begins = std::any_of(units.used.begin(), units.used.end(), [&key](const UsedUnit& unit) {
+    bool begins = std::any_of(units.used.begin(), units.used.end(), [&key](const SeenUnit& unit) {
       return unit.key.starts_with(key) && (unit.key.size() == key.size() || unit.key[key.size()] == kUnitNameDot);
     });
     known = begins ? 2 : 1;
