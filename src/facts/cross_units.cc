@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -57,13 +59,22 @@ struct Scratch {
 };
 
 /// Runs `work(item)` for every item below `count` on up to `jobs` threads, each with its
-/// own worker made by `make`.
+/// own worker made by `make`. What a worker throws (no memory) is thrown here once all
+/// have stopped.
 template <class MakeWorker>
 void ForEachItem(size_t count, int jobs, MakeWorker make) {
   std::atomic<size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;
   auto run = [&] {
-    auto work = make();
-    for (size_t item = next++; item < count; item = next++) work(item);
+    try {
+      auto work = make();
+      for (size_t item = next++; item < count; item = next++) work(item);
+    } catch (...) {
+      next = count;
+      std::lock_guard<std::mutex> lock(failing);
+      if (!failure) failure = std::current_exception();
+    }
   };
   std::vector<std::thread> threads;
   int extra = std::min<int>(jobs, static_cast<int>(count)) - 1;
@@ -76,6 +87,7 @@ void ForEachItem(size_t count, int jobs, MakeWorker make) {
   }
   run();
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 class CrossUnits {
