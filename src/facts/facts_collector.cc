@@ -21,10 +21,6 @@ bool IsNumberKey(std::string_view key) {
   }
 }
 
-bool IsUnitKind(DeclKind kind) {
-  return kind == DeclKind::Program || kind == DeclKind::Unit || kind == DeclKind::Library || kind == DeclKind::Package;
-}
-
 }  // namespace
 
 void FactsCollector::OnNameFacts(const NameFacts& facts) {

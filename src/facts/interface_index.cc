@@ -8,9 +8,7 @@
 namespace vinta {
 
 bool InInterface(const Declaration& declaration) {
-  return declaration.owner == OwnerKind::Unit && !declaration.implementation && declaration.kind != DeclKind::Program &&
-         declaration.kind != DeclKind::Unit && declaration.kind != DeclKind::Library &&
-         declaration.kind != DeclKind::Package;
+  return declaration.owner == OwnerKind::Unit && !declaration.implementation && !IsUnitKind(declaration.kind);
 }
 
 InterfaceIndex::InterfaceIndex(const SourceFacts& unit) : unit_(&unit) {
