@@ -3,8 +3,8 @@
 // (3,000 interface declarations), half of each unit's names declared by the units it uses.
 // It prints the time of each thread count; it asserts nothing.
 //
-//   g++ -std=c++20 -O2 -Isrc bench/cross_units.cc build/libvinta_core.a -o /tmp/cross_units
-//   /tmp/cross_units [SOURCES]
+//   g++ -std=c++20 -O2 -Isrc bench/resolution_speed.cc build/libvinta_core.a -o /tmp/resolution_speed
+//   /tmp/resolution_speed [SOURCES]
 
 #include <chrono>
 #include <cstdio>
