@@ -11,6 +11,21 @@ namespace {
 /// Ancestors followed from a structure: a longer chain in one file is a cycle.
 constexpr int kLongestAncestry = 32;
 
+/// The directives of a routine's heading and the specifiers of a property, by key, sorted:
+/// there they name nothing of another unit.
+constexpr std::array<std::string_view, 59> kDirectives = {
+    "ABSTRACT",    "ALIAS",       "ASSEMBLER",   "CDECL",        "COMPILERPROC", "CPPDECL",
+    "CVAR",        "DEFAULT",     "DELAYED",     "DEPRECATED",   "DISPID",       "DYNAMIC",
+    "ENUMERATOR",  "EXPERIMENTAL", "EXPORT",     "FAR",          "FINAL",        "HARDFLOAT",
+    "IMPLEMENTS",  "INDEX",       "INTERNCONST", "INTERNPROC",   "INTERRUPT",    "IOCHECK",
+    "LOCAL",       "MESSAGE",     "MS_ABI_CDECL", "MS_ABI_DEFAULT", "MWPASCAL",   "NAME",
+    "NEAR",        "NODEFAULT",   "NORETURN",    "NOSTACKFRAME", "OLDFPCCALL",   "OVERLOAD",
+    "OVERRIDE",    "PASCAL",      "PLATFORM",    "READ",         "READONLY",     "REGISTER",
+    "REINTRODUCE", "SAFECALL",    "SAVEREGISTERS", "SECTION",    "SOFTFLOAT",    "STATIC",
+    "STDCALL",     "STORED",      "SYSCALL",     "SYSV_ABI_CDECL", "SYSV_ABI_DEFAULT", "VARARGS",
+    "VECTORCALL",  "VIRTUAL",     "WINAPI",      "WRITE",        "WRITEONLY",
+};
+
 /// A name, not a number ("$FF", "%101", "&17"); "&begin" is the name BEGIN.
 bool IsIdentifier(std::string_view spelling) {
   return !spelling.empty() && spelling[0] != '$' && spelling[0] != '%' && (spelling[0] < '0' || spelling[0] > '9') &&
@@ -234,6 +249,12 @@ void DeclarationReader::Use(size_t event, int32_t index, Word word) {
   if (!listening_ || inherited_ || section_ == Section::Uses) {
     e.target = -1;
     lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
+    // Behind a uses clause, up to the next section, no use is resolved here; one the file
+    // would resolve is still no other unit's.
+    if (listening_ && !inherited_ && !usesClause_ && ResolvePlain(index, word) < 0) {
+      e.lookup = PlainLookup(index, word);
+      lastQualifier_.lookup = e.lookup;
+    }
     return;
   }
   e.target = ResolvePlain(index, word);
@@ -250,9 +271,12 @@ void DeclarationReader::Use(size_t event, int32_t index, Word word) {
 CrossLookup DeclarationReader::PlainLookup(int32_t index, Word word) const {
   // Inside WITH a record's fields may hide any name; a directive or visibility word, Self
   // and a number name nothing another unit declares.
-  if (withCount_ > 0 || (word != Word::Plain && word != Word::Result) || !IsIdentifier(names_.Key(index))) {
-    return CrossLookup::None;
-  }
+  const std::string& key = names_.Key(index);
+  if (withCount_ > 0 || (word != Word::Plain && word != Word::Result) || !IsIdentifier(key)) return CrossLookup::None;
+  // Behind a routine's heading, or in a structure, where a property's specifiers stand.
+  bool start = phase_ == Phase::Start || phase_ == Phase::Names;
+  bool directives = heading_.open ? start : Current().kind == OwnerKind::Structure && (start || phase_ == Phase::Rest);
+  if (directives && std::binary_search(kDirectives.begin(), kDirectives.end(), key)) return CrossLookup::None;
   return implementation_ ? CrossLookup::Implementation : CrossLookup::Plain;
 }
 
@@ -260,7 +284,7 @@ void DeclarationReader::TellMember(Event& e, std::string_view spelling) {
   e.lookup = inherited_ ? CrossLookup::None : MemberLookup(dotQualifier_.lookup, e.target);
   lastQualifier_.lookup = e.lookup;
   // A dotted unit's name goes on.
-  if (section_ == Section::Uses && !usedUnit_.empty()) {
+  if (usesClause_ && section_ == Section::Uses && !usedUnit_.empty()) {
     usedUnit_ += '.';
     usedUnit_ += spelling;
   }
@@ -362,7 +386,7 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
         if (phase_ == Phase::Start) phase_ = Phase::Names;
         return;
       }
-      if (unitListener_ != nullptr && section_ == Section::Uses) BeginUsedUnit(spelling, events_[event].at);
+      if (unitListener_ != nullptr && usesClause_ && section_ == Section::Uses) BeginUsedUnit(spelling, events_[event].at);
       break;
     case Phase::HeadRest:
       if (heading_.kind == DeclKind::Operator && !behindColon_ && IsIdentifier(spelling)) {
@@ -536,6 +560,7 @@ DeclarationReader::Qualifier DeclarationReader::SelfQualifier() const {
 
 void DeclarationReader::BeginHeading(DeclKind kind) {
   DropCandidates();
+  usesClause_ = false;
   heading_ = Heading{};
   heading_.kind = kind;
   phase_ = Phase::HeadName;
@@ -801,6 +826,7 @@ void DeclarationReader::SectionWord(Word word) {
   // A structure's VAR, CLASS VAR among them, declares fields.
   Section section = structure && found->second == Section::Var ? Section::Field : found->second;
   section_ = section;
+  usesClause_ = section == Section::Uses;
   phase_ = Phase::Start;
   if (!structure) paren_ = 0;
   declParen_ = paren_;
@@ -1052,7 +1078,10 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
   }
   DropCandidates();
   RestSymbol(symbol);
-  if (symbol == Symbol::Semicolon) phase_ = Phase::Start;
+  if (symbol == Symbol::Semicolon) {
+    phase_ = Phase::Start;
+    usesClause_ = false;
+  }
 }
 
 void DeclarationReader::RestSymbol(Symbol symbol) {

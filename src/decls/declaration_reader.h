@@ -432,6 +432,8 @@ class DeclarationReader {
   std::string usedUnit_;       // the unit of a uses clause being read, as spelled so far
   KeptPlace usedUnitAt_{NamePlace{}};  // of its first component
   bool usedUnitImplementation_ = false;
+  /// Between USES and its ";": the section goes on behind it up to the next one.
+  bool usesClause_ = false;
   bool objPasTold_ = false;
   int32_t withCount_ = 0;
   bool listening_;              // a listener is told

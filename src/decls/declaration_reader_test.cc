@@ -333,6 +333,19 @@ TEST(DeclarationReaderTest, TellsHowWhatTheFileLeavesUnresolvedMayBeLookedUp) {
       "begin\n"                                      // 4
       "  WriteLn(Scale, Base.Origin, P.Q);\n"         // 5
       "end.\n";                                      // 6
+  const char* directives =
+      "unit U;\n"                                                                     // 1
+      "interface\n"                                                                   // 2
+      "type TLocal = Integer;\n"                                                      // 3
+      "  C = class\n"                                                                 // 4
+      "    function Get: TItem; virtual; abstract;\n"                                 // 5
+      "    property Items: TItem read Get write Put; default;\n"                      // 6
+      "  end;\n"                                                                      // 7
+      "implementation\n"                                                              // 8
+      "uses Helpers;\n"                                                               // 9
+      "procedure P(A: TPoint; B: TLocal); overload; cdecl; external LibC name 'p';\n"  // 10
+      "function F: Helpers.TSize; begin Write(Read) end;\n"                           // 11
+      "end.\n";                                                                       // 12
   using enum CrossLookup;
   const Case cases[] = {
       {unit, 3, 6, "BASE", None},  // the names of a uses clause
@@ -372,6 +385,27 @@ TEST(DeclarationReaderTest, TellsHowWhatTheFileLeavesUnresolvedMayBeLookedUp) {
       {program, 5, 23, "ORIGIN", Member},
       {program, 5, 31, "P", None},  // the program itself
       {program, 5, 33, "Q", None},
+      // A routine's directives and a property's specifiers name nothing.
+      {directives, 5, 19, "TITEM", Plain},
+      {directives, 5, 26, "VIRTUAL", None},
+      {directives, 5, 35, "ABSTRACT", None},
+      {directives, 6, 21, "TITEM", Plain},
+      {directives, 6, 27, "READ", None},
+      {directives, 6, 32, "GET", None},
+      {directives, 6, 36, "WRITE", None},
+      {directives, 6, 42, "PUT", Plain},
+      {directives, 6, 47, "DEFAULT", None},
+      // Behind a uses clause nothing is resolved in the file, up to the next section.
+      {directives, 10, 16, "TPOINT", Implementation},
+      {directives, 10, 27, "TLOCAL", None},
+      {directives, 10, 36, "OVERLOAD", None},
+      {directives, 10, 46, "CDECL", None},
+      {directives, 10, 62, "LIBC", Implementation},
+      {directives, 10, 67, "NAME", None},
+      {directives, 11, 13, "HELPERS", Implementation},
+      {directives, 11, 21, "TSIZE", Member},
+      {directives, 11, 34, "WRITE", Implementation},
+      {directives, 11, 40, "READ", Implementation},
   };
   for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
     for (const Case& c : cases) {
@@ -399,9 +433,13 @@ TEST(DeclarationReaderTest, TellsTheUnitsOfEachUsesClause) {
                        "Math 1:7:6 implementation"};
   const char* program = "program P;\nuses A in 'a.pas', B.C;\nbegin end.\n";
   const Lines programUnits = {"A 1:2:6", "B.C 1:2:20"};
+  // The clause ends at its ";": a routine's directive or result type behind it is no unit.
+  const char* behind = "unit U; interface implementation uses A; procedure P; overload; function F: A.T; begin end; end.";
+  const Lines behindUnits = {"A 1:1:39 implementation"};
   for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
     EXPECT_EQ(Read(unit, dialect).recorder.units, units);
     EXPECT_EQ(Read(program, dialect).recorder.units, programUnits);
+    EXPECT_EQ(Read(behind, dialect).recorder.units, behindUnits);
     // Told alike when nobody else listens.
     ScanHarness h(unit, dialect);
     Recorder alone;
