@@ -246,23 +246,21 @@ void DeclarationReader::Statement(int32_t index, Word word, size_t event, std::s
 void DeclarationReader::Use(size_t event, int32_t index, Word word) {
   Event& e = events_[event];
   e.decided = true;
-  if (!listening_ || inherited_ || section_ == Section::Uses) {
-    e.target = -1;
+  e.target = -1;
+  if (!listening_) {
     lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
-    // Behind a uses clause, up to the next section, no use is resolved here; one the file
-    // would resolve is still no other unit's.
-    if (listening_ && !inherited_ && !usesClause_ && ResolvePlain(index, word) < 0) {
-      e.lookup = PlainLookup(index, word);
-      lastQualifier_.lookup = e.lookup;
-    }
     return;
   }
-  e.target = ResolvePlain(index, word);
+  // Behind INHERITED and in a uses clause nothing is resolved, nor behind the clause up to
+  // the next section; there a use the file would resolve is still no other unit's.
+  bool resolved = !inherited_ && section_ != Section::Uses;
+  int32_t bound = inherited_ || usesClause_ ? -1 : ResolvePlain(index, word);
+  if (resolved) e.target = bound;
   lastQualifier_ = QualifierOf(e.target);
   if (lastQualifier_.kind != QualifierKind::None) return;
   if (word == Word::Self) {
     lastQualifier_ = SelfQualifier();
-  } else if (e.target < 0) {
+  } else if (bound < 0 && !inherited_ && !usesClause_) {
     e.lookup = PlainLookup(index, word);
     lastQualifier_.lookup = e.lookup;
   }
