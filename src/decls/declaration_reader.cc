@@ -384,7 +384,9 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
         if (phase_ == Phase::Start) phase_ = Phase::Names;
         return;
       }
-      if (unitListener_ != nullptr && usesClause_ && section_ == Section::Uses) BeginUsedUnit(spelling, events_[event].at);
+      if (unitListener_ != nullptr && usesClause_ && section_ == Section::Uses) {
+        BeginUsedUnit(spelling, events_[event].at);
+      }
       break;
     case Phase::HeadRest:
       if (heading_.kind == DeclKind::Operator && !behindColon_ && IsIdentifier(spelling)) {
@@ -549,7 +551,9 @@ DeclarationReader::Qualifier DeclarationReader::QualifierOf(int32_t decl) const 
 DeclarationReader::Qualifier DeclarationReader::SelfQualifier() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
     const Scope& scope = scopes_[i];
-    if (scope.kind == OwnerKind::Routine && scope.structure >= 0) return Qualifier{.kind = QualifierKind::Structure, .id = scope.structure};
+    if (scope.kind == OwnerKind::Routine && scope.structure >= 0) {
+      return Qualifier{.kind = QualifierKind::Structure, .id = scope.structure};
+    }
   }
   return {};
 }

@@ -234,7 +234,6 @@ class DeclarationReader {
     Section savedSection;
     int32_t savedDeclParen;
   };
-  /// A name as told, waiting until what it is is known.
   /// A name's place, kept in two words.
   struct KeptPlace {
     explicit KeptPlace(NamePlace at) : line(at.line), file(at.file), column(at.column) {}
@@ -242,6 +241,7 @@ class DeclarationReader {
     int32_t file;
     int32_t column;
   };
+  /// A name as told, waiting until what it is is known.
   struct Event {
     FileRef* ref;
     KeptPlace at;

@@ -79,14 +79,16 @@ Directive ReadDirective(std::string_view text) {
     std::string mode = LeadingWord(SkipBlanks(rest));
     bool objPas = std::find(kObjPasModes.begin(), kObjPasModes.end(), mode) != kObjPasModes.end();
     DirectiveKind kind = KindOf(mode, kModes);
-    return Directive{.kind = kind == DirectiveKind::Other ? DirectiveKind::Mode : kind, .objPas = objPas, .argument = {}};
+    if (kind == DirectiveKind::Other) kind = DirectiveKind::Mode;
+    return Directive{.kind = kind, .objPas = objPas, .argument = {}};
   }
   if (word == "MODESWITCH") {
     rest = SkipBlanks(rest);
     std::string option = LeadingWord(rest);
     if (option != "NESTEDCOMMENTS") return {};
     bool off = rest.size() > option.size() && rest[option.size()] == '-';
-    return Directive{.kind = off ? DirectiveKind::NestingOff : DirectiveKind::NestingOn, .objPas = false, .argument = {}};
+    DirectiveKind kind = off ? DirectiveKind::NestingOff : DirectiveKind::NestingOn;
+    return Directive{.kind = kind, .objPas = false, .argument = {}};
   }
   return Directive{.kind = KindOf(word, kConditionals), .objPas = false, .argument = {}};
 }
