@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "facts/project_path.h"
 #include "forms/form_base.h"
 #include "forms/form_text.h"
 #include "forms/html_page_head.h"
@@ -94,11 +95,6 @@ void SiteIndex::WriteHead() {
   t_.append("</header>\n<main>\n");
 }
 
-std::string_view DirectoryOf(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
 void SiteIndex::WriteSources() {
   const std::vector<SourceFacts>& sources = project_.sources;
   // By directory, in the byte order of the directories' paths; in each, in source order.
@@ -149,13 +145,13 @@ void SiteIndex::WriteTotals() {
 
 void SiteIndex::WriteDirectory(std::string_view directory, const std::vector<size_t>& sources) {
   t_.append("<h3><code>");
-  Text(directory.empty() ? std::string_view("./") : directory);
-  t_.append("</code></h3>\n<table>\n<thead><tr><th scope=\"col\">Source</th><th scope=\"col\">Lines</th>"
+  Text(directory.empty() ? std::string_view(".") : directory);
+  t_.append("/</code></h3>\n<table>\n<thead><tr><th scope=\"col\">Source</th><th scope=\"col\">Lines</th>"
             "<th scope=\"col\">Declarations</th><th scope=\"col\">Uses across units</th>"
             "<th scope=\"col\">Faults</th></tr></thead>\n<tbody>\n");
   for (size_t number : sources) {
     const SourceFacts& source = project_.sources[number];
-    std::string_view name = std::string_view(source.path).substr(directory.size());
+    std::string_view name = std::string_view(source.path).substr(directory.empty() ? 0 : directory.size() + 1);
     t_.append("<tr><td>");
     // A source whose run stopped has no page.
     if (source.ran) t_.Pieces({"<a href=\"", pageHrefs_[number], "\">"});
