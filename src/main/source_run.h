@@ -1,0 +1,54 @@
+#pragma once
+// One source of a project, run as a single run of its own on a machine of its own: its own
+// Run, file system, heap budget and a Console whose output goes nowhere, the settings of
+// the command line, the date and time of the project. The runs of a project may so go on
+// at once, one a thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "country/case_tables.h"
+#include "country/environment.h"
+#include "main/set_up.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "run/run.h"
+
+namespace vinta {
+
+/// What the runs of a project share; each only reads it.
+struct ProjectMachine {
+  const CaseTables& tables;
+  const Environment& environment;
+  /// A file system for each run.
+  std::function<std::unique_ptr<FileSystem>()> newFileSystem;
+  /// The project's date and time: every source's listing shows the same.
+  DateTime moment;
+};
+
+/// One source's run: what it reads and writes, and who listens.
+struct SourceRunPlan {
+  std::string sourcePath;  // as opened
+  std::string outputPath;  // the listing, or the form's file, as it is created
+  /// The form of the outputs, FORMAT's unless another is asked.
+  OutputForm form = OutputForm::Listing;
+  /// Told the run once it is set up, before it reads: attaches the listeners (a fault
+  /// listener replaces that of the settings).
+  std::function<void(Run&)> attach;
+};
+
+/// How a source's run ended.
+struct SourceRunEnd {
+  bool ran = false;     // false when it stopped before its end
+  int code = 0;         // a stop's exit code
+  std::string stop;     // the stop's message as the Console would show it
+  int64_t lines = 0;    // the lines it listed
+};
+
+/// Runs the source of `plan` by `line` as a single run would; a stop is told in the result,
+/// never thrown. An existing output is replaced without the question.
+SourceRunEnd RunProjectSource(const ProjectMachine& machine, const CommandLine& line, const SourceRunPlan& plan);
+
+}  // namespace vinta
