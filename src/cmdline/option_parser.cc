@@ -262,7 +262,7 @@ bool OptionParser::TakeProjectSource(const std::string& typed, OptionDescriptor&
   }
   descriptor.value = upper;
   descriptor.typed = typed;
-  return true;
+  return descriptor.isSet = true;
 }
 
 bool OptionParser::TakePipe(const std::string& typed, OptionDescriptor& descriptor) {
@@ -271,7 +271,7 @@ bool OptionParser::TakePipe(const std::string& typed, OptionDescriptor& descript
   if (pipe.kind != FileKind::kPipe || pipe.standardInput || !tester_->FileExists(pipe)) return false;
   descriptor.value = upper;
   descriptor.typed = typed;
-  return true;
+  return descriptor.isSet = true;
 }
 
 void OptionParser::RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor) {

@@ -1,0 +1,241 @@
+// The project run end to end: the built vinta on a copy of the fixture project in a scratch
+// directory, checked against single runs of its sources, across thread counts, and against
+// the rules of the output directory.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scratch.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace vinta::testing_files;
+
+const char kFixture[] = VINTA_SOURCE_DIR "/tests/projects/shapes";
+const char kSources[] = "shapes";
+const char kOutput[] = "out";
+// Every source of the fixture, from its root.
+const std::vector<std::string> kShapeSources = {"app.lpr", "base.pas", "geometry.pas", "lib/lib.helpers.pp",
+                                                "shapes.pas", "vendor.lib.pas"};
+// A unit with a bracket fault on line 6 and a block fault on line 10.
+const char kBroken[] =
+    "unit Broken;\ninterface\nimplementation\nprocedure P;\nbegin\n  if (1 then;\nend;\nbegin\n  begin\nend.\n";
+const char kQuestion[] = "out, already exists, OVERWRITE (Y/N)?";
+
+std::string Stem(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+/// Every file below `root` by its path from there, with its bytes.
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+  }
+  return tree;
+}
+
+class ProjectRun : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    fs::copy(kFixture, Path(kSources), fs::copy_options::recursive);
+  }
+  /// vinta on the copy with `extra` options, the output directory `out`.
+  int RunProject(std::vector<std::string> extra, const Launch& launch = {}) {
+    std::vector<std::string> args = {kSources, kOutput, "-PASCAL:FPC", "-SEARCH:shapes/lib"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args, WithFixedDate(launch));
+  }
+  static Launch WithFixedDate(Launch launch) {
+    launch.environment.push_back({"SOURCE_DATE_EPOCH", kFixedDate});
+    return launch;
+  }
+};
+
+TEST_F(ProjectRun, WritesEverySourcesListingAsItsSingleRunDoes) {
+  ASSERT_EQ(RunProject({}), 0) << Out() << Err();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  EXPECT_EQ(tree.size(), kShapeSources.size() + 1);
+  EXPECT_EQ(tree.count(".vinta"), 1u);
+  for (const std::string& source : kShapeSources) {
+    std::string single = "single-" + std::to_string(&source - &kShapeSources[0]) + ".vnl";
+    ASSERT_EQ(Run({std::string(kSources) + "/" + source, single, "-PASCAL:FPC", "-SEARCH:shapes/lib"},
+                  WithFixedDate({})),
+              0);
+    ASSERT_EQ(tree.count(Stem(source) + ".vnl"), 1u) << source;
+    EXPECT_EQ(tree[Stem(source) + ".vnl"], ReadFile(Path(single))) << source;
+  }
+}
+
+TEST_F(ProjectRun, OneThreadAndEightGiveTheSameBytes) {
+  WriteFile(Path("shapes/broken.pas"), kBroken);
+  WriteFile(Path("shapes/lib/also.pas"), kBroken);
+  for (const char* form : {"-FORMAT:LISTING", "-FORMAT:HTML", "-FORMAT:JSON", "-FORMAT:TAGS"}) {
+    std::map<std::string, std::string> trees[2];
+    std::string outs[2], errs[2];
+    int codes[2];
+    const char* jobs[] = {"-JOBS:1", "-JOBS:8"};
+    for (int j = 0; j < 2; ++j) {
+      fs::remove_all(Path(kOutput));
+      codes[j] = RunProject({form, jobs[j], "-MESSAGES:GNU"});
+      trees[j] = TreeOf(Path(kOutput));
+      outs[j] = Out();
+      errs[j] = Err();
+    }
+    EXPECT_EQ(codes[0], 4) << form;
+    EXPECT_EQ(codes[0], codes[1]) << form;
+    EXPECT_EQ(trees[0], trees[1]) << form;
+    EXPECT_EQ(outs[0], outs[1]) << form;
+    EXPECT_EQ(errs[0], errs[1]) << form;
+  }
+}
+
+TEST_F(ProjectRun, ReportsFaultsSortedByPathAndLineThenTheirGnuLines) {
+  // Written so that the one read first holds the faults that come last.
+  WriteFile(Path("shapes/zz.pas"), kBroken);
+  WriteFile(Path("shapes/lib/aa.pas"), kBroken);
+  ASSERT_EQ(RunProject({"-MESSAGES:GNU", "-JOBS:3"}), 4) << Out();
+  std::string faults =
+      " shapes/lib/aa.pas:6: error in bracket structure, detected at line: 6\r\n"
+      " shapes/lib/aa.pas:10: error in blockstructure, detected at line: 10\r\n"
+      " shapes/zz.pas:6: error in bracket structure, detected at line: 6\r\n"
+      " shapes/zz.pas:10: error in blockstructure, detected at line: 10\r\n";
+  EXPECT_NE(Out().find(" Sources: 8 of 8\r\n" + faults + " Sources: 8 "), std::string::npos) << Out();
+  EXPECT_EQ(Err(),
+            "shapes/lib/aa.pas:6:9: warning: error in bracket structure, detected at line: 6\n"
+            "shapes/lib/aa.pas:10:1: warning: error in blockstructure, detected at line: 10\n"
+            "shapes/zz.pas:6:9: warning: error in bracket structure, detected at line: 6\n"
+            "shapes/zz.pas:10:1: warning: error in blockstructure, detected at line: 10\n");
+}
+
+TEST_F(ProjectRun, ShowsTheBannerTheProgressAndTheSummary) {
+  ASSERT_EQ(RunProject({}), 0);
+  EXPECT_EQ(Out().substr(0, Out().find(" Sources: 6 of 6\r\n")),
+            " VINTA (v.1.1)\r\n   Date: 1991-03-07     Time: 09:05     Page:   0\r\n");
+  EXPECT_NE(Out().find("\r\n Sources: 6   "), std::string::npos) << Out();
+  EXPECT_NE(Out().find("Faults: 0\r\n"), std::string::npos) << Out();
+}
+
+TEST_F(ProjectRun, RefusesAnExistingDirectoryWithoutTheMarker) {
+  fs::create_directory(Path(kOutput));
+  WriteFile(Path("out/notes.txt"), "mine\n");
+  EXPECT_EQ(RunProject({}), 5);
+  EXPECT_EQ(Err(), "Runtime error 5: out: is not an output directory of VINTA (it holds no .vinta)\r\n");
+  EXPECT_EQ(TreeOf(Path(kOutput)), (std::map<std::string, std::string>{{"notes.txt", "mine\n"}}));
+}
+
+struct Reuse {
+  const char* label;
+  std::vector<std::string> options;
+  const char* answer;  // nullptr: no question may be asked
+  int code;
+  bool replaced;
+};
+
+void PrintTo(const Reuse& reuse, std::ostream* out) { *out << reuse.label; }
+
+class ReusedOutput : public ProjectRun, public testing::WithParamInterface<Reuse> {};
+
+TEST_P(ReusedOutput, AsksOnceForTheDirectoryAndTouchesOnlyItsOwnFiles) {
+  const Reuse& reuse = GetParam();
+  ASSERT_EQ(RunProject({}), 0);
+  WriteFile(Path("out/base.vnl"), "old listing\r\n");
+  WriteFile(Path("out/notes.txt"), "mine\n");
+  Launch launch;
+  launch.input = Input::File;
+  launch.stdinText = reuse.answer == nullptr ? "" : reuse.answer;
+  EXPECT_EQ(RunProject(reuse.options, launch), reuse.code);
+  // The question stands on the screen, as that of a single run does.
+  size_t asked = Err().find(kQuestion);
+  if (reuse.answer == nullptr) {
+    EXPECT_EQ(asked, std::string::npos) << Err();
+  } else {
+    ASSERT_NE(asked, std::string::npos) << Err();
+    EXPECT_EQ(Err().find(kQuestion, asked + 1), std::string::npos) << Err();
+  }
+  EXPECT_EQ(ReadFile(Path("out/base.vnl")) == "old listing\r\n", !reuse.replaced);
+  EXPECT_EQ(ReadFile(Path("out/notes.txt")), "mine\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReusedOutput,
+    testing::Values(Reuse{"Yes", {}, "y", 0, true}, Reuse{"No", {}, "n", 0, false},
+                    Reuse{"NoAnswer", {}, "", 1, false}, Reuse{"ReplaceOn", {"-REPLACE:ON"}, nullptr, 0, true}),
+    [](const testing::TestParamInfo<Reuse>& info) { return std::string(info.param.label); });
+
+TEST_F(ProjectRun, SkipsHiddenDirectoriesAndLinksToDirectories) {
+  fs::create_directories(Path("shapes/.hidden"));
+  WriteFile(Path("shapes/.hidden/secret.pas"), "unit Secret;\ninterface\nimplementation\nend.\n");
+  fs::create_directories(Path("elsewhere"));
+  WriteFile(Path("elsewhere/far.pas"), "unit Far;\ninterface\nimplementation\nend.\n");
+  fs::create_directory_symlink("../elsewhere", Path("shapes/linked"));
+  fs::create_symlink("base.pas", Path("shapes/alias.pas"));
+  ASSERT_EQ(RunProject({}), 0) << Out();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  EXPECT_EQ(tree.count(".hidden/secret.vnl"), 0u);
+  EXPECT_EQ(tree.count("linked/far.vnl"), 0u);
+  // A link to a file is the file it leads to.
+  EXPECT_EQ(tree.count("alias.vnl"), 1u);
+  EXPECT_NE(Out().find(" Sources: 7 of 7"), std::string::npos) << Out();
+}
+
+TEST_F(ProjectRun, KeepsTheExtensionsOfSourcesWhoseNamesClash) {
+  WriteFile(Path("shapes/base.pp"), "unit Base2;\ninterface\nimplementation\nend.\n");
+  ASSERT_EQ(RunProject({}), 0) << Out();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  EXPECT_EQ(tree.count("base.pas.vnl"), 1u);
+  EXPECT_EQ(tree.count("base.pp.vnl"), 1u);
+  EXPECT_EQ(tree.count("base.vnl"), 0u);
+  EXPECT_EQ(tree.count("shapes.vnl"), 1u);
+}
+
+TEST_F(ProjectRun, ReportsASourceThatStopsAndWritesTheRest) {
+  HandOverToUnprivilegedUser();
+  chmod(Path("shapes/base.pas").c_str(), 0);
+  Launch launch;
+  launch.unprivileged = true;
+  int code = RunProject({}, launch);
+  chmod(Path("shapes/base.pas").c_str(), 0644);
+  EXPECT_EQ(code, 5) << Out();
+  EXPECT_NE(Out().find(" shapes/base.pas: Runtime error 5: "), std::string::npos) << Out();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  EXPECT_EQ(tree.count("base.vnl"), 0u);
+  EXPECT_EQ(tree.size(), kShapeSources.size());
+  EXPECT_NE(Out().find("Faults: 1\r\n"), std::string::npos) << Out();
+}
+
+TEST_F(ProjectRun, TakesTheSourcesOfAList) {
+  WriteFile(Path("list.txt"), "shapes/lib/lib.helpers.pp\n\n./shapes/base.pas\r\n  \nshapes/lib/lib.helpers.pp\n");
+  ASSERT_EQ(Run({"@list.txt", "-PASCAL:FPC"}, WithFixedDate({})), 0) << Out();
+  std::map<std::string, std::string> tree = TreeOf(Path("list.vinta"));
+  EXPECT_EQ(tree.size(), 3u);
+  // The root is the directory that holds them all.
+  EXPECT_EQ(tree.count("base.vnl"), 1u);
+  EXPECT_EQ(tree.count("lib/lib.helpers.vnl"), 1u);
+  EXPECT_NE(Out().find(" Sources: 2 of 2"), std::string::npos) << Out();
+}
+
+TEST_F(ProjectRun, RefusesAListOrTakesADirectoryAsBeforeInTheOldDialects) {
+  WriteFile(Path("list.txt"), "shapes/base.pas\n");
+  EXPECT_EQ(Run({"@list.txt"}, WithFixedDate({})), 1);
+  EXPECT_EQ(Err(), " *** VINTA ERROR ***  A list of sources (@FILE) needs -PASCAL:FPC or -PASCAL:DELPHI\r\n");
+  EXPECT_EQ(Run({kSources, "-PASCAL:ZEP286"}, WithFixedDate({})), 5);
+  EXPECT_NE(Err().find("Runtime error 5: shapes: is a directory"), std::string::npos) << Err() << Out();
+  EXPECT_FALSE(fs::exists(Path("list.vinta")));
+  EXPECT_FALSE(fs::exists(Path("shapes.vinta")));
+}
+
+TEST_F(ProjectRun, NamesItsDefaultOutputAfterTheSourceDirectory) {
+  ASSERT_EQ(Run({"shapes/", "-PASCAL:DELPHI"}, WithFixedDate({})), 0) << Out();
+  EXPECT_TRUE(fs::exists(Path("shapes.vinta/.vinta")));
+  EXPECT_TRUE(fs::exists(Path("shapes.vinta/lib/lib.helpers.vnl")));
+}
+
+}  // namespace
