@@ -239,3 +239,35 @@ TEST_F(ProjectRun, NamesItsDefaultOutputAfterTheSourceDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+using SearchTree = vinta::testing_files::Scratch;
+
+TEST_F(SearchTree, LooksForIncludesInEveryDirectoryBelowInPathOrder) {
+  using vinta::testing_files::WriteFile;
+  WriteFile(Path("prog.pas"), "program P;\n{$I deep.inc}\nbegin\nend.\n");
+  fs::create_directories(Path("inc/a/b"));
+  fs::create_directories(Path("inc/z"));
+  fs::create_directories(Path("inc/.hidden"));
+  WriteFile(Path("inc/a/b/deep.inc"), "const FromAB = 1;\n");
+  WriteFile(Path("inc/z/deep.inc"), "const FromZ = 1;\n");
+  WriteFile(Path("inc/.hidden/deep.inc"), "const FromHidden = 1;\n");
+  struct {
+    const char* search;
+    const char* found;  // nullptr: not found
+  } cases[] = {{"-SEARCH:inc/**", "FromAB"}, {"-SEARCH:inc/z:inc/**", "FromZ"}, {"-SEARCH:inc", nullptr},
+               {"-SEARCH:./**", "FromAB"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({"prog.pas", "prog.vnl", "-PASCAL:FPC", "-REPLACE:ON", c.search}), 0) << c.search;
+    std::string listing = vinta::testing_files::ReadFile(Path("prog.vnl"));
+    if (c.found == nullptr) {
+      EXPECT_NE(Out().find("include(deep.inc) not possible"), std::string::npos) << c.search << Out();
+    } else {
+      EXPECT_NE(listing.find(c.found), std::string::npos) << c.search;
+    }
+    EXPECT_EQ(listing.find("FromHidden"), std::string::npos) << c.search;
+  }
+}
+
+}  // namespace

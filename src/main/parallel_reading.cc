@@ -47,8 +47,7 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
   for (size_t t = 0; t < wanted; ++t) pool.emplace_back(worker);
   {
     std::unique_lock<std::mutex> held(lock);
-    while (done < count) {
-      ended.wait_for(held, kProgressInterval, [&] { return done == count; });
+    while (!ended.wait_for(held, kProgressInterval, [&] { return done == count; })) {
       size_t now = done;
       held.unlock();
       progress(now);
@@ -56,7 +55,7 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
     }
   }
   for (std::thread& thread : pool) thread.join();
-  if (count == 0) progress(0);
+  progress(count);
   if (failure) std::rethrow_exception(failure);
 }
 

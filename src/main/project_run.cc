@@ -9,6 +9,7 @@
 #include "main/project_console.h"
 #include "platform/cleanup.h"
 #include "platform/exit.h"
+#include "source/page_header.h"
 
 namespace vinta {
 
@@ -20,6 +21,7 @@ constexpr char kListingExtension[] = ".vnl";
 /// What a list of sources is read in.
 constexpr size_t kListBlock = size_t{1} << 16;
 constexpr char kReadFaultReason[] = "read error";
+constexpr char kOutputsNeedDirectory[] = "a project's outputs need a directory";
 
 std::string ReadWhole(ByteSource& source, const std::string& name) {
   std::string text;
@@ -86,13 +88,17 @@ void RunSourcesAgain(const ProjectRun& project, const std::function<SourceRunPla
 int RunProject(Run& run, const CommandLine& line) {
   run.settings = line.settings;
   Services& sys = run.sys;
+  // The banner and every listing show one moment.
+  StoppedClock moment(sys.clock.Now());
+  DateStamp(moment, run.state.dateText, run.state.timeText);
   ProjectRun project{line,
-                     ProjectMachine{sys.tables, sys.environment, sys.newFileSystem, sys.clock.Now()},
+                     ProjectMachine{sys.tables, sys.environment, sys.newFileSystem, moment.Now()},
                      FindSources(run, line),
                      {},
                      JobsFor(line.jobs),
                      {}};
   std::string typedOutput = line.output.isSet ? line.output.typed : project.sources.defaultOutput;
+  if (typedOutput == kStandardStreamWord) RaiseFileFault(kAccessDenied, typedOutput, kOutputsNeedDirectory);
   project.outputDirectory = PrepareOutputDirectory(run, typedOutput);
   std::vector<std::string> stems;
   for (const ProjectSource& source : project.sources.sources) stems.push_back(source.outputStem);

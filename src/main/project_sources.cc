@@ -1,6 +1,7 @@
 #include "main/project_sources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace vinta {
@@ -20,12 +21,20 @@ std::string Joined(const std::string& root, const std::string& path) {
   return root.back() == '/' ? root + path : root + "/" + path;
 }
 
-/// The last name of the directory `root`, as an output directory's name is made from it.
-std::string LastName(std::string root) {
-  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
-  std::string name = FileNamePart(root);
-  if (name.empty() || name == "." || name == ".." || name == "/") return kUnnamedProject;
-  return name;
+/// `path` without the "./" in front of it and with "/" for every "\".
+std::string Tidied(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
+  return path;
+}
+
+/// The last name of the directory `root` inside the current directory `working`, as an
+/// output directory's name is made from it: "." is the current directory's.
+std::string LastName(const std::string& root, const std::string& working) {
+  // Lexically: "a/b/", "a/b/." and "a/b/c/.." all end in b.
+  std::filesystem::path directory = (std::filesystem::path(working) / Tidied(root)).lexically_normal() / "";
+  std::string last = directory.parent_path().filename().string();
+  return last.empty() || last == "." || last == ".." ? std::string(kUnnamedProject) : last;
 }
 
 ProjectSources Numbered(const CaseTables& tables, std::string root, std::vector<std::string> paths) {
@@ -40,12 +49,6 @@ ProjectSources Numbered(const CaseTables& tables, std::string root, std::vector<
   return project;
 }
 
-/// `path` without the "./" in front of it and with "/" for every "\".
-std::string Tidied(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
-  return path;
-}
 
 }  // namespace
 
@@ -61,7 +64,7 @@ ProjectSources SourcesBelow(FileSystem& files, const CaseTables& tables, const s
     if (IsProjectSourceName(tables, FileNamePart(path))) paths.push_back(std::move(path));
   }
   ProjectSources project = Numbered(tables, root, std::move(paths));
-  project.defaultOutput = LastName(root) + kOutputDirectoryExtension;
+  project.defaultOutput = LastName(root, files.WorkingDirectory()) + kOutputDirectoryExtension;
   return project;
 }
 

@@ -10,16 +10,6 @@ namespace vinta {
 
 namespace {
 
-/// A clock that stands still at the project's moment.
-class StoppedClock : public Clock {
- public:
-  explicit StoppedClock(DateTime moment) : moment_(moment) {}
-  DateTime Now() override { return moment_; }
-
- private:
-  DateTime moment_;
-};
-
 /// A project's runs never ask: there is no key to read.
 class NoKeys : public Keyboard {
  public:
