@@ -232,6 +232,19 @@ TEST_F(ProjectRun, RefusesAListOrTakesADirectoryAsBeforeInTheOldDialects) {
   EXPECT_FALSE(fs::exists(Path("shapes.vinta")));
 }
 
+TEST_F(ProjectRun, TellsADirectoryFromItsDialectBeforeAnyOptionFault) {
+  // As before, the directory is refused before the options are read in the old dialects;
+  // in FPC it is a project's source, and the faulty option is the fault.
+  EXPECT_EQ(Run({kSources, "-XYZ"}, WithFixedDate({})), 5);
+  EXPECT_NE(Err().find("Runtime error 5: shapes: is a directory"), std::string::npos) << Err();
+  EXPECT_EQ(Run({kSources, "-XYZ", "-PAS:FPC"}, WithFixedDate({})), 1);
+  EXPECT_EQ(Err(), "Parameters:  Option not found:  -XYZ\r\n");
+  // The last PASCAL given chooses, by any abbreviation.
+  EXPECT_EQ(Run({kSources, "-PASCAL:FPC", "--pas=turbo"}, WithFixedDate({})), 5);
+  EXPECT_EQ(Run({kSources, "-PASCAL:TURBO", "-pas:d", "-R"}, WithFixedDate({})), 0) << Err();
+  EXPECT_TRUE(fs::exists(Path("shapes.vinta/base.vnl")));
+}
+
 TEST_F(ProjectRun, NamesItsDefaultOutputAfterTheSourceDirectory) {
   ASSERT_EQ(Run({"shapes/", "-PASCAL:DELPHI"}, WithFixedDate({})), 0) << Out();
   EXPECT_TRUE(fs::exists(Path("shapes.vinta/.vinta")));

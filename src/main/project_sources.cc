@@ -9,6 +9,8 @@ namespace vinta {
 namespace {
 
 constexpr const char* kProjectSourceExtensions[] = {".PAS", ".PP", ".P", ".LPR", ".DPR"};
+/// The name of the project's index (index.vnl, index.html), upper case.
+constexpr char kProjectIndexStem[] = "INDEX";
 /// The name an output directory takes when the source's directory has none to give.
 constexpr char kUnnamedProject[] = "project";
 
@@ -97,6 +99,8 @@ ProjectSources SourcesOfList(const CaseTables& tables, std::string_view text, co
 
 std::vector<std::string> OutputStems(const CaseTables& tables, const std::vector<std::string>& paths) {
   std::map<std::string, int> named;  // upper-case stems, how many paths give each
+  // The project's own outputs stand beside the sources' at the top.
+  named[kProjectIndexStem] = 1;
   for (const std::string& path : paths) ++named[tables.UpperString(WithoutExtension(path))];
   std::vector<std::string> stems;
   for (const std::string& path : paths) {

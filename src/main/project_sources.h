@@ -42,8 +42,8 @@ ProjectSources SourcesBelow(FileSystem& files, const CaseTables& tables, const s
 ProjectSources SourcesOfList(const CaseTables& tables, std::string_view text, const std::string& listName);
 
 /// The outputs' names of `paths` (in byte order): each path without its extension, unless
-/// another path of its directory would give the same name ignoring case, when the
-/// extension stays.
+/// another path of its directory would give the same name ignoring case, or the name is
+/// the project index's, when the extension stays.
 std::vector<std::string> OutputStems(const CaseTables& tables, const std::vector<std::string>& paths);
 
 }  // namespace vinta

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{{"A.PAS", "a.pp"}, {"A.PAS", "a.pp"}},
                     // Two directories: no clash.
                     StemCase{{"rtl/a.pas", "x/a.pp"}, {"rtl/a", "x/a"}},
-                    StemCase{{"lib/vendor.lib.pas", "lib/vendor.pas"}, {"lib/vendor.lib", "lib/vendor"}}));
+                    StemCase{{"lib/vendor.lib.pas", "lib/vendor.pas"}, {"lib/vendor.lib", "lib/vendor"}},
+                    // The project's index keeps its name; below the top there is none.
+                    StemCase{{"Index.pas", "sub/index.pas"}, {"Index.pas", "sub/index"}}));
 
 TEST(SourcesBelowTest, TakesPascalSourcesInByteOrderAndSkipsHiddenDirectories) {
   CaseTables tables;
