@@ -3,10 +3,14 @@
 // the rules of the output directory.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -281,6 +285,50 @@ TEST_F(SearchTree, LooksForIncludesInEveryDirectoryBelowInPathOrder) {
     }
     EXPECT_EQ(listing.find("FromHidden"), std::string::npos) << c.search;
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs vinta with `args` in `directory`, its three standard streams on a new terminal; what
+/// the terminal was sent, byte for byte.
+std::string RunOnTerminal(const fs::path& directory, const std::vector<std::string>& args) {
+  int terminal = -1;
+  pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(127);
+    setenv("SOURCE_DATE_EPOCH", vinta::testing_files::kFixedDate, 1);
+    unsetenv("VINTA");
+    std::vector<char*> argv{const_cast<char*>(VINTA_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(VINTA_BINARY, argv.data());
+    _exit(127);
+  }
+  std::string sent;
+  char block[4096];
+  for (ssize_t got; (got = read(terminal, block, sizeof block)) > 0;) sent.append(block, static_cast<size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return sent;
+}
+
+using ProgressOnTerminal = ProjectRun;
+
+TEST_F(ProgressOnTerminal, RewritesTheProgressLineInPlace) {
+  std::string sent = RunOnTerminal(Path(""), {kSources, kOutput, "-PASCAL:FPC"});
+  // The terminal turns each line feed into a carriage return and a line feed; the line may
+  // be shown more than once on a slow machine, each time from its start.
+  const std::string banner = "Page:   0\r\r\n";
+  size_t start = sent.find(banner);
+  ASSERT_NE(start, std::string::npos) << sent;
+  start += banner.size();
+  std::string progress = sent.substr(start, sent.find("\r\r\n", start) - start);
+  EXPECT_TRUE(std::regex_match(progress, std::regex("(\r Sources: [0-6] of 6)*\r Sources: 6 of 6"))) << progress;
+  ASSERT_EQ(RunProject({"-REPLACE:ON"}), 0);
+  EXPECT_NE(Out().find("Page:   0\r\n Sources: 6 of 6\r\n"), std::string::npos) << Out();
 }
 
 }  // namespace

@@ -25,8 +25,12 @@ void ShowProgress(Console& console, size_t done, size_t total) {
 }
 
 void EndProgress(Console& console, size_t total) {
-  if (console.OnTerminal()) console.Write('\r');
-  console.WriteLine(ProgressText(total, total));
+  // A terminal shows the last progress already.
+  if (console.OnTerminal()) {
+    console.EndLine();
+  } else {
+    console.WriteLine(ProgressText(total, total));
+  }
 }
 
 std::vector<SourceFault> SortedFaults(const ProjectFacts& project) {

@@ -17,7 +17,7 @@ std::string ProgressText(size_t done, size_t total);
 /// Shows the progress on a terminal (the line rewritten in place); elsewhere nothing, as the
 /// line is written once at the end.
 void ShowProgress(Console& console, size_t done, size_t total);
-/// The progress line as the reading ends it.
+/// The progress line as the reading ends it, after ShowProgress showed the last count.
 void EndProgress(Console& console, size_t total);
 
 /// Every fault of the project, sorted by its file's path and line; of one place, in the
