@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace vinta {
 
@@ -103,9 +104,15 @@ std::vector<std::string> OutputStems(const CaseTables& tables, const std::vector
   named[kProjectIndexStem] = 1;
   for (const std::string& path : paths) ++named[tables.UpperString(WithoutExtension(path))];
   std::vector<std::string> stems;
+  std::set<std::string> taken;  // upper case
   for (const std::string& path : paths) {
     std::string stem = WithoutExtension(path);
-    stems.push_back(named[tables.UpperString(stem)] > 1 ? path : stem);
+    if (named[tables.UpperString(stem)] > 1) stem = path;
+    // Paths that differ in case alone would still write one file: the later ones are
+    // numbered.
+    std::string unique = stem;
+    for (int n = 2; !taken.insert(tables.UpperString(unique)).second; ++n) unique = stem + "." + std::to_string(n);
+    stems.push_back(unique);
   }
   return stems;
 }

@@ -43,7 +43,8 @@ ProjectSources SourcesOfList(const CaseTables& tables, std::string_view text, co
 
 /// The outputs' names of `paths` (in byte order): each path without its extension, unless
 /// another path of its directory would give the same name ignoring case, or the name is
-/// the project index's, when the extension stays.
+/// the project index's, when the extension stays; paths that differ in case alone are
+/// numbered after the first (".2", ".3").
 std::vector<std::string> OutputStems(const CaseTables& tables, const std::vector<std::string>& paths);
 
 }  // namespace vinta

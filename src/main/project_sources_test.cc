@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{{"rtl/a.pas", "x/a.pp"}, {"rtl/a", "x/a"}},
                     StemCase{{"lib/vendor.lib.pas", "lib/vendor.pas"}, {"lib/vendor.lib", "lib/vendor"}},
                     // The project's index keeps its name; below the top there is none.
-                    StemCase{{"Index.pas", "sub/index.pas"}, {"Index.pas", "sub/index"}}));
+                    StemCase{{"Index.pas", "sub/index.pas"}, {"Index.pas", "sub/index"}},
+                    StemCase{{"A.pas", "B.pas", "a.pas", "b.pp"}, {"A.pas", "B.pas", "a.pas.2", "b.pp"}}));
 
 TEST(SourcesBelowTest, TakesPascalSourcesInByteOrderAndSkipsHiddenDirectories) {
   CaseTables tables;
