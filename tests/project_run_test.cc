@@ -78,6 +78,17 @@ TEST_F(ProjectRun, WritesEverySourcesListingAsItsSingleRunDoes) {
   }
 }
 
+TEST_F(ProjectRun, WritesEverySourcesPageBesideTheOthers) {
+  ASSERT_EQ(RunProject({"-FORMAT:HTML"}), 0) << Out() << Err();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  for (const std::string& source : kShapeSources) {
+    ASSERT_EQ(tree.count(Stem(source) + ".html"), 1u) << source;
+    EXPECT_NE(tree[Stem(source) + ".html"].find("<html"), std::string::npos) << source;
+  }
+  // The pages replace the listings.
+  EXPECT_EQ(tree.count("base.vnl"), 0u);
+}
+
 TEST_F(ProjectRun, OneThreadAndEightGiveTheSameBytes) {
   WriteFile(Path("shapes/broken.pas"), kBroken);
   WriteFile(Path("shapes/lib/also.pas"), kBroken);

@@ -6,6 +6,7 @@
 #include "main/fault_collector.h"
 #include "main/output_directory.h"
 #include "main/parallel_reading.h"
+#include "main/project_outputs.h"
 #include "main/project_console.h"
 #include "platform/cleanup.h"
 #include "platform/exit.h"
@@ -42,10 +43,6 @@ ProjectSources FindSources(Run& run, const CommandLine& line) {
   return SourcesOfList(run.sys.tables, ReadWhole(*list, typed), typed);
 }
 
-std::string OutputPath(const ProjectRun& project, const std::string& stem, const char* extension) {
-  return project.outputDirectory + "/" + stem + extension;
-}
-
 /// The first pass: every source read, its listing written when FORMAT is LISTING.
 void ReadSources(ProjectRun& project, Console& console) {
   size_t total = project.sources.sources.size();
@@ -80,6 +77,10 @@ int StopCode(const ProjectRun& project) {
 
 }  // namespace
 
+std::string OutputPath(const ProjectRun& project, const std::string& stem, const char* extension) {
+  return project.outputDirectory + "/" + stem + extension;
+}
+
 void RunSourcesAgain(const ProjectRun& project, const std::function<SourceRunPlan(size_t)>& plan) {
   auto again = [&](size_t i) { RunProjectSource(project.machine, project.line, plan(i)); };
   ForEachInParallel(project.sources.sources.size(), project.jobs, again, [](size_t) {});
@@ -108,7 +109,8 @@ int RunProject(Run& run, const CommandLine& line) {
   WriteConsoleBanner(run);
   sys.console.EndLine();
   ReadSources(project, sys.console);
-  // Resolution across units and the project's outputs by FORMAT come here as they land.
+  // The resolution across units comes here.
+  WriteProjectOutputs(project);
   WriteProjectEnd(sys.console, project.facts, line.settings.gnuMessages);
   int stop = StopCode(project);
   if (stop != 0) return stop;

@@ -31,6 +31,9 @@ struct ProjectRun {
 /// whose run stopped, else that of faults written under MESSAGES:GNU, else 0.
 int RunProject(Run& run, const CommandLine& line);
 
+/// The path of an output named `stem` with `extension` in the project's output directory.
+std::string OutputPath(const ProjectRun& project, const std::string& stem, const char* extension);
+
 /// Runs every source of `project` again, in parallel as the reading did, by `plan(i)` for
 /// source i: the pass of a form that writes each source's page or records.
 void RunSourcesAgain(const ProjectRun& project, const std::function<SourceRunPlan(size_t)>& plan);
