@@ -260,6 +260,16 @@ TEST_F(ProjectRun, TellsADirectoryFromItsDialectBeforeAnyOptionFault) {
   EXPECT_TRUE(fs::exists(Path("shapes.vinta/base.vnl")));
 }
 
+TEST_F(ProjectRun, MakesTheDirectoriesThatLeadToTheOutputs) {
+  ASSERT_EQ(Run({kSources, "new/deeper/out/", "-PAS:FPC"}, WithFixedDate({})), 0) << Err();
+  EXPECT_TRUE(fs::exists(Path("new/deeper/out/.vinta")));
+  EXPECT_TRUE(fs::exists(Path("new/deeper/out/lib/lib.helpers.vnl")));
+  // A file in the way is no directory.
+  WriteFile(Path("plain"), "mine\n");
+  EXPECT_EQ(Run({kSources, "plain/out", "-PAS:FPC"}, WithFixedDate({})), 3);
+  EXPECT_EQ(ReadFile(Path("plain")), "mine\n");
+}
+
 TEST_F(ProjectRun, NamesItsDefaultOutputAfterTheSourceDirectory) {
   ASSERT_EQ(Run({"shapes/", "-PASCAL:DELPHI"}, WithFixedDate({})), 0) << Out();
   EXPECT_TRUE(fs::exists(Path("shapes.vinta/.vinta")));

@@ -24,10 +24,24 @@ void WriteMarker(Run& run, const std::string& directory) {
   file->Commit();
 }
 
+/// Makes the missing directories that lead to `typed`, as "mkdir -p" would.
+void MakeParents(Run& run, const std::string& typed) {
+  for (size_t slash = typed.find('/', 1); slash != std::string::npos; slash = typed.find('/', slash + 1)) {
+    FoundFile parent = FindTyped(run, typed.substr(0, slash));
+    if (parent.kind == FileKind::kMissing) run.sys.files.MakeDirectory(parent.path);
+  }
+}
+
 }  // namespace
 
-std::string PrepareOutputDirectory(Run& run, const std::string& typed) {
+std::string PrepareOutputDirectory(Run& run, const std::string& given) {
+  std::string typed = given;
+  while (typed.size() > 1 && typed.back() == '/') typed.pop_back();
   FoundFile directory = FindTyped(run, typed);
+  if (directory.kind == FileKind::kNoDirectory) {
+    MakeParents(run, typed);
+    directory = FindTyped(run, typed);
+  }
   if (directory.kind == FileKind::kMissing) {
     run.sys.files.MakeDirectory(directory.path);
     WriteMarker(run, directory.path);

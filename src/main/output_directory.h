@@ -15,8 +15,9 @@ inline constexpr char kOutputMarker[] = ".vinta";
 /// Why a directory without the marker is refused.
 inline constexpr char kNotOutputDirectory[] = "is not an output directory of VINTA (it holds no .vinta)";
 
-/// Readies the directory `typed` by the rules above; a refusal is a file error, a "N" to the
-/// question ends the run with 0. The result is the directory's path as it stands on disk.
+/// Readies the directory `typed` by the rules above, with the directories that lead to it;
+/// a refusal is a file error, a "N" to the question ends the run with 0. The result is the
+/// directory's path as it stands on disk.
 std::string PrepareOutputDirectory(Run& run, const std::string& typed);
 
 /// Makes every directory of the outputs named `stems` ("a/b/name": a, then a/b) inside
