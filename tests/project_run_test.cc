@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <map>
 #include <regex>
 #include <string>
@@ -350,6 +351,48 @@ TEST_F(ProgressOnTerminal, RewritesTheProgressLineInPlace) {
   EXPECT_TRUE(std::regex_match(progress, std::regex("(\r Sources: [0-6] of 6)*\r Sources: 6 of 6"))) << progress;
   ASSERT_EQ(RunProject({"-REPLACE:ON"}), 0);
   EXPECT_NE(Out().find("Page:   0\r\n Sources: 6 of 6\r\n"), std::string::npos) << Out();
+}
+
+}  // namespace
+
+namespace {
+
+using InterruptedProject = ProjectRun;
+
+TEST_F(InterruptedProject, LeavesEveryListingWholeOrAsItWasAndNoTemporaryFile) {
+  // Sources long enough that the signal comes while they are read.
+  std::string body = "unit U;\ninterface\nimplementation\nprocedure P;\nbegin\n";
+  for (int i = 0; i < 20000; ++i) body += "  Counter" + std::to_string(i % 500) + " := Counter + 1;\n";
+  body += "end;\nend.\n";
+  constexpr int kSourcesMade = 48;
+  for (int i = 0; i < kSourcesMade; ++i) WriteFile(Path("shapes/big" + std::to_string(i) + ".pas"), body);
+  ASSERT_EQ(RunProject({"-REPLACE:ON", "-JOBS:4"}), 0);
+  std::map<std::string, std::string> whole = TreeOf(Path(kOutput));
+  for (auto& [name, text] : whole) WriteFile(Path(std::string(kOutput) + "/" + name), "old\n");
+  WriteFile(Path("out/.vinta"), whole[".vinta"]);
+
+  Launch launch = WithFixedDate({});
+  Start({kSources, kOutput, "-PASCAL:FPC", "-SEARCH:shapes/lib", "-REPLACE:ON", "-JOBS:4"}, launch);
+  // Once the first listing is in place the others are being written.
+  auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (ReadFile(Path("out/app.vnl")) == "old\n" && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Signal(SIGTERM);
+  int code = Wait();
+  EXPECT_EQ(code, 128 + SIGTERM);
+  std::map<std::string, std::string> after = TreeOf(Path(kOutput));
+  EXPECT_EQ(after.size(), whole.size());
+  size_t replaced = 0;
+  for (const auto& [name, text] : after) {
+    EXPECT_TRUE(text == "old\n" || text == whole[name]) << name;
+    replaced += text != "old\n" && name != ".vinta";
+  }
+  EXPECT_LT(replaced, whole.size() - 1) << "the run ended before the signal";
+  for (const auto& entry : fs::recursive_directory_iterator(Path(kOutput))) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name[0] != '.' || name == ".vinta") << name;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cleanup.h"
+
 namespace vinta {
 
 namespace {
@@ -44,7 +46,13 @@ void ForEachInParallel(size_t count, int threads, const std::function<void(size_
   };
   std::vector<std::thread> pool;
   size_t wanted = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), count);
-  for (size_t t = 0; t < wanted; ++t) pool.emplace_back(worker);
+  {
+    // The threads start with the interrupts held, so that an interrupt is taken by this
+    // thread, which writes no file, and never in a worker between making a temporary
+    // listing and remembering it.
+    InterruptsHeld held;
+    for (size_t t = 0; t < wanted; ++t) pool.emplace_back(worker);
+  }
   {
     std::unique_lock<std::mutex> held(lock);
     while (!ended.wait_for(held, kProgressInterval, [&] { return done == count; })) {
