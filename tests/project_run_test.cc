@@ -67,8 +67,11 @@ class ProjectRun : public Scratch {
 TEST_F(ProjectRun, WritesEverySourcesListingAsItsSingleRunDoes) {
   ASSERT_EQ(RunProject({}), 0) << Out() << Err();
   std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
-  EXPECT_EQ(tree.size(), kShapeSources.size() + 1);
+  // The listings, the project index and the marker.
+  EXPECT_EQ(tree.size(), kShapeSources.size() + 2);
   EXPECT_EQ(tree.count(".vinta"), 1u);
+  ASSERT_EQ(tree.count("index.vnl"), 1u);
+  EXPECT_EQ(tree["index.vnl"].rfind("\f VINTA (v.1.1):         SHAPES           1991-03-07  09:05     Page     1\r\n", 0), 0u);
   for (const std::string& source : kShapeSources) {
     std::string single = "single-" + std::to_string(&source - &kShapeSources[0]) + ".vnl";
     ASSERT_EQ(Run({std::string(kSources) + "/" + source, single, "-PASCAL:FPC", "-SEARCH:shapes/lib"},
@@ -223,7 +226,8 @@ TEST_F(ProjectRun, ReportsASourceThatStopsAndWritesTheRest) {
   EXPECT_NE(Out().find(" shapes/base.pas: Runtime error 5: "), std::string::npos) << Out();
   std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
   EXPECT_EQ(tree.count("base.vnl"), 0u);
-  EXPECT_EQ(tree.size(), kShapeSources.size());
+  // The others' listings, the project index and the marker.
+  EXPECT_EQ(tree.size(), kShapeSources.size() - 1 + 2);
   EXPECT_NE(Out().find("Faults: 1\r\n"), std::string::npos) << Out();
 }
 
@@ -231,7 +235,8 @@ TEST_F(ProjectRun, TakesTheSourcesOfAList) {
   WriteFile(Path("list.txt"), "shapes/lib/lib.helpers.pp\n\n./shapes/base.pas\r\n  \nshapes/lib/lib.helpers.pp\n");
   ASSERT_EQ(Run({"@list.txt", "-PASCAL:FPC"}, WithFixedDate({})), 0) << Out();
   std::map<std::string, std::string> tree = TreeOf(Path("list.vinta"));
-  EXPECT_EQ(tree.size(), 3u);
+  EXPECT_EQ(tree.size(), 4u);
+  EXPECT_EQ(tree.count("index.vnl"), 1u);
   // The root is the directory that holds them all.
   EXPECT_EQ(tree.count("base.vnl"), 1u);
   EXPECT_EQ(tree.count("lib/lib.helpers.vnl"), 1u);

@@ -1,10 +1,40 @@
 #include "main/project_outputs.h"
 
+#include <memory>
+#include <string>
+
+#include "main/main_program.h"
+#include "platform/shown_name.h"
+#include "report/project_index.h"
+
 namespace vinta {
 
 namespace {
 
 constexpr char kPageExtension[] = ".html";
+constexpr char kIndexName[] = "index.vnl";
+
+/// The project index, index.vnl, written by a run of its own, whose page counter goes
+/// nowhere. It heads its pages with TITLE, else the project's name.
+void WriteIndexListing(ProjectRun& project) {
+  QuietMachine quiet(project.machine);
+  Run run(quiet.services());
+  ResetRunState(run);
+  const CommandLine& line = project.line;
+  run.settings = line.settings;
+  run.state.linesOnPage = run.settings.pageLength;
+  const CaseTables& tables = project.machine.tables;
+  std::string title = line.title.isSet ? line.title.value : ShownName(tables.UpperString(project.sources.name));
+  run.settings.title = title.substr(0, kTitleWidth);
+  FileSystem& files = run.sys.files;
+  std::string path = project.outputDirectory + "/" + kIndexName;
+  FoundFile index = files.Find(tables.UpperString(path), path);
+  run.listingTarget = files.CreateListing(index);
+  run.listing = std::make_unique<TextWriter>(*run.listingTarget, index.path);
+  WriteProjectIndex(project.facts, run);
+  run.listing->Drain();
+  run.listingTarget->Commit();
+}
 
 /// Each source's page, as a single run writes it.
 void WritePages(ProjectRun& project) {
@@ -25,6 +55,8 @@ void WriteProjectOutputs(ProjectRun& project) {
       WritePages(project);
       return;
     case OutputForm::Listing:
+      WriteIndexListing(project);
+      return;
     case OutputForm::Json:
     case OutputForm::Tags:
       return;

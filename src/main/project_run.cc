@@ -98,7 +98,8 @@ int RunProject(Run& run, const CommandLine& line) {
                      {},
                      JobsFor(line.jobs),
                      {}};
-  std::string typedOutput = line.output.isSet ? line.output.typed : project.sources.defaultOutput;
+  std::string typedOutput =
+      line.output.isSet ? line.output.typed : project.sources.name + kOutputDirectoryExtension;
   if (typedOutput == kStandardStreamWord) RaiseFileFault(kAccessDenied, typedOutput, kOutputsNeedDirectory);
   project.outputDirectory = PrepareOutputDirectory(run, typedOutput);
   std::vector<std::string> stems;

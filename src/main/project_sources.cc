@@ -67,7 +67,7 @@ ProjectSources SourcesBelow(FileSystem& files, const CaseTables& tables, const s
     if (IsProjectSourceName(tables, FileNamePart(path))) paths.push_back(std::move(path));
   }
   ProjectSources project = Numbered(tables, root, std::move(paths));
-  project.defaultOutput = LastName(root, files.WorkingDirectory()) + kOutputDirectoryExtension;
+  project.name = LastName(root, files.WorkingDirectory());
   return project;
 }
 
@@ -94,7 +94,7 @@ ProjectSources SourcesOfList(const CaseTables& tables, std::string_view text, co
   for (const std::string& path : listed) paths.push_back(path.substr(root.size()));
   if (root.size() > 1) root.pop_back();
   ProjectSources project = Numbered(tables, root, std::move(paths));
-  project.defaultOutput = WithoutExtension(FileNamePart(listName)) + kOutputDirectoryExtension;
+  project.name = WithoutExtension(FileNamePart(listName));
   return project;
 }
 

@@ -25,8 +25,10 @@ struct ProjectSources {
   std::string root;
   /// In the byte order of their paths.
   std::vector<ProjectSource> sources;
-  /// The output directory when the command line names none.
-  std::string defaultOutput;
+  /// The project's name: the last name of the root's directory, or the list file's name
+  /// without its extension. Its output directory is named after it unless the command line
+  /// names one.
+  std::string name;
 };
 
 /// True for the names of sources that a directory's walk takes: .pas .pp .p .lpr .dpr, in
@@ -38,7 +40,7 @@ ProjectSources SourcesBelow(FileSystem& files, const CaseTables& tables, const s
 
 /// The sources of a list: `text` holds a path a line, blank lines skipped, each as it would
 /// be typed. The root is the deepest directory that holds them all. The list file is
-/// `listName`, which gives the default output directory its name.
+/// `listName`, which gives the project its name.
 ProjectSources SourcesOfList(const CaseTables& tables, std::string_view text, const std::string& listName);
 
 /// The outputs' names of `paths` (in byte order): each path without its extension, unless

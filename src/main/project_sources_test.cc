@@ -52,7 +52,7 @@ TEST(SourcesBelowTest, TakesPascalSourcesInByteOrderAndSkipsHiddenDirectories) {
   EXPECT_EQ(paths, (std::vector<std::string>{"B.PP", "a/y.dpr", "a/z.lpr", "b.pas", "c.p", "sub/Ok.Pas"}));
   EXPECT_EQ(opened.front(), "p/B.PP");
   EXPECT_EQ(stems, (std::vector<std::string>{"B.PP", "a/y", "a/z", "b.pas", "c", "sub/Ok"}));
-  EXPECT_EQ(project.defaultOutput, "p.vinta");
+  EXPECT_EQ(project.name, "p");
 }
 
 struct ListCase {
@@ -78,7 +78,7 @@ TEST_P(SourcesOfListTest, FindTheCommonRootAndNumberThePaths) {
   }
   EXPECT_EQ(project.root, c.root);
   EXPECT_EQ(paths, c.paths);
-  EXPECT_EQ(project.defaultOutput, "units.vinta");
+  EXPECT_EQ(project.name, "units");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -368,9 +368,9 @@ void SetUpSource(Run& run, const CommandLine& line) {
       sys.console.Write("option: title ");
       sys.console.WriteLine(title.value.empty() ? std::string(" ") : title.value);
     }
-    settings.title = title.value.substr(0, 12);
+    settings.title = title.value.substr(0, kTitleWidth);
   } else {
-    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, 12);
+    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, kTitleWidth);
   }
   if (settings.banner) BannerPage(run);
   if (run.form != nullptr) run.form->Begin();

@@ -30,6 +30,8 @@ inline constexpr char kMessagesWords[] = "VINTA    GNU      ";
 /// The parameters' fault when options name no source.
 inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows the help)";
 
+/// How much of the title the page headers show.
+inline constexpr size_t kTitleWidth = 12;
 /// A list of sources in another dialect than FPC and DELPHI.
 inline constexpr char kListNeedsObjectPascal[] = " A list of sources (@FILE) needs -PASCAL:FPC or -PASCAL:DELPHI";
 

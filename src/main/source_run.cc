@@ -10,14 +10,31 @@ namespace vinta {
 
 namespace {
 
+/// The command line of a single run of `plan`'s source.
+CommandLine SourceCommandLine(const ProjectMachine& machine, CommandLine line, const SourceRunPlan& plan) {
+  line.input.value = machine.tables.UpperString(plan.sourcePath);
+  line.input.typed = plan.sourcePath;
+  line.input.isSet = true;
+  line.output.value = machine.tables.UpperString(plan.outputPath);
+  line.output.typed = plan.outputPath;
+  line.output.isSet = true;
+  line.settings.form = plan.form;
+  // The project asked once, for its output directory.
+  line.settings.replaceListing = true;
+  line.source = SourceKind::kFile;
+  return line;
+}
+
+}  // namespace
+
 /// A project's runs never ask: there is no key to read.
-class NoKeys : public Keyboard {
+class QuietMachine::NoKeys : public Keyboard {
  public:
   int ReadKey() override { return -1; }
 };
 
-/// The Console's output, of which only the last whole line is kept: the message of a stop.
-class LastLine : public OutputChannel {
+/// The Console's output, of which only the last whole line is kept.
+class QuietMachine::LastLine : public OutputChannel {
  public:
   bool Write(const char* data, size_t size) override {
     for (size_t i = 0; i < size; ++i) {
@@ -40,53 +57,43 @@ class LastLine : public OutputChannel {
   std::string last_;
 };
 
-/// The command line of a single run of `plan`'s source.
-CommandLine SourceCommandLine(const ProjectMachine& machine, CommandLine line, const SourceRunPlan& plan) {
-  line.input.value = machine.tables.UpperString(plan.sourcePath);
-  line.input.typed = plan.sourcePath;
-  line.input.isSet = true;
-  line.output.value = machine.tables.UpperString(plan.outputPath);
-  line.output.typed = plan.outputPath;
-  line.output.isSet = true;
-  line.settings.form = plan.form;
-  // The project asked once, for its output directory.
-  line.settings.replaceListing = true;
-  line.source = SourceKind::kFile;
-  return line;
+QuietMachine::QuietMachine(const ProjectMachine& machine)
+    : messages_(std::make_unique<LastLine>()),
+      console_(*messages_, *messages_),
+      files_(machine.newFileSystem()),
+      clock_(machine.moment),
+      keys_(std::make_unique<NoKeys>()),
+      tester_(*files_),
+      services_{console_, *files_, clock_, *keys_, heap_, machine.tables, tester_, machine.environment, {}, nullptr,
+                nullptr} {}
+
+QuietMachine::~QuietMachine() = default;
+
+std::string QuietMachine::LastConsoleLine() {
+  console_.Flush();
+  return messages_->Text();
 }
 
-}  // namespace
-
 SourceRunEnd RunProjectSource(const ProjectMachine& machine, const CommandLine& line, const SourceRunPlan& plan) {
-  LastLine messages;
-  Console console(messages, messages);
-  std::unique_ptr<FileSystem> files = machine.newFileSystem();
-  StoppedClock clock(machine.moment);
-  NoKeys keys;
-  HeapBudget heap;
-  FileTester tester(*files);
-  Services services{console, *files, clock, keys, heap, machine.tables, tester, machine.environment, {}, nullptr,
-                    nullptr};
+  QuietMachine quiet(machine);
   SourceRunEnd end;
   try {
     try {
-      Run run(services);
+      Run run(quiet.services());
       ResetRunState(run);
       SetUpSource(run, SourceCommandLine(machine, line, plan));
       if (plan.attach) plan.attach(run);
       ScanState scan;
       RunMainLoop(run, scan);
       EndOfRun(run);
-      end.lines = run.state.lineNumber;
       end.ran = true;
     } catch (const std::bad_alloc&) {
       end.code = kFatalExitCode;
       end.stop = kHeapMessage;
     }
   } catch (const ProgramExit& stop) {
-    console.Flush();
     end.code = stop.code;
-    end.stop = messages.Text();
+    end.stop = quiet.LastConsoleLine();
   } catch (const FileFault& fault) {
     end.code = fault.code;
     end.stop = RuntimeErrorText(fault);

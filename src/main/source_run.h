@@ -11,9 +11,13 @@
 
 #include "country/case_tables.h"
 #include "country/environment.h"
+#include "country/file_exists.h"
 #include "main/set_up.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
 #include "run/run.h"
 
 namespace vinta {
@@ -44,7 +48,32 @@ struct SourceRunEnd {
   bool ran = false;     // false when it stopped before its end
   int code = 0;         // a stop's exit code
   std::string stop;     // the stop's message as the Console would show it
-  int64_t lines = 0;    // the lines it listed
+};
+
+/// The parts of a machine that a project's run has of its own: a Console whose output goes
+/// nowhere but its last line, a file system, the project's moment, no keys, a heap budget.
+class QuietMachine {
+ public:
+  explicit QuietMachine(const ProjectMachine& machine);
+  ~QuietMachine();
+  QuietMachine(const QuietMachine&) = delete;
+  QuietMachine& operator=(const QuietMachine&) = delete;
+
+  Services& services() { return services_; }
+  /// The Console's last line: the message of a stop.
+  std::string LastConsoleLine();
+
+ private:
+  class LastLine;
+  class NoKeys;
+  std::unique_ptr<LastLine> messages_;
+  Console console_;
+  std::unique_ptr<FileSystem> files_;
+  StoppedClock clock_;
+  std::unique_ptr<NoKeys> keys_;
+  HeapBudget heap_;
+  FileTester tester_;
+  Services services_;
 };
 
 /// Runs the source of `plan` by `line` as a single run would; a stop is told in the result,
