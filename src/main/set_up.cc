@@ -228,16 +228,15 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
 std::vector<std::vector<std::string>> SearchSteps(FileSystem& files, const std::vector<std::string>& entries) {
   std::vector<std::vector<std::string>> steps;
   for (const std::string& entry : entries) {
-    std::vector<std::string> step;
-    if (entry.size() < kTreeMark.size() || entry.compare(entry.size() - kTreeMark.size(), kTreeMark.size(), kTreeMark) != 0) {
+    if (!std::string_view(entry).ends_with(kTreeMark)) {
       steps.push_back({entry});
       continue;
     }
     std::string root = entry.substr(0, entry.size() - kTreeMark.size());
-    step.push_back(root.empty() ? std::string("/") : root);
-    for (const std::string& below : files.ListTree(root.empty() ? std::string("/") : root).directories) {
-      step.push_back(root + "/" + below);
-    }
+    if (root.empty()) root = "/";
+    std::string prefix = root.back() == '/' ? root : root + "/";
+    std::vector<std::string> step{root};
+    for (const std::string& below : files.ListTree(root).directories) step.push_back(prefix + below);
     steps.push_back(std::move(step));
   }
   return steps;
