@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace vinta {
@@ -47,6 +49,38 @@ TEST(JobsForTest, KeepsTheThreadsBetweenOneAndTheMost) {
   EXPECT_EQ(JobsFor(kMostJobs + 1000), kMostJobs);
   EXPECT_GE(JobsFor(0), 1);
   EXPECT_EQ(JobsFor(0), JobsFor(-3));
+}
+
+}  // namespace
+}  // namespace vinta
+
+namespace vinta {
+namespace {
+
+TEST(ForEachInOrderTest, DeliversInOrderAndKeepsTheWorkWithinTheWindow) {
+  for (size_t window : {1, 3, 64}) {
+    constexpr size_t kItems = 200;
+    std::vector<std::atomic<bool>> worked(kItems);
+    std::atomic<size_t> delivered{0};
+    std::atomic<bool> tooFarAhead{false};
+    std::vector<size_t> order;
+    ForEachInOrder(
+        kItems, 8, window,
+        [&](size_t i) {
+          if (i >= delivered.load() + window) tooFarAhead = true;
+          // The later items end first, so that the order is not that of the ends.
+          std::this_thread::sleep_for(std::chrono::microseconds((i % 7) * 50));
+          worked[i] = true;
+        },
+        [&](size_t i) {
+          EXPECT_TRUE(worked[i].load()) << i;
+          order.push_back(i);
+          delivered = i + 1;
+        });
+    EXPECT_FALSE(tooFarAhead.load()) << window;
+    ASSERT_EQ(order.size(), kItems);
+    for (size_t i = 0; i < kItems; ++i) EXPECT_EQ(order[i], i);
+  }
 }
 
 }  // namespace
