@@ -93,6 +93,19 @@ TEST_F(ProjectRun, WritesEverySourcesPageBesideTheOthers) {
   EXPECT_EQ(tree.count("base.vnl"), 0u);
 }
 
+TEST_F(ProjectRun, WritesEverySourcesRecordsInSourceOrder) {
+  ASSERT_EQ(RunProject({"-FORMAT:JSON", "-JOBS:8"}), 0) << Out() << Err();
+  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
+  EXPECT_EQ(tree.size(), 2u);
+  std::string records = tree["project.jsonl"];
+  size_t at = 0;
+  for (const std::string& source : kShapeSources) {
+    // Each source's records begin with its own file.
+    at = records.find("\"file\":1,\"path\":\"shapes/" + source + "\"", at);
+    EXPECT_NE(at, std::string::npos) << source;
+  }
+}
+
 TEST_F(ProjectRun, OneThreadAndEightGiveTheSameBytes) {
   WriteFile(Path("shapes/broken.pas"), kBroken);
   WriteFile(Path("shapes/lib/also.pas"), kBroken);

@@ -21,14 +21,13 @@ static_assert(kMostJobs <= kTemporarySlots, "every reader's temporary listing mu
 constexpr char kListingExtension[] = ".vnl";
 /// What a list of sources is read in.
 constexpr size_t kListBlock = size_t{1} << 16;
-constexpr char kReadFaultReason[] = "read error";
 constexpr char kOutputsNeedDirectory[] = "a project's outputs need a directory";
 
 std::string ReadWhole(ByteSource& source, const std::string& name) {
   std::string text;
   std::string block(kListBlock, '\0');
   for (long got; (got = source.Read(block.data(), block.size())) != 0;) {
-    if (got < 0) RaiseFileFault(kReadError, name, kReadFaultReason);
+    if (got < 0) RaiseFileFault(kReadError, name, kReadErrorReason);
     text.append(block.data(), static_cast<size_t>(got));
   }
   return text;

@@ -124,11 +124,16 @@ ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDes
   return {stem + listingExtension, diskStem + diskExtension};
 }
 
-/// The listing of a run whose outputs are made by another: nothing is kept.
-class NoListing : public ListingTarget {
+/// The listing of a run whose output is not a file of its own: it goes into a channel, or
+/// nowhere.
+class ChannelListing : public ListingTarget {
  public:
-  bool Write(const char*, size_t) override { return true; }
+  explicit ChannelListing(OutputChannel* into) : into_(into) {}
+  bool Write(const char* data, size_t size) override { return into_ == nullptr || into_->Write(data, size); }
   void Commit() override {}
+
+ private:
+  OutputChannel* into_;
 };
 
 /// The listing's file: standard output for "-", none for a run without one, else the name
@@ -178,11 +183,11 @@ void AskToReplace(Run& run, const std::string& name) {
 namespace {
 
 void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
-               const ListingName& listing) {
+               const ListingName& listing, OutputChannel* outputInto) {
   run.sourceFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(source, run.state.inputPath), run.state.inputPath);
   run.listingTarget = listingFile.kind == FileKind::kNoDirectory && listingFile.path.empty()
-                          ? std::make_unique<NoListing>()
+                          ? std::make_unique<ChannelListing>(outputInto)
                           : run.sys.files.CreateListing(listingFile);
   std::string shown = listingFile.standardOutput ? listingFile.path
                       : listing.createAs.empty() ? listing.path
@@ -232,9 +237,9 @@ std::vector<std::vector<std::string>> SearchSteps(FileSystem& files, const std::
       steps.push_back({entry});
       continue;
     }
-    std::string root = entry.substr(0, entry.size() - kTreeMark.size());
-    if (root.empty()) root = "/";
-    std::string prefix = root.back() == '/' ? root : root + "/";
+    // "/**" is the tree of the root directory, whose name ends in its slash.
+    std::string prefix = entry.substr(0, entry.size() - kTreeMark.size() + 1);
+    std::string root = prefix.size() > 1 ? prefix.substr(0, prefix.size() - 1) : prefix;
     std::vector<std::string> step{root};
     for (const std::string& below : files.ListTree(root).directories) step.push_back(prefix + below);
     steps.push_back(std::move(step));
@@ -352,7 +357,7 @@ void SetUpSource(Run& run, const CommandLine& line) {
   run.state.listingPath = listing.path;
   run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
-  OpenFiles(run, source, listingFile, listing);
+  OpenFiles(run, source, listingFile, listing, line.outputInto);
 
   // A listing on standard output keeps the Console on the screen.
   if (!listingFile.standardOutput) sys.console.MoveToStandardOutput();

@@ -50,6 +50,9 @@ struct CommandLine {
   std::vector<std::vector<std::string>> searchSteps;
   /// The threads that read a project's sources; 0 for the machine's cores.
   int32_t jobs = 0;
+  /// A project's run whose output is not a file of its own (the listing parameter empty)
+  /// writes it here; with none, nowhere.
+  OutputChannel* outputInto = nullptr;
   SourceKind source = SourceKind::kFile;
 };
 

@@ -19,6 +19,7 @@ CommandLine SourceCommandLine(const ProjectMachine& machine, CommandLine line, c
   line.output.typed = plan.outputPath;
   line.output.isSet = true;
   line.settings.form = plan.form;
+  line.outputInto = plan.into;
   // The project asked once, for its output directory.
   line.settings.replaceListing = true;
   line.source = SourceKind::kFile;

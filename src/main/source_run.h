@@ -35,12 +35,14 @@ struct ProjectMachine {
 /// One source's run: what it reads and writes, and who listens.
 struct SourceRunPlan {
   std::string sourcePath;  // as opened
-  std::string outputPath;  // the listing, or the form's file, as it is created
+  std::string outputPath;  // the listing, or the form's file, as it is created; empty: `into`
   /// The form of the outputs, FORMAT's unless another is asked.
   OutputForm form = OutputForm::Listing;
   /// Told the run once it is set up, before it reads: attaches the listeners (a fault
   /// listener replaces that of the settings).
   std::function<void(Run&)> attach;
+  /// Where the output goes when it is no file of its own; none: nowhere.
+  OutputChannel* into = nullptr;
 };
 
 /// How a source's run ended.

@@ -32,6 +32,7 @@ struct FileFault {
 inline constexpr char kStandardOutputName[] = "standard output";
 inline constexpr char kStandardErrorName[] = "standard error";
 inline constexpr char kWriteErrorReason[] = "write error";
+inline constexpr char kReadErrorReason[] = "read error";
 inline constexpr char kIsADirectoryReason[] = "is a directory";
 inline constexpr char kPathNotFoundReason[] = "path not found";
 inline constexpr char kFileNotFoundReason[] = "file not found";
