@@ -155,6 +155,36 @@ TEST_F(ProjectRun, ShowsTheBannerTheProgressAndTheSummary) {
   EXPECT_NE(Out().find("Faults: 0\r\n"), std::string::npos) << Out();
 }
 
+TEST_F(ProjectRun, ResolvesAcrossUnitsThroughTheSearchAsTyped) {
+  // Lib.Helpers stands in lib/, which only SEARCH names to the units of the top; Missing is
+  // nowhere.
+  const std::string found = " Sources: 6   Lines: 124   Declarations: 40   Across units: 26 uses resolved, "
+                            "0 units ambiguous, 1 missing   Faults: 0\r\n";
+  const std::string notFound = " Sources: 6   Lines: 124   Declarations: 40   Across units: 23 uses resolved, "
+                               "0 units ambiguous, 2 missing   Faults: 0\r\n";
+  struct {
+    std::string source;
+    std::string search;  // empty: none
+    std::string cwd;
+    const std::string& summary;
+  } cases[] = {{kSources, "-SEARCH:shapes/lib", "", found},
+               {kSources, "", "", notFound},
+               {".", "-SEARCH:./**", "shapes", found},
+               {".", "-SEARCH:lib", "shapes", found},
+               {Path(kSources).string(), "-SEARCH:shapes/lib", "", found},
+               {kSources, "-SEARCH:" + Path("shapes/lib").string(), "", found},
+               {kSources, "-SEARCH:shapes/**", "", found},
+               {kSources, "-SEARCH:lib", "", notFound}};
+  for (const auto& c : cases) {
+    Launch launch = WithFixedDate({});
+    launch.cwd = c.cwd;
+    std::vector<std::string> args = {c.source, Path(kOutput).string(), "-PASCAL:FPC", "-REPLACE:ON"};
+    if (!c.search.empty()) args.push_back(c.search);
+    ASSERT_EQ(Run(args, launch), 0) << Err();
+    EXPECT_TRUE(Out().ends_with(c.summary)) << c.source << " " << c.search << "\n" << Out();
+  }
+}
+
 TEST_F(ProjectRun, RefusesAnExistingDirectoryWithoutTheMarker) {
   fs::create_directory(Path(kOutput));
   WriteFile(Path("out/notes.txt"), "mine\n");

@@ -11,6 +11,10 @@ namespace {
 
 constexpr char kGnuStop[] = ": error: ";
 
+/// The file of a fault as the run opened it: the path that a person or an editor follows
+/// from the current directory.
+const std::string& OpenedPath(const SourceFault& fault) { return fault.opened.empty() ? fault.path : fault.opened; }
+
 }  // namespace
 
 std::string ProgressText(size_t done, size_t total) {
@@ -39,7 +43,7 @@ std::vector<SourceFault> SortedFaults(const ProjectFacts& project) {
     faults.insert(faults.end(), source.faults.begin(), source.faults.end());
   }
   std::stable_sort(faults.begin(), faults.end(), [](const SourceFault& a, const SourceFault& b) {
-    if (a.path != b.path) return a.path < b.path;
+    if (OpenedPath(a) != OpenedPath(b)) return OpenedPath(a) < OpenedPath(b);
     return a.line < b.line;
   });
   return faults;
@@ -47,7 +51,7 @@ std::vector<SourceFault> SortedFaults(const ProjectFacts& project) {
 
 std::string FaultLine(const SourceFault& fault) {
   std::string line(1, ' ');
-  line += ShownName(fault.path);
+  line += ShownName(OpenedPath(fault));
   line += ':';
   if (fault.line > 0) {
     line += std::to_string(fault.line);
@@ -59,8 +63,8 @@ std::string FaultLine(const SourceFault& fault) {
 }
 
 std::string GnuFaultLine(const SourceFault& fault) {
-  if (fault.line > 0) return GnuLine(FaultPlace{fault.path, fault.line, fault.column}, fault.text);
-  std::string line = ShownName(fault.path);
+  if (fault.line > 0) return GnuLine(FaultPlace{OpenedPath(fault), fault.line, fault.column}, fault.text);
+  std::string line = ShownName(OpenedPath(fault));
   line += kGnuStop;
   line += GnuText(fault.text);
   line += '\n';

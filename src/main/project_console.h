@@ -1,7 +1,8 @@
 #pragma once
 // What a project run shows on the Console: the progress of the reading, the faults found,
-// each with its file's path, sorted by path and line, and a summary line. Under
-// MESSAGES:GNU the faults go to standard error as well, in the same order.
+// each with its file's path as the run opened it (so that it leads there from the current
+// directory), sorted by path and line, and a summary line. Under MESSAGES:GNU the faults go
+// to standard error as well, in the same order.
 
 #include <cstddef>
 #include <string>
@@ -20,8 +21,8 @@ void ShowProgress(Console& console, size_t done, size_t total);
 /// The progress line as the reading ends it, after ShowProgress showed the last count.
 void EndProgress(Console& console, size_t total);
 
-/// Every fault of the project, sorted by its file's path and line; of one place, in the
-/// order of the sources and as each found them.
+/// Every fault of the project, sorted by its file's path as opened and line; of one place,
+/// in the order of the sources and as each found them.
 std::vector<SourceFault> SortedFaults(const ProjectFacts& project);
 /// The Console's line of `fault`: " PATH:LINE: TEXT", " PATH: TEXT" for a stop.
 std::string FaultLine(const SourceFault& fault);

@@ -99,7 +99,7 @@ void WritePages(ProjectRun& project) {
 SourceRunPlan FormPass(const ProjectRun& project, size_t i, OutputForm form, const char* extension,
                        std::function<void(Run&)> attach) {
   const ProjectSource& source = project.sources.sources[i];
-  return SourceRunPlan{source.opened, OutputPath(project, source.outputStem, extension), form, std::move(attach)};
+  return SourceRunPlan{source.opened, OutputPath(project, source.outputStem, extension), form, std::move(attach), {}};
 }
 
 void WriteProjectOutputs(ProjectRun& project) {

@@ -1,8 +1,13 @@
 #include "main/project_run.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "facts/cross_units.h"
+#include "facts/facts_collector.h"
+#include "facts/project_path.h"
+#include "facts/unit_finder.h"
 #include "main/fault_collector.h"
 #include "main/output_directory.h"
 #include "main/parallel_reading.h"
@@ -42,28 +47,99 @@ ProjectSources FindSources(Run& run, const CommandLine& line) {
   return SourcesOfList(run.sys.tables, ReadWhole(*list, typed), typed);
 }
 
+/// What the first pass keeps of one source's run: its facts, gathered by a collector that
+/// listens to the run, and its faults.
+class SourceReading {
+ public:
+  SourceReading(const ProjectRun& project, size_t i) : project_(&project), source_(&project.sources.sources[i]) {}
+
+  SourceRunPlan Plan(bool listing) {
+    SourceRunPlan plan{source_->opened,
+                       listing ? OutputPath(*project_, source_->outputStem, kListingExtension) : std::string(),
+                       OutputForm::Listing,
+                       [this](Run& run) { Attach(run); },
+                       [this](Run& run) { Finish(run); }};
+    return plan;
+  }
+  /// The source's facts once its run has ended as `end` says.
+  SourceFacts Facts(const SourceRunEnd& end) {
+    facts_.path = source_->path;
+    facts_.outputStem = source_->outputStem;
+    facts_.ran = end.ran;
+    facts_.faults = std::move(faults_);
+    if (!end.ran) {
+      facts_.faults.push_back(SourceFault{source_->path, source_->outputStem, 0, 1, end.stop, source_->opened});
+    }
+    return std::move(facts_);
+  }
+
+ private:
+  void Attach(Run& run) {
+    collector_ = std::make_unique<FactsCollector>(run.names);
+    run.declarationListener = collector_.get();
+    run.nameFactsListener = collector_.get();
+    run.unitListener = collector_.get();
+    run.faults = std::make_unique<FaultCollector>(faults_, project_->sources.root, source_->outputStem);
+  }
+  void Finish(Run& run) {
+    if (collector_ != nullptr) facts_ = collector_->Finish(run.state.filePaths, run.state.sourceLines, project_->sources.root);
+  }
+
+  const ProjectRun* project_;
+  const ProjectSource* source_;
+  std::unique_ptr<FactsCollector> collector_;
+  std::vector<SourceFault> faults_;
+  SourceFacts facts_;
+};
+
 /// The first pass: every source read, its listing written when FORMAT is LISTING.
 void ReadSources(ProjectRun& project, Console& console) {
   size_t total = project.sources.sources.size();
   project.facts.sources.resize(total);
   project.stopCodes.assign(total, 0);
-  for (size_t i = 0; i < total; ++i) {
-    project.facts.sources[i].path = project.sources.sources[i].path;
-    project.facts.sources[i].outputStem = project.sources.sources[i].outputStem;
-  }
   bool listings = project.line.settings.form == OutputForm::Listing;
   auto read = [&](size_t i) {
-    const ProjectSource& source = project.sources.sources[i];
-    SourceFacts& facts = project.facts.sources[i];
-    SourceRunPlan plan{source.opened, listings ? OutputPath(project, source.outputStem, kListingExtension) : std::string(),
-                       OutputForm::Listing, [&facts](Run& run) { run.faults = std::make_unique<FaultCollector>(facts); }};
-    SourceRunEnd end = RunProjectSource(project.machine, project.line, plan);
-    facts.ran = end.ran;
+    SourceReading reading(project, i);
+    SourceRunEnd end = RunProjectSource(project.machine, project.line, reading.Plan(listings));
     project.stopCodes[i] = end.code;
-    if (!end.ran) facts.faults.push_back(SourceFault{source.opened, source.outputStem, 0, 1, end.stop});
+    project.facts.sources[i] = reading.Facts(end);
   };
   ForEachInParallel(total, project.jobs, read, [&](size_t done) { ShowProgress(console, done, total); });
   EndProgress(console, total);
+}
+
+/// `path` from the current directory `working` when one of `path` and `other` is absolute
+/// and the other is not, so that the two compare.
+std::string Comparable(const std::string& path, const std::string& other, const std::string& working) {
+  bool absolute = !path.empty() && path.front() == '/';
+  bool otherAbsolute = !other.empty() && other.front() == '/';
+  return absolute || !otherAbsolute || working.empty() ? path : working + "/" + path;
+}
+
+/// A SEARCH entry as the unit finder takes it: a directory from the project's root, "/**"
+/// kept behind it; none for one outside the root, where no source of the project stands.
+std::optional<std::string> StepFromRoot(const std::string& entry, const std::string& given, const std::string& working) {
+  bool tree = std::string_view(entry).ends_with(kSearchTreeMark);
+  std::string typed = tree ? entry.substr(0, entry.size() - std::string_view(kSearchTreeMark).size()) : entry;
+  std::string directory = LexicalPath(Comparable(typed, given, working));
+  std::string root = LexicalPath(Comparable(given, typed, working));
+  if (!WithinDirectory(directory, root)) return std::nullopt;
+  std::string step = directory == root ? std::string() : PathBelow(directory, root);
+  if (!tree) return step;
+  // The root's own tree is "**", without a directory in front.
+  return step.empty() ? std::string(kSearchTreeMark + 1) : step + kSearchTreeMark;
+}
+
+/// Every use that its own source leaves unresolved, looked up in the units it uses.
+void Resolve(ProjectRun& project) {
+  std::vector<std::string> paths;
+  for (const SourceFacts& source : project.facts.sources) paths.push_back(source.path);
+  std::vector<std::string> steps;
+  for (const std::string& entry : project.line.searchEntries) {
+    std::optional<std::string> step = StepFromRoot(entry, project.sources.root, project.workingDirectory);
+    if (step) steps.push_back(*step);
+  }
+  ResolveAcrossUnits(project.facts, UnitFinder(paths, steps), project.jobs);
 }
 
 /// The exit code of the first source whose run stopped; 0 when every run ended.
@@ -95,6 +171,7 @@ int RunProject(Run& run, const CommandLine& line) {
                      ProjectMachine{sys.tables, sys.environment, sys.newFileSystem, moment.Now()},
                      FindSources(run, line),
                      {},
+                     sys.files.WorkingDirectory(),
                      JobsFor(line.jobs),
                      {}};
   std::string typedOutput =
@@ -109,7 +186,7 @@ int RunProject(Run& run, const CommandLine& line) {
   WriteConsoleBanner(run);
   sys.console.EndLine();
   ReadSources(project, sys.console);
-  // The resolution across units comes here.
+  Resolve(project);
   WriteProjectOutputs(project);
   WriteProjectEnd(sys.console, project.facts, line.settings.gnuMessages);
   int stop = StopCode(project);

@@ -20,6 +20,8 @@ struct ProjectRun {
   ProjectSources sources;
   /// The output directory as it stands on disk.
   std::string outputDirectory;
+  /// The current directory, where relative paths lead from; empty when it cannot be told.
+  std::string workingDirectory;
   int jobs = 1;
   ProjectFacts facts;
   /// The exit code of each source's run that stopped, 0 for one that ended; by source.

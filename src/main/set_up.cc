@@ -41,9 +41,6 @@ int32_t SixteenBitNumber(OptionParser& parser, const OptionDescriptor& option) {
   return option.number;
 }
 
-/// What ends a search entry that stands for a whole tree of directories.
-constexpr std::string_view kTreeMark = "/**";
-
 /// The number of GNU in kMessagesWords.
 constexpr int kGnuMessages = 2;
 
@@ -228,17 +225,19 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   run.nameFactsListener = run.form->FactsListener();
 }
 
+constexpr size_t kTreeMarkLength = std::string_view(kSearchTreeMark).size();
+
 /// The steps of the search path: a directory each, or for "DIR/**" that directory and
 /// every directory below it, in path order.
 std::vector<std::vector<std::string>> SearchSteps(FileSystem& files, const std::vector<std::string>& entries) {
   std::vector<std::vector<std::string>> steps;
   for (const std::string& entry : entries) {
-    if (!std::string_view(entry).ends_with(kTreeMark)) {
+    if (!std::string_view(entry).ends_with(kSearchTreeMark)) {
       steps.push_back({entry});
       continue;
     }
     // "/**" is the tree of the root directory, whose name ends in its slash.
-    std::string prefix = entry.substr(0, entry.size() - kTreeMark.size() + 1);
+    std::string prefix = entry.substr(0, entry.size() - kTreeMarkLength + 1);
     std::string root = prefix.size() > 1 ? prefix.substr(0, prefix.size() - 1) : prefix;
     std::vector<std::string> step{root};
     for (const std::string& below : files.ListTree(root).directories) step.push_back(prefix + below);
@@ -316,8 +315,8 @@ CommandLine ReadCommandLine(Run& run) {
 
   settings.dialect = static_cast<Dialect>(ChosenWord(run, options[kOptPascal], kDialectWords));
   if (IsObjectPascal(settings.dialect)) {
-    line.searchSteps = SearchSteps(sys.files, SearchPath(options[kOptSearch].value));
-    for (const std::vector<std::string>& step : line.searchSteps) {
+    line.searchEntries = SearchPath(options[kOptSearch].value);
+    for (const std::vector<std::string>& step : SearchSteps(sys.files, line.searchEntries)) {
       settings.searchPath.insert(settings.searchPath.end(), step.begin(), step.end());
     }
   }

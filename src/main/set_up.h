@@ -30,6 +30,8 @@ inline constexpr char kMessagesWords[] = "VINTA    GNU      ";
 /// The parameters' fault when options name no source.
 inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows the help)";
 
+/// What ends a SEARCH entry that stands for a directory and every directory below it.
+inline constexpr char kSearchTreeMark[] = "/**";
 /// How much of the title the page headers show.
 inline constexpr size_t kTitleWidth = 12;
 /// A list of sources in another dialect than FPC and DELPHI.
@@ -45,9 +47,10 @@ struct CommandLine {
   OptionDescriptor input;
   OptionDescriptor output;
   OptionDescriptor title;
-  /// The search path's steps for the unit finder: a directory each, or a "DIR/**" entry's
-  /// directories; settings.searchPath holds them all in order.
-  std::vector<std::vector<std::string>> searchSteps;
+  /// The directories of SEARCH as given, "DIR/**" among them: each is one step of the unit
+  /// finder's search; settings.searchPath holds them for the include search, "DIR/**" as
+  /// DIR and every directory below it.
+  std::vector<std::string> searchEntries;
   /// The threads that read a project's sources; 0 for the machine's cores.
   int32_t jobs = 0;
   /// A project's run whose output is not a file of its own (the listing parameter empty)

@@ -78,15 +78,16 @@ std::string QuietMachine::LastConsoleLine() {
 SourceRunEnd RunProjectSource(const ProjectMachine& machine, const CommandLine& line, const SourceRunPlan& plan) {
   QuietMachine quiet(machine);
   SourceRunEnd end;
+  std::unique_ptr<Run> run;
   try {
     try {
-      Run run(quiet.services());
-      ResetRunState(run);
-      SetUpSource(run, SourceCommandLine(machine, line, plan));
-      if (plan.attach) plan.attach(run);
+      run = std::make_unique<Run>(quiet.services());
+      ResetRunState(*run);
+      SetUpSource(*run, SourceCommandLine(machine, line, plan));
+      if (plan.attach) plan.attach(*run);
       ScanState scan;
-      RunMainLoop(run, scan);
-      EndOfRun(run);
+      RunMainLoop(*run, scan);
+      EndOfRun(*run);
       end.ran = true;
     } catch (const std::bad_alloc&) {
       end.code = kFatalExitCode;
@@ -99,6 +100,7 @@ SourceRunEnd RunProjectSource(const ProjectMachine& machine, const CommandLine& 
     end.code = fault.code;
     end.stop = RuntimeErrorText(fault);
   }
+  if (run != nullptr && plan.finish) plan.finish(*run);
   return end;
 }
 

@@ -41,6 +41,9 @@ struct SourceRunPlan {
   /// Told the run once it is set up, before it reads: attaches the listeners (a fault
   /// listener replaces that of the settings).
   std::function<void(Run&)> attach;
+  /// Told the run once it has ended or stopped, before it goes: what the listeners
+  /// gathered is taken.
+  std::function<void(Run&)> finish;
   /// Where the output goes when it is no file of its own; none: nowhere.
   OutputChannel* into = nullptr;
 };
