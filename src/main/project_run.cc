@@ -15,6 +15,7 @@
 #include "main/project_console.h"
 #include "platform/cleanup.h"
 #include "platform/exit.h"
+#include "platform/heap_steps.h"
 #include "source/page_header.h"
 
 namespace vinta {
@@ -82,7 +83,11 @@ class SourceReading {
     run.faults = std::make_unique<FaultCollector>(faults_, project_->sources.root, source_->outputStem);
   }
   void Finish(Run& run) {
-    if (collector_ != nullptr) facts_ = collector_->Finish(run.state.filePaths, run.state.sourceLines, project_->sources.root);
+    if (collector_ == nullptr) return;
+    facts_ = collector_->Finish(run.state.filePaths, run.state.sourceLines, project_->sources.root);
+    // The facts are kept to the end of the project: they take no more room than they fill.
+    facts_.refs.shrink_to_fit();
+    facts_.decls.shrink_to_fit();
   }
 
   const ProjectRun* project_;
@@ -142,12 +147,23 @@ void Resolve(ProjectRun& project) {
   ResolveAcrossUnits(project.facts, UnitFinder(paths, steps), project.jobs);
 }
 
-/// The exit code of the first source whose run stopped; 0 when every run ended.
-int StopCode(const ProjectRun& project) {
+/// Gives the facts back on the readers' threads: they are many small blocks, which one
+/// thread frees at a third of the speed (bench: the Free Pascal tree, 0.74 s to 0.27 s).
+void ReleaseFacts(ProjectRun& project) {
+  ForEachInParallel(
+      project.facts.sources.size(), project.jobs, [&](size_t i) { project.facts.sources[i] = SourceFacts{}; },
+      [](size_t) {});
+}
+
+/// The exit code of the first source whose run stopped; else that of faults written under
+/// MESSAGES:GNU, else 0.
+int ExitCode(const ProjectRun& project) {
   for (int code : project.stopCodes) {
     if (code != 0) return code;
   }
-  return 0;
+  bool faults = false;
+  for (const SourceFacts& source : project.facts.sources) faults = faults || !source.faults.empty();
+  return project.line.settings.gnuMessages && faults ? kFaultsWrittenExitCode : 0;
 }
 
 }  // namespace
@@ -185,15 +201,14 @@ int RunProject(Run& run, const CommandLine& line) {
   sys.console.MoveToStandardOutput();
   WriteConsoleBanner(run);
   sys.console.EndLine();
+  GrowHeapInLargeSteps();
   ReadSources(project, sys.console);
   Resolve(project);
   WriteProjectOutputs(project);
   WriteProjectEnd(sys.console, project.facts, line.settings.gnuMessages);
-  int stop = StopCode(project);
-  if (stop != 0) return stop;
-  bool faults = false;
-  for (const SourceFacts& source : project.facts.sources) faults = faults || !source.faults.empty();
-  return line.settings.gnuMessages && faults ? kFaultsWrittenExitCode : 0;
+  int code = ExitCode(project);
+  ReleaseFacts(project);
+  return code;
 }
 
 }  // namespace vinta
