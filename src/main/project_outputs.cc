@@ -89,7 +89,8 @@ void WriteIndexListing(ProjectRun& project) {
   run.listingTarget->Commit();
 }
 
-/// Each source's page, as a single run writes it.
+/// Each source's page, as a single run writes it; the links to other pages come from a
+/// decorator of the form's listener that FormPass's `attach` puts in place.
 void WritePages(ProjectRun& project) {
   RunSourcesAgain(project, [&](size_t i) { return FormPass(project, i, OutputForm::Html, kPageExtension); });
 }
@@ -114,6 +115,7 @@ void WriteProjectOutputs(ProjectRun& project) {
       WriteRecords(project);
       return;
     case OutputForm::Tags:
+      // The tags file is made from the facts alone, by the tags writer of the project.
       return;
   }
 }
