@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ std::map<std::string, std::string> TreeOf(const fs::path& root) {
     if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
   }
   return tree;
+}
+
+/// The paths of every file below `root`.
+std::set<std::string> NamesOf(const fs::path& root) {
+  std::set<std::string> names;
+  for (const auto& [name, text] : TreeOf(root)) names.insert(name);
+  return names;
 }
 
 class ProjectRun : public Scratch {
@@ -251,11 +259,9 @@ TEST_F(ProjectRun, SkipsHiddenDirectoriesAndLinksToDirectories) {
 TEST_F(ProjectRun, KeepsTheExtensionsOfSourcesWhoseNamesClash) {
   WriteFile(Path("shapes/base.pp"), "unit Base2;\ninterface\nimplementation\nend.\n");
   ASSERT_EQ(RunProject({}), 0) << Out();
-  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
-  EXPECT_EQ(tree.count("base.pas.vnl"), 1u);
-  EXPECT_EQ(tree.count("base.pp.vnl"), 1u);
-  EXPECT_EQ(tree.count("base.vnl"), 0u);
-  EXPECT_EQ(tree.count("shapes.vnl"), 1u);
+  EXPECT_EQ(NamesOf(Path(kOutput)),
+            (std::set<std::string>{".vinta", "app.vnl", "base.pas.vnl", "base.pp.vnl", "geometry.vnl", "index.vnl",
+                                   "lib/lib.helpers.vnl", "shapes.vnl", "vendor.lib.vnl"}));
 }
 
 TEST_F(ProjectRun, ReportsASourceThatStopsAndWritesTheRest) {
@@ -267,22 +273,18 @@ TEST_F(ProjectRun, ReportsASourceThatStopsAndWritesTheRest) {
   chmod(Path("shapes/base.pas").c_str(), 0644);
   EXPECT_EQ(code, 5) << Out();
   EXPECT_NE(Out().find(" shapes/base.pas: Runtime error 5: "), std::string::npos) << Out();
-  std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
-  EXPECT_EQ(tree.count("base.vnl"), 0u);
   // The others' listings, the project index and the marker.
-  EXPECT_EQ(tree.size(), kShapeSources.size() - 1 + 2);
+  EXPECT_EQ(NamesOf(Path(kOutput)), (std::set<std::string>{".vinta", "app.vnl", "geometry.vnl", "index.vnl",
+                                                             "lib/lib.helpers.vnl", "shapes.vnl", "vendor.lib.vnl"}));
   EXPECT_NE(Out().find("Faults: 1\r\n"), std::string::npos) << Out();
 }
 
 TEST_F(ProjectRun, TakesTheSourcesOfAList) {
   WriteFile(Path("list.txt"), "shapes/lib/lib.helpers.pp\n\n./shapes/base.pas\r\n  \nshapes/lib/lib.helpers.pp\n");
   ASSERT_EQ(Run({"@list.txt", "-PASCAL:FPC"}, WithFixedDate({})), 0) << Out();
-  std::map<std::string, std::string> tree = TreeOf(Path("list.vinta"));
-  EXPECT_EQ(tree.size(), 4u);
-  EXPECT_EQ(tree.count("index.vnl"), 1u);
   // The root is the directory that holds them all.
-  EXPECT_EQ(tree.count("base.vnl"), 1u);
-  EXPECT_EQ(tree.count("lib/lib.helpers.vnl"), 1u);
+  EXPECT_EQ(NamesOf(Path("list.vinta")),
+            (std::set<std::string>{".vinta", "base.vnl", "index.vnl", "lib/lib.helpers.vnl"}));
   EXPECT_NE(Out().find(" Sources: 2 of 2"), std::string::npos) << Out();
 }
 
