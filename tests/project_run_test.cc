@@ -104,7 +104,9 @@ TEST_F(ProjectRun, WritesEverySourcesPageBesideTheOthers) {
 TEST_F(ProjectRun, WritesEverySourcesRecordsInSourceOrder) {
   ASSERT_EQ(RunProject({"-FORMAT:JSON", "-JOBS:8"}), 0) << Out() << Err();
   std::map<std::string, std::string> tree = TreeOf(Path(kOutput));
-  EXPECT_EQ(tree.size(), 2u);
+  EXPECT_EQ(NamesOf(Path(kOutput)), (std::set<std::string>{".vinta", "project.jsonl"}));
+  // No directory is made for sources that have no file of their own.
+  EXPECT_FALSE(fs::exists(Path("out/lib")));
   std::string records = tree["project.jsonl"];
   size_t at = 0;
   for (const std::string& source : kShapeSources) {

@@ -194,9 +194,12 @@ int RunProject(Run& run, const CommandLine& line) {
       line.output.isSet ? line.output.typed : project.sources.name + kOutputDirectoryExtension;
   if (typedOutput == kStandardStreamWord) RaiseFileFault(kAccessDenied, typedOutput, kOutputsNeedDirectory);
   project.outputDirectory = PrepareOutputDirectory(run, typedOutput);
-  std::vector<std::string> stems;
-  for (const ProjectSource& source : project.sources.sources) stems.push_back(source.outputStem);
-  MakeOutputDirectories(sys.files, project.outputDirectory, stems);
+  // Listings and pages stand at their sources' paths; the other forms write one file.
+  if (line.settings.form == OutputForm::Listing || line.settings.form == OutputForm::Html) {
+    std::vector<std::string> stems;
+    for (const ProjectSource& source : project.sources.sources) stems.push_back(source.outputStem);
+    MakeOutputDirectories(sys.files, project.outputDirectory, stems);
+  }
 
   sys.console.MoveToStandardOutput();
   WriteConsoleBanner(run);
