@@ -124,4 +124,14 @@ TEST_F(TagsInVim, AProjectsTagsLeadFromItsOutputDirectoryIntoEverySourcesDirecto
             "../shapes/lib/lib.helpers.pp:9\n../shapes/geometry.pas:13\n../shapes/common.inc:2\n");
 }
 
+TEST_F(TagsInVim, AProjectRunsTagsFileLeadsVimIntoEverySourcesDirectory) {
+  if (VimMissing()) GTEST_SKIP() << kNoVim;
+  fs::copy(fs::path(VINTA_SOURCE_DIR) / "tests/projects/shapes", Path("shapes"), fs::copy_options::recursive);
+  ASSERT_EQ(Run({"shapes", "out", "-PASCAL:FPC", "-SEARCH:shapes/lib", "-FORMAT:TAGS"}), 0) << Out() << Err();
+  // From the output directory, as the tags file's own directory: a unit in lib/, the
+  // include file both units read, a method's parameter.
+  EXPECT_EQ(Landings("ignorecase", {"twice", "Version", "Describe", "AX"}, "tags", "out"),
+            "../shapes/lib/lib.helpers.pp:9\n../shapes/common.inc:2\n../shapes/geometry.pas:14\n../shapes/base.pas:16\n");
+}
+
 }  // namespace
