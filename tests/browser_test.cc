@@ -202,6 +202,71 @@ TEST_F(InBrowser, AUsesLinkLeadsToTheLineOfItsDeclaration) {
   EXPECT_EQ(titles, expected);
 }
 
+/// The links of `dom` to another page of the site: each its href and, for a use, its title.
+std::vector<std::pair<std::string, std::string>> PageLinks(const std::string& dom) {
+  std::vector<std::pair<std::string, std::string>> links;
+  const std::string opening = "<a href=\"";
+  for (size_t at = dom.find(opening); at != std::string::npos; at = dom.find(opening, at + 1)) {
+    size_t start = at + opening.size();
+    std::string href = dom.substr(start, dom.find('"', start) - start);
+    if (href.empty() || href[0] == '#' || href.find(".html") == std::string::npos) continue;
+    const std::string title = "\" title=\"";
+    size_t end = start + href.size();
+    std::string named;
+    if (dom.compare(end, title.size(), title) == 0) {
+      named = dom.substr(end + title.size(), dom.find('"', end + title.size()) - end - title.size());
+    }
+    links.emplace_back(href, named);
+  }
+  return links;
+}
+
+TEST_F(InBrowser, AProjectsLinkAcrossPagesLandsOnTheLineOfTheDeclarationInTheOtherPage) {
+  fs::copy(fs::path(VINTA_SOURCE_DIR) / "tests/projects/shapes", Path("shapes"), fs::copy_options::recursive);
+  ASSERT_EQ(Run({"shapes", "out", "-PASCAL:FPC", "-SEARCH:shapes/lib", "-FORMAT:HTML"}), 0) << Out() << Err();
+  // Every page of the site and its front page load with their shared sheet, which a page in
+  // a directory below finds above it; every link within a page has its target.
+  for (const char* page : {"out/index.html", "out/app.html", "out/geometry.html", "out/lib/lib.helpers.html"}) {
+    std::string log;
+    std::string dom = Open(page, "--dump-dom", log);
+    ASSERT_NE(dom.find("</html>"), std::string::npos) << page << log;
+    EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>()) << page;
+    EXPECT_EQ(BrokenLinks(dom), std::vector<std::string>()) << page;
+  }
+  struct Case {
+    const char* page;  // in out/
+    const char* name;
+    const char* href;
+  };
+  // As the fixture's README resolves them.
+  const Case cases[] = {
+      {"app.html", "MakePoint", "base.html#L16"},  {"app.html", "Scale", "geometry.html#L11"},
+      {"app.html", "Dist", "geometry.html#L13"},   {"app.html", "Hello", "shapes.html#L7"},
+      {"geometry.html", "Twice", "lib/lib.helpers.html#L9"}, {"shapes.html", "Describe", "geometry.html#L14"},
+  };
+  for (const Case& c : cases) {
+    std::string log;
+    std::string dom = Open("out/" + std::string(c.page), "--dump-dom", log);
+    std::string title;
+    for (const auto& [href, named] : PageLinks(dom)) {
+      if (href == c.href) title = named;
+    }
+    ASSERT_FALSE(title.empty()) << c.page << " has no use linked to " << c.href;
+    EXPECT_EQ(title.substr(title.rfind('.') + 1), c.name) << c.href;
+    // Followed: the other page opens at the anchor, whose line declares the name.
+    std::string href = c.href;
+    std::string target = (fs::path("out") / fs::path(c.page).parent_path() / href.substr(0, href.find('#'))).string();
+    std::string anchor = href.substr(href.find('#') + 1);
+    std::string landed = Open(target + "#" + anchor, "--dump-dom", log);
+    EXPECT_EQ(ConsoleMessages(log), std::vector<std::string>()) << target;
+    size_t line = landed.find("<a id=\"" + anchor + "\"");
+    ASSERT_NE(line, std::string::npos) << target << " has no " << anchor;
+    std::string text = landed.substr(line, landed.find('\n', line) - line);
+    EXPECT_NE(text.find("\" title=\"" + title + "\">" + c.name + "</a>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<a href=\"#i-"), std::string::npos) << text;
+  }
+}
+
 TEST_F(InBrowser, AConsoleErrorOfAPageIsSeen) {
   // The check above would pass on a browser that logs nothing: a page that errs must show.
   WriteFile(Path("erring.html"), "<!DOCTYPE html><title>e</title><script>console.error('seen')</script>");

@@ -45,6 +45,11 @@ struct FormHead {
   /// When the run was listed, as the page headers show it, without the blanks behind.
   std::string date = {};
   std::string time = {};
+  /// In a project, the source's path in it and its outputs' name there ("lib/helpers.pp",
+  /// "lib/helpers"): every JSON record names the source, and the page links the site's
+  /// shared style sheet and other pages from its own directory. Both empty in a single run.
+  std::string projectPath = {};
+  std::string projectPage = {};
 };
 
 /// A file of the run: number 1 is the source, then each include file in the order opened

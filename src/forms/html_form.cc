@@ -5,7 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "forms/html_page_head.h"
 #include "forms/html_style.h"
+#include "forms/site_paths.h"
 #include "source/line_label.h"
 
 namespace vinta {
@@ -51,38 +53,23 @@ void AppendSpanOpen(FormText& t, const char* styleClass) {
 
 void HtmlForm::Begin() {
   FormText& t = text_;
-  std::string_view date = head_.date;
-  std::string_view time = head_.time;
-  t.append("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
-  t.append("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
-  t.append("<meta name=\"generator\" content=\"");
-  t.append(kToolName);
-  t.append(" ");
-  t.append(versionText);
-  t.append("\">\n<title>");
+  AppendPageOpening(t);
   AppendHtmlText(t, settings_.title);
-  t.append(" \xE2\x80\x93 ");
-  t.append(kToolName);
-  t.append("</title>\n<style>");
-  t.append(HtmlStyle(settings_.pageLength));
-  t.append("</style>\n</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
+  AppendTitleEnd(t);
+  if (head_.projectPage.empty()) {
+    t.Pieces({"<style>", HtmlStyle(settings_.pageLength), "</style>\n"});
+  } else {
+    // The pages of a project share one sheet, which the browser reads once.
+    t.Pieces({"<link rel=\"stylesheet\" href=\"", RootHref(head_.projectPage, kSiteStyleName), "\">\n"});
+  }
+  t.append("</head>\n<body>\n<a class=\"skip\" href=\"#index\">Skip to the index</a>\n");
   t.append("<header>\n<h1>");
   AppendHtmlText(t, settings_.title);
-  t.append("</h1>\n<p>Listed <time datetime=\"");
-  t.append(date);
-  t.append("T");
-  t.append(time);
-  t.append("\">");
-  t.append(date);
-  t.append(" ");
-  t.append(time);
-  t.append("</time> by ");
-  t.append(kToolName);
-  t.append(" ");
-  t.append(versionText);
-  t.append(", dialect ");
-  AppendHtml(t, head_.dialect);
-  t.append(". <a href=\"#index\">Index</a>");
+  t.append("</h1>\n<p>");
+  AppendListedBy(t, head_.date, head_.time, head_.dialect);
+  t.append(".");
+  if (!head_.projectPage.empty()) t.Pieces({" <a href=\"", RootHref(head_.projectPage, kSiteIndexName), "\">Project</a> \xC2\xB7"});
+  t.append(" <a href=\"#index\">Index</a>");
   if (settings_.keywordStats) t.append(" \xC2\xB7 <a href=\"#keywords\">Reserved words</a>");
   t.append(" \xC2\xB7 <a href=\"#summary\">Summary</a></p>\n</header>\n<main>\n");
   t.append("<h2 id=\"listing\">Listing of ");
@@ -252,12 +239,8 @@ std::string_view HtmlForm::LinkOpening(int32_t slot) {
 }
 
 void HtmlForm::AppendEntryId(FormText& t, int32_t slot) const {
-  // Names read in the code page stand apart from those in UTF-8: "\xE9" is no "\xC3\xA9".
   std::string bytes = EntryBytes(slot);
-  LineCode code = TextCode(bytes);
-  bool unicode = code == LineCode::Ascii || code == LineCode::Utf8;
-  t.append(unicode ? std::string_view("i-") : std::string_view("i~"));
-  AppendHtmlName(t, bytes, code);
+  vinta::AppendEntryId(t, bytes, TextCode(bytes));
 }
 
 inline void HtmlForm::AppendLink(std::string_view gap, int32_t slot, std::string_view name) {
@@ -376,10 +359,7 @@ void HtmlForm::OpenPage(int64_t page) {
 
 void HtmlForm::AppendFileLineNumber(const WaitingLine& line) {
   FormText& t = text_;
-  // Built piece by piece: g++ 12 takes "F" + std::string for an overlapping copy.
-  std::string anchor;
-  if (line.file != 1) anchor.append("F").append(std::to_string(line.file)).append("-");
-  anchor.append("L").append(std::to_string(line.fileLine));
+  std::string anchor = LineAnchor(line.file, line.fileLine);
   if (line.anchored) t.Pieces({"<a id=\"", anchor, "\""});
   if (!line.anchored) t.append("<a");
   t.Pieces({" href=\"#", anchor, "\">", line.numberText, "</a> "});
@@ -724,6 +704,11 @@ void HtmlForm::ShowFacts(int64_t line, size_t span, int32_t slot, const NameFact
   titles.append(shown->name);
   NameShown shownFacts{at, static_cast<uint32_t>(titles.size() - at), shown->file,
                         facts.declares != nullptr ? 0 : shown->line};
+  if (facts.declares == nullptr && !facts.targetPage.empty()) {
+    shownFacts.pageAt = static_cast<uint32_t>(titles.size());
+    titles.append(PageHrefOf(facts.targetPage));
+    shownFacts.pageSize = static_cast<uint32_t>(titles.size() - shownFacts.pageAt);
+  }
   waiting.spans[span].facts = static_cast<int32_t>(waiting.shown.size());
   waiting.shown.push_back(shownFacts);
   if (facts.declares != nullptr) declared_.push_back(DeclaredRef{slot, shown->file, shown->line, shown->kind});
@@ -738,6 +723,9 @@ void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::s
     // The link to the index entry as every name has it, made once a name, without its end.
     std::string_view opening = LinkOpening(span.slot);
     t.append(opening.substr(0, opening.size() - kLinkTarget.size()));
+  } else if (shown.pageSize != 0) {
+    std::string_view page(line.titles.data() + shown.pageAt, shown.pageSize);
+    t.Pieces({"<a href=\"", page, "#", LineAnchor(shown.targetFile, shown.targetLine)});
   } else {
     char* p = t.Room(kLineTarget.size() + kMostDigits + kMostWideDigits + 2);
     auto put = [&p](std::string_view piece) {
@@ -769,6 +757,14 @@ void HtmlForm::AppendShownLink(const WaitingLine& line, const Span& span, std::s
     AppendHtml(t, part, TextCode(part));
   }
   t.append(kLinkEnd);
+}
+
+std::string_view HtmlForm::PageHrefOf(std::string_view page) {
+  if (page != hrefPage_ || href_.empty()) {
+    hrefPage_.assign(page);
+    href_ = PageHref(head_.projectPage, page);
+  }
+  return href_;
 }
 
 void HtmlForm::AppendDeclaredKind(DeclKind kind) {

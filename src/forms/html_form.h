@@ -49,6 +49,9 @@ class HtmlForm : public FormBase {
     uint32_t titleSize;
     int32_t targetFile;
     int64_t targetLine;  // 0 for a declaration: it links to its index entry
+    /// A target in another page of a project: the href of that page, in the line's titles.
+    uint32_t pageAt = 0;
+    uint32_t pageSize = 0;
   };
   /// A name painted whose facts are not told yet: the listed line and its span.
   struct AwaitedName {
@@ -158,6 +161,8 @@ class HtmlForm : public FormBase {
   /// A name's link, with its facts' title and target when it has them.
   void AppendShownLink(const WaitingLine& line, const Span& span, std::string_view gap, std::string_view part,
                        bool plain);
+  /// The href of the project's page `page` from this one, made once a page in a row.
+  std::string_view PageHrefOf(std::string_view page);
   /// The index reference just written is a declaration of kind `kind`: said inside its link.
   void AppendDeclaredKind(DeclKind kind);
 
@@ -212,6 +217,9 @@ class HtmlForm : public FormBase {
   std::deque<AwaitedName> awaited_;
   ToldFacts early_;
   std::vector<DeclaredRef> declared_;
+  // In a project: the page a use linked to last, and its href.
+  std::string hrefPage_;
+  std::string href_;
 };
 
 }  // namespace vinta

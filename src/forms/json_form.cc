@@ -51,6 +51,19 @@ void AppendPlaceFields(FormText& t, int32_t file, int64_t line, int32_t column) 
   t.Advance(p);
 }
 
+/// `"path":PATH,"line":LINE,"column":COLUMN` of a declaration in another source of a
+/// project, `path` the path of its file there. Its column is its place in the line as
+/// listed: that source's line is not at hand. The path is read by `code`.
+void AppendCrossTarget(FormText& t, std::string_view path, LineCode code, const Declaration& d) {
+  t.append("\"path\":\"");
+  AppendJson(t, path, code);
+  t.push_back('"');
+  t.append(kLineField);
+  AppendNumber(t, d.line);
+  t.append(kColumnField);
+  AppendNumber(t, d.column);
+}
+
 const char* KindName(DiagnosticKind kind) {
   switch (kind) {
     case DiagnosticKind::BlockStructure:
@@ -316,7 +329,11 @@ void JsonForm::AppendFacts(const NameFacts& facts, int32_t column, FormText& fie
   if (facts.target != nullptr) {
     const Declaration& d = *facts.target;
     fields.append(",\"target\":{");
-    AppendPlaceFields(fields, d.file, d.line, DeclColumn(d));
+    if (facts.targetPath.empty()) {
+      AppendPlaceFields(fields, d.file, d.line, DeclColumn(d));
+    } else {
+      AppendCrossTarget(fields, facts.targetPath, TextCode(facts.targetPath), d);
+    }
     fields.push_back('}');
   }
 }

@@ -4,6 +4,7 @@
 
 #include "forms/html_form.h"
 #include "forms/json_form.h"
+#include "forms/source_field.h"
 #include "forms/tags_form.h"
 
 namespace vinta {
@@ -15,12 +16,20 @@ class Discarding : public OutputChannel {
   bool Write(const char*, size_t) override { return true; }
 };
 
+/// The JSON form of a project's source: every record names the source.
+class SourceJsonForm : private SourceFieldHolder, public JsonForm {
+ public:
+  SourceJsonForm(const FormRun& run, OutputChannel& target, const std::string& name, FormHead head)
+      : SourceFieldHolder(target, head.projectPath), JsonForm(run, sourceChannel, name, std::move(head)) {}
+};
+
 }  // namespace
 
 std::unique_ptr<FormWriter> MakeForm(OutputForm form, const FormRun& run, HeapBudget& heap, OutputChannel& target,
                                      const std::string& name, FormHead head) {
   if (form == OutputForm::Html) return std::make_unique<HtmlForm>(run, target, name, std::move(head));
   if (form == OutputForm::Tags) return MakeTagsForm(heap, target, name, head);
+  if (!head.projectPath.empty()) return std::make_unique<SourceJsonForm>(run, target, name, std::move(head));
   return std::make_unique<JsonForm>(run, target, name, std::move(head));
 }
 

@@ -30,9 +30,12 @@ bool FoldedBefore(std::string_view a, std::string_view b) {
 
 TagsForm::TagsForm(OutputChannel& target, const std::string& name, std::string_view sourcePath, TagsPlace place,
                    HeapBudget& heap)
-    : out_(target, name), place_(std::move(place)), heap_(heap) {
+    : TagsForm(target, name, std::move(place), heap) {
   OnFileOpened(1, sourcePath, 1, 0);
 }
+
+TagsForm::TagsForm(OutputChannel& target, const std::string& name, TagsPlace place, HeapBudget& heap)
+    : out_(target, name), place_(std::move(place)), heap_(heap) {}
 
 void TagsForm::Charge(size_t bytes) {
   if (heap_.TotalFree() < static_cast<int64_t>(bytes)) throw std::bad_alloc();
@@ -58,20 +61,24 @@ uint64_t TagsForm::OwnerAt(std::string_view owner) {
   return lastOwnerAt_;
 }
 
-void TagsForm::OnDeclaration(const Declaration& declaration) {
+void TagsForm::OnDeclaration(const Declaration& declaration, int32_t file) {
   // Every file is told before its declarations; one that was not has no path to give.
-  if (declaration.file < 1 || static_cast<size_t>(declaration.file) > paths_.size()) return;
+  if (file < 1 || static_cast<size_t>(file) > paths_.size()) return;
   Charge(sizeof(Tag) + declaration.name.size());
   Tag tag{};
   if (declaration.owner != OwnerKind::Unit) {
     tag.ownerAt = OwnerAt(declaration.ownerName);
     tag.ownerLength = static_cast<uint32_t>(declaration.ownerName.size());
   }
+  for (size_t i = 0; i < sizeof tag.foldedHead; ++i) {
+    unsigned char c = i < declaration.name.size() ? static_cast<unsigned char>(declaration.name[i]) : 0;
+    tag.foldedHead = (tag.foldedHead << 8) | AsciiUpper(c);
+  }
   tag.nameAt = texts_.size();
   tag.nameLength = static_cast<uint32_t>(declaration.name.size());
   texts_ += declaration.name;
   tag.line = declaration.line;
-  tag.file = declaration.file;
+  tag.file = file;
   tag.kind = declaration.kind;
   tag.owner = declaration.owner;
   tag.implementation = declaration.implementation;
@@ -96,6 +103,7 @@ void TagsForm::AppendLine(std::string& out, const Tag& tag) const {
 
 void TagsForm::End(int64_t) {
   std::stable_sort(tags_.begin(), tags_.end(), [this](const Tag& a, const Tag& b) {
+    if (a.foldedHead != b.foldedHead) return a.foldedHead < b.foldedHead;
     return FoldedBefore(Text(a.nameAt, a.nameLength), Text(b.nameAt, b.nameLength));
   });
   std::string lines(kPseudoTags);

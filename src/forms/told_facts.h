@@ -18,9 +18,14 @@ class ToldFacts {
     scope_.assign(scope ? facts.scope : std::string_view());
     if (facts.declares != nullptr) Copy(*facts.declares, declares_);
     if (facts.target != nullptr) Copy(*facts.target, target_);
+    // A project's target in another source; empty in a single run.
+    targetPage_.assign(facts.targetPage);
+    targetPath_.assign(facts.targetPath);
     facts_ = NameFacts{facts.ref,    facts.file, facts.line, facts.column, scope_,
                        facts.declares != nullptr ? &declares_ : nullptr,
                        facts.target != nullptr ? &target_ : nullptr};
+    facts_.targetPage = targetPage_;
+    facts_.targetPath = targetPath_;
     kept_ = true;
   }
   /// True when the facts kept are those of the reference `ref`.
@@ -43,6 +48,8 @@ class ToldFacts {
   std::string scope_;
   Declaration declares_;
   Declaration target_;
+  std::string targetPage_;
+  std::string targetPath_;
   bool kept_ = false;
 };
 

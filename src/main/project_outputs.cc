@@ -3,25 +3,29 @@
 #include <memory>
 #include <string>
 
+#include "forms/cross_targets.h"
+#include "forms/form_base.h"
+#include "forms/html_site_index.h"
+#include "forms/project_json.h"
+#include "forms/project_tags.h"
+#include "forms/site_paths.h"
 #include "main/main_program.h"
 #include "main/parallel_reading.h"
 #include "platform/exit.h"
 #include "platform/scratch_file.h"
 #include "platform/shown_name.h"
 #include "report/project_index.h"
+#include "source/page_header.h"
 
 namespace vinta {
 
 namespace {
 
-constexpr char kPageExtension[] = ".html";
 constexpr char kIndexName[] = "index.vnl";
 constexpr char kRecordsName[] = "project.jsonl";
 /// How many sources' records may wait, each in a scratch file, for those before them, for
 /// each thread.
 constexpr size_t kRecordsWaitingPerJob = 4;
-/// What the records are copied in.
-constexpr size_t kCopyBlock = size_t{1} << 16;
 
 /// A run's output put aside in a scratch file.
 class ScratchChannel : public OutputChannel {
@@ -33,38 +37,75 @@ class ScratchChannel : public OutputChannel {
   ScratchFile* scratch_;
 };
 
-/// Appends what `scratch` holds to `target`; a failure is a file error of `shown`.
-void CopyInto(ScratchFile& scratch, OutputChannel& target, const std::string& shown) {
-  std::string block(kCopyBlock, '\0');
-  for (long got; (got = scratch.Read(block.data(), block.size())) != 0;) {
-    if (got < 0) RaiseFileFault(kReadError, shown, kReadErrorReason);
-    if (!target.Write(block.data(), static_cast<size_t>(got))) RaiseFileFault(kWriteError, shown, kWriteErrorReason);
-  }
+/// A file of the project's own in its output directory, `name` there, created to be
+/// replaced atomically as a listing is.
+struct ProjectFile {
+  ProjectFile(const ProjectRun& project, std::string_view name)
+      : files(project.machine.newFileSystem()),
+        found(files->Find(project.machine.tables.UpperString(project.outputDirectory + "/" + std::string(name)),
+                          project.outputDirectory + "/" + std::string(name))),
+        target(files->CreateListing(found)) {}
+  std::unique_ptr<FileSystem> files;
+  FoundFile found;
+  std::unique_ptr<ListingTarget> target;
+};
+
+/// The project's date and time, as every source's page and records give them.
+void ProjectMoment(const ProjectRun& project, std::string& date, std::string& time) {
+  StoppedClock moment(project.machine.moment);
+  DateStamp(moment, date, time);
+  date = std::string(Trimmed(date));
+  time = std::string(Trimmed(time));
 }
 
-/// project.jsonl: every source's records, each source run again with the JSON form, in the
-/// sources' order whatever order their runs end in.
+/// The second run of source `i` for its page or records: told its place in the project,
+/// its uses resolved in other sources told to the form with their targets.
+SourceRunPlan CrossingPass(const ProjectRun& project, size_t i, OutputForm form, const char* extension) {
+  // The decorator outlives the run, which the plan's `attach` outlives.
+  auto cross = std::make_shared<std::unique_ptr<CrossTargets>>();
+  auto attach = [&facts = project.facts, i, cross](Run& run) {
+    if (run.nameFactsListener == nullptr) return;
+    *cross = std::make_unique<CrossTargets>(facts, static_cast<int32_t>(i), *run.nameFactsListener);
+    run.nameFactsListener = cross->get();
+  };
+  SourceRunPlan plan = FormPass(project, i, form, extension, attach);
+  plan.projectPath = project.facts.sources[i].path;
+  plan.projectPage = project.facts.sources[i].outputStem;
+  return plan;
+}
+
+/// project.jsonl: the project's header, every source's records, each source run again with
+/// the JSON form, in the sources' order whatever order their runs end in, then the
+/// project's declarations with their uses.
 void WriteRecords(ProjectRun& project) {
-  std::unique_ptr<FileSystem> files = project.machine.newFileSystem();
-  std::string path = project.outputDirectory + "/" + kRecordsName;
-  FoundFile found = files->Find(project.machine.tables.UpperString(path), path);
-  std::unique_ptr<ListingTarget> records = files->CreateListing(found);
+  ProjectFile records(project, kRecordsName);
+  ProjectJsonHead head{DialectName(project.line.settings.dialect), {}, {}};
+  ProjectMoment(project, head.date, head.time);
+  ProjectJson json(project.facts, head, *records.target, records.found.path);
+  json.Begin();
   size_t total = project.sources.sources.size();
   std::vector<std::unique_ptr<ScratchFile>> waiting(total);
   auto run = [&](size_t i) {
     waiting[i] = project.machine.newFileSystem()->CreateScratch();
     ScratchChannel into(*waiting[i]);
-    SourceRunPlan plan = FormPass(project, i, OutputForm::Json, "");
+    SourceRunPlan plan = CrossingPass(project, i, OutputForm::Json, "");
     plan.outputPath.clear();
     plan.into = &into;
     RunProjectSource(project.machine, project.line, plan);
   };
   auto deliver = [&](size_t i) {
-    CopyInto(*waiting[i], *records, found.path);
+    json.AppendPart(*waiting[i]);
     waiting[i].reset();
   };
   ForEachInOrder(total, project.jobs, kRecordsWaitingPerJob * static_cast<size_t>(project.jobs), run, deliver);
-  records->Commit();
+  json.End();
+  records.target->Commit();
+}
+
+/// The project's name, as the index heads its pages: TITLE, else the source directory's.
+std::string ProjectTitle(const ProjectRun& project) {
+  const CommandLine& line = project.line;
+  return line.title.isSet ? line.title.value : ShownName(project.machine.tables.UpperString(project.sources.name));
 }
 
 /// The project index, index.vnl, written by a run of its own, whose page counter goes
@@ -77,8 +118,7 @@ void WriteIndexListing(ProjectRun& project) {
   run.settings = line.settings;
   run.state.linesOnPage = run.settings.pageLength;
   const CaseTables& tables = project.machine.tables;
-  std::string title = line.title.isSet ? line.title.value : ShownName(tables.UpperString(project.sources.name));
-  run.settings.title = title.substr(0, kTitleWidth);
+  run.settings.title = ProjectTitle(project).substr(0, kTitleWidth);
   FileSystem& files = run.sys.files;
   std::string path = project.outputDirectory + "/" + kIndexName;
   FoundFile index = files.Find(tables.UpperString(path), path);
@@ -89,10 +129,27 @@ void WriteIndexListing(ProjectRun& project) {
   run.listingTarget->Commit();
 }
 
-/// Each source's page, as a single run writes it; the links to other pages come from a
-/// decorator of the form's listener that FormPass's `attach` puts in place.
+/// Each source's page, as a single run writes it with links to the other pages; the sheet
+/// they share and index.html.
 void WritePages(ProjectRun& project) {
-  RunSourcesAgain(project, [&](size_t i) { return FormPass(project, i, OutputForm::Html, kPageExtension); });
+  RunSourcesAgain(project, [&](size_t i) { return CrossingPass(project, i, OutputForm::Html, kPageExtension.data()); });
+  ProjectFile style(project, kSiteStyleName);
+  WriteSiteStyle(project.line.settings.pageLength, *style.target, style.found.path);
+  style.target->Commit();
+  ProjectFile index(project, kSiteIndexName);
+  SiteHead head{ProjectTitle(project), DialectName(project.line.settings.dialect), {}, {}};
+  ProjectMoment(project, head.date, head.time);
+  WriteSiteIndex(project.facts, head, *index.target, index.found.path);
+  index.target->Commit();
+}
+
+/// The project's tags file, from the facts alone, its paths from the output directory.
+void WriteTags(ProjectRun& project) {
+  ProjectFile tags(project, kProjectTagsName);
+  QuietMachine quiet(project.machine);
+  TagsPlace place{project.outputDirectory + "/", tags.files->WorkingDirectory()};
+  WriteProjectTags(project.facts, project.sources.root, place, quiet.services().heap, *tags.target, tags.found.path);
+  tags.target->Commit();
 }
 
 }  // namespace
@@ -115,7 +172,7 @@ void WriteProjectOutputs(ProjectRun& project) {
       WriteRecords(project);
       return;
     case OutputForm::Tags:
-      // The tags file is made from the facts alone, by the tags writer of the project.
+      WriteTags(project);
       return;
   }
 }

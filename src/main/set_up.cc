@@ -180,7 +180,8 @@ void AskToReplace(Run& run, const std::string& name) {
 namespace {
 
 void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
-               const ListingName& listing, OutputChannel* outputInto) {
+               const ListingName& listing, const CommandLine& line) {
+  OutputChannel* outputInto = line.outputInto;
   run.sourceFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(source, run.state.inputPath), run.state.inputPath);
   run.listingTarget = listingFile.kind == FileKind::kNoDirectory && listingFile.path.empty()
@@ -196,9 +197,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   // The form is written in the listing's place; the listing itself goes nowhere, but its
   // pages still step the Console's page counter as they would.
   run.listing = std::make_unique<TextWriter>(DiscardingChannel(), shown);
-  std::string dialect(std::string_view(kDialectWords).substr(
-      static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
-  dialect.erase(dialect.find_last_not_of(' ') + 1);
+  std::string dialect = DialectName(run.settings.dialect);
   // FPC and DELPHI list their include files, and read a line of no other code as Windows-1252.
   bool objectPascal = IsObjectPascal(run.settings.dialect);
   // Paths in a tags file lead from its directory as it stands on disk; one on standard
@@ -211,7 +210,9 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
                 listingFile.standardOutput ? std::string() : DirectoryPart(listingFile.path),
                 run.settings.form == OutputForm::Tags ? run.sys.files.WorkingDirectory() : std::string(),
                 std::string(Trimmed(run.state.dateText)),
-                std::string(Trimmed(run.state.timeText))};
+                std::string(Trimmed(run.state.timeText)),
+                line.projectPath,
+                line.projectPage};
   if (run.settings.form == OutputForm::Tags) {
     // Tags are made of declarations alone: no token is told.
     std::unique_ptr<TagsForm> tags = MakeTagsForm(run.sys.heap, *run.listingTarget, shown, head);
@@ -356,7 +357,7 @@ void SetUpSource(Run& run, const CommandLine& line) {
   run.state.listingPath = listing.path;
   run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
-  OpenFiles(run, source, listingFile, listing, line.outputInto);
+  OpenFiles(run, source, listingFile, listing, line);
 
   // A listing on standard output keeps the Console on the screen.
   if (!listingFile.standardOutput) sys.console.MoveToStandardOutput();
@@ -378,6 +379,13 @@ void SetUpSource(Run& run, const CommandLine& line) {
   if (settings.banner) BannerPage(run);
   if (run.form != nullptr) run.form->Begin();
   run.state.heapMark = sys.heap.LargestFreeBlock();
+}
+
+std::string DialectName(Dialect dialect) {
+  std::string name(std::string_view(kDialectWords).substr(
+      static_cast<size_t>((static_cast<int>(dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
 void WriteConsoleBanner(Run& run) {

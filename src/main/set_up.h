@@ -56,6 +56,10 @@ struct CommandLine {
   /// A project's run whose output is not a file of its own (the listing parameter empty)
   /// writes it here; with none, nowhere.
   OutputChannel* outputInto = nullptr;
+  /// A project's source run again for its page or records: its path in the project and
+  /// its outputs' name there (FormHead's); empty in a single run.
+  std::string projectPath;
+  std::string projectPage;
   SourceKind source = SourceKind::kFile;
 };
 
@@ -68,6 +72,8 @@ void SetUpSource(Run& run, const CommandLine& line);
 /// The overwrite question about `name`: Y goes on, any other key ends the run with 0, the
 /// end of input with 1.
 void AskToReplace(Run& run, const std::string& name);
+/// The dialect as the PASCAL option names it: "FPC".
+std::string DialectName(Dialect dialect);
 /// The Console's first lines: the program, the date and the time, and the page counter.
 void WriteConsoleBanner(Run& run);
 inline void SetUpRun(Run& run) { SetUpSource(run, ReadCommandLine(run)); }

@@ -20,6 +20,8 @@ CommandLine SourceCommandLine(const ProjectMachine& machine, CommandLine line, c
   line.output.isSet = true;
   line.settings.form = plan.form;
   line.outputInto = plan.into;
+  line.projectPath = plan.projectPath;
+  line.projectPage = plan.projectPage;
   // The project asked once, for its output directory.
   line.settings.replaceListing = true;
   line.source = SourceKind::kFile;

@@ -46,6 +46,10 @@ struct SourceRunPlan {
   std::function<void(Run&)> finish;
   /// Where the output goes when it is no file of its own; none: nowhere.
   OutputChannel* into = nullptr;
+  /// A run for the project's page or records: the source's path in the project and its
+  /// outputs' name there.
+  std::string projectPath = {};
+  std::string projectPage = {};
 };
 
 /// How a source's run ended.
