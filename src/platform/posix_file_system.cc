@@ -19,6 +19,7 @@
 #include "platform/link_path.h"
 #include "platform/listing_file.h"
 #include "platform/temporary_file.h"
+#include "platform/tree_walk.h"
 
 namespace vinta {
 
@@ -306,6 +307,15 @@ ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
   return OpenListingFile(file, leftBehind_);
+}
+
+TreeListing PosixFileSystem::ListTree(const std::string& root) { return WalkTree(SystemPath(root)); }
+
+void PosixFileSystem::MakeDirectory(const std::string& path) {
+  if (::mkdir(SystemPath(path).c_str(), 0777) != 0 && errno != EEXIST) RaiseCreateFault(path);
+  // What was found missing may stand there now.
+  directories_.clear();
+  missing_.clear();
 }
 
 std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {

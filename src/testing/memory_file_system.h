@@ -39,6 +39,8 @@ class MemoryFileSystem : public FileSystem {
   using FileSystem::OpenForReading;
   ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  TreeListing ListTree(const std::string& root) override;
+  void MakeDirectory(const std::string& path) override;
 
  private:
   struct File {
