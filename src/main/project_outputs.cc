@@ -20,6 +20,9 @@ constexpr char kRecordsName[] = "project.jsonl";
 /// How many sources' records may wait, each in a scratch file, for those before them, for
 /// each thread.
 constexpr size_t kRecordsWaitingPerJob = 4;
+/// How many pieces of the project index may wait, made, for those before them, for each
+/// thread.
+constexpr size_t kIndexPiecesWaitingPerJob = 4;
 /// What the records are copied in.
 constexpr size_t kCopyBlock = size_t{1} << 16;
 
@@ -84,7 +87,10 @@ void WriteIndexListing(ProjectRun& project) {
   FoundFile index = files.Find(tables.UpperString(path), path);
   run.listingTarget = files.CreateListing(index);
   run.listing = std::make_unique<TextWriter>(*run.listingTarget, index.path);
-  WriteProjectIndex(project.facts, run);
+  auto inOrder = [&](size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& deliver) {
+    ForEachInOrder(count, project.jobs, kIndexPiecesWaitingPerJob * static_cast<size_t>(project.jobs), work, deliver);
+  };
+  WriteProjectIndex(project.facts, run, inOrder);
   run.listing->Drain();
   run.listingTarget->Commit();
 }
