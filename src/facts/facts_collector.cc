@@ -35,7 +35,7 @@ void FactsCollector::OnNameFacts(const NameFacts& facts) {
   ref.scope = ScopeOf(facts.scope);
   ref.declares = DeclAt(facts.declares);
   ref.target = DeclAt(facts.target);
-  if (ref.declares >= 0) Spell(ref.name, facts_.decls[static_cast<size_t>(ref.declares)]);
+  if (ref.declares >= 0) Spell(ref.name, facts_.decls[static_cast<size_t>(ref.declares)].name);
   ref.mark = facts.ref != nullptr ? facts.ref->mark : RefMark::Used;
   ref.lookup = facts.lookup;
   facts_.refs.push_back(ref);
@@ -70,6 +70,9 @@ SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, in
   if (!done.files.empty()) done.path = done.files.front();
   for (SourceFault& fault : done.faults) fault.path = PathBelow(fault.path, projectRoot);
   done.lines = sourceLines;
+  // A project holds the facts of all its sources at once: none keeps room it will not fill.
+  done.refs.shrink_to_fit();
+  done.decls.shrink_to_fit();
   facts_ = SourceFacts{};
   nameOfEntry_.clear();
   spelled_.clear();
@@ -93,12 +96,12 @@ int32_t FactsCollector::NameOf(int32_t index) {
   return name;
 }
 
-void FactsCollector::Spell(int32_t name, const Declaration& declaration) {
+void FactsCollector::Spell(int32_t name, const std::string& spelling) {
   auto at = static_cast<size_t>(name);
   if (spelled_[at]) return;
   // A dotted unit name is declared whole on its first part's name.
-  if (!IsKeyOf(facts_.keys[at], declaration.name)) return;
-  facts_.names[at] = declaration.name;
+  if (!IsKeyOf(facts_.keys[at], spelling)) return;
+  facts_.names[at] = spelling;
   spelled_[at] = true;
 }
 

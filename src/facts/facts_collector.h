@@ -53,13 +53,16 @@ class FactsCollector final : public NameFactsListener,
                                  (static_cast<uint64_t>(p.column) << 20) ^ static_cast<uint64_t>(p.file));
     }
   };
-  static Place PlaceOf(const Declaration& d) { return Place{d.file, d.line, d.column}; }
+  template <typename Decl>
+  static Place PlaceOf(const Decl& d) {
+    return Place{d.file, d.line, d.column};
+  }
 
   /// The name of the table's entry `index` in the source's names, entered when new; -1
   /// for a number.
   int32_t NameOf(int32_t index);
   /// Gives the name `name` the spelling of its declaration, unless it has one already.
-  void Spell(int32_t name, const Declaration& declaration);
+  void Spell(int32_t name, const std::string& spelling);
   int32_t ScopeOf(std::string_view scope);
   /// The declaration told at the place of `declaration`, or -1.
   int32_t DeclAt(const Declaration* declaration) const;

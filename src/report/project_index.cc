@@ -55,7 +55,7 @@ struct DeclaredName {
 std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const ProjectUses& uses, std::string& keys) {
   size_t length = 0;
   for (const SourceFacts& source : facts.sources) {
-    for (const Declaration& decl : source.decls) length += decl.name.size();
+    for (const SourceDecl& decl : source.decls) length += decl.name.size();
   }
   // Reserved whole first: the views taken into it stay where they point.
   keys.reserve(length);
@@ -63,7 +63,7 @@ std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const Pr
   names.reserve(uses.FirstDecl(facts.sources.size()));
   for (size_t s = 0; s < facts.sources.size(); ++s) {
     ProjectNumber decl = uses.FirstDecl(s);
-    for (const Declaration& d : facts.sources[s].decls) {
+    for (const SourceDecl& d : facts.sources[s].decls) {
       size_t start = keys.size();
       for (char c : d.name) keys.push_back(static_cast<char>(AsciiUpper(static_cast<unsigned char>(c))));
       names.push_back(DeclaredName{std::string_view(keys).substr(start), decl++, static_cast<uint32_t>(s)});
@@ -131,7 +131,7 @@ class EntryFormatter {
   }
 
   void WriteDeclaration(const DeclaredName& name, std::string& text) const {
-    const Declaration& decl = facts_.sources[name.source].decls[name.decl - uses_.FirstDecl(name.source)];
+    const SourceDecl& decl = facts_.sources[name.source].decls[name.decl - uses_.FirstDecl(name.source)];
     WritePlace(name.source, decl.file, decl.line, text);
     text.push_back(' ');
     text.append(KindName(decl.kind));
