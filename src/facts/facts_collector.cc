@@ -44,7 +44,7 @@ void FactsCollector::OnNameFacts(const NameFacts& facts) {
 void FactsCollector::OnDeclaration(const Declaration& declaration) {
   auto id = static_cast<int32_t>(facts_.decls.size());
   facts_.decls.push_back(declaration);
-  declAt_.emplace(PlaceOf(declaration), id);
+  declAt_.Enter(declaration.file, declaration.line, declaration.column, id);
   if (facts_.unitDecl < 0 && IsUnitKind(declaration.kind)) facts_.unitDecl = id;
 }
 
@@ -78,7 +78,7 @@ SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, in
   spelled_.clear();
   scopeIds_.clear();
   lastScope_ = -1;
-  declAt_.clear();
+  declAt_.Clear();
   return done;
 }
 
@@ -117,11 +117,14 @@ int32_t FactsCollector::ScopeOf(std::string_view scope) {
 int32_t FactsCollector::DeclAt(const Declaration* declaration) const {
   if (declaration == nullptr) return -1;
   // A declaration is told just before the facts of the name that declares it.
-  if (!facts_.decls.empty() && PlaceOf(facts_.decls.back()) == PlaceOf(*declaration)) {
-    return static_cast<int32_t>(facts_.decls.size()) - 1;
+  const Declaration& d = *declaration;
+  if (!facts_.decls.empty()) {
+    const SourceDecl& last = facts_.decls.back();
+    if (last.file == d.file && last.line == d.line && last.column == d.column) {
+      return static_cast<int32_t>(facts_.decls.size()) - 1;
+    }
   }
-  auto found = declAt_.find(PlaceOf(*declaration));
-  return found != declAt_.end() ? found->second : -1;
+  return declAt_.Find(d.file, d.line, d.column);
 }
 
 }  // namespace vinta

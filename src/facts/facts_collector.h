@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "facts/decl_places.h"
 #include "facts/source_facts.h"
 #include "run/declaration_listener.h"
 #include "run/fault_listener.h"
@@ -40,24 +41,6 @@ class FactsCollector final : public NameFactsListener,
   SourceFacts Finish(const std::vector<std::string>& filePaths, int64_t sourceLines, std::string_view projectRoot);
 
  private:
-  /// A declaration's place: in one run no two declarations share one.
-  struct Place {
-    int32_t file;
-    int64_t line;
-    int32_t column;
-    bool operator==(const Place&) const = default;
-  };
-  struct PlaceHash {
-    size_t operator()(const Place& p) const {
-      return static_cast<size_t>((static_cast<uint64_t>(p.line) * 0x9E3779B97F4A7C15ULL) ^
-                                 (static_cast<uint64_t>(p.column) << 20) ^ static_cast<uint64_t>(p.file));
-    }
-  };
-  template <typename Decl>
-  static Place PlaceOf(const Decl& d) {
-    return Place{d.file, d.line, d.column};
-  }
-
   /// The name of the table's entry `index` in the source's names, entered when new; -1
   /// for a number.
   int32_t NameOf(int32_t index);
@@ -77,7 +60,7 @@ class FactsCollector final : public NameFactsListener,
   std::vector<bool> spelled_;
   std::unordered_map<std::string, int32_t> scopeIds_;
   int32_t lastScope_ = -1;
-  std::unordered_map<Place, int32_t, PlaceHash> declAt_;
+  DeclPlaces declAt_;
 };
 
 }  // namespace vinta

@@ -46,9 +46,26 @@ int64_t DecimalDigits(int64_t value) {
 /// A declaration with its name's key, for the sort into the index's order.
 struct DeclaredName {
   std::string_view key;
+  /// The key's first eight bytes, the first the highest, zeros behind a shorter key: two
+  /// keys of different prefixes are in their prefixes' order, without a look at the keys.
+  uint64_t prefix;
   ProjectNumber decl;
   uint32_t source;
 };
+
+uint64_t PrefixOf(std::string_view key) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < sizeof prefix; ++i) {
+    prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+  }
+  return prefix;
+}
+
+bool BeginsNumber(uint64_t prefix) {
+  constexpr int kFirstByte = 56;
+  uint64_t first = prefix >> kFirstByte;
+  return first >= '0' && first <= '9';
+}
 
 /// Every declaration of the project in the index's order of its key and, under one key, in
 /// the project's order. The keys stand in `keys`, one after another.
@@ -66,10 +83,15 @@ std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const Pr
     for (const SourceDecl& d : facts.sources[s].decls) {
       size_t start = keys.size();
       for (char c : d.name) keys.push_back(static_cast<char>(AsciiUpper(static_cast<unsigned char>(c))));
-      names.push_back(DeclaredName{std::string_view(keys).substr(start), decl++, static_cast<uint32_t>(s)});
+      std::string_view key = std::string_view(keys).substr(start);
+      names.push_back(DeclaredName{key, PrefixOf(key), decl++, static_cast<uint32_t>(s)});
     }
   }
   std::sort(names.begin(), names.end(), [](const DeclaredName& first, const DeclaredName& second) {
+    // A number's key sorts by its length first: only the keys say its order.
+    if (!BeginsNumber(first.prefix) && !BeginsNumber(second.prefix) && first.prefix != second.prefix) {
+      return first.prefix < second.prefix;
+    }
     if (first.key != second.key) return NameTable::IndexLess(first.key, second.key);
     return first.decl < second.decl;
   });
