@@ -28,6 +28,9 @@ constexpr int kUseIndent = kGroupIndent + 2;
 constexpr char kLineSeparator = ':';
 /// How many uses ahead of the one written the writer asks for its ref.
 constexpr size_t kUsesAhead = 8;
+/// The declarations are sorted in parts of at least this many, at most this many parts.
+constexpr size_t kLeastSortPart = size_t{1} << 12;
+constexpr size_t kMostSortParts = 32;
 
 /// The uses fill a line up to the width of a listing's full reference line: the names'
 /// column and `columns` references of a line number's field and a mark each. The listing
@@ -67,9 +70,46 @@ bool BeginsNumber(uint64_t prefix) {
   return first >= '0' && first <= '9';
 }
 
+void RunInOrder(size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& deliver) {
+  for (size_t i = 0; i < count; ++i) {
+    work(i);
+    deliver(i);
+  }
+}
+
+/// The index's order of declarations: by key, under one key in the project's order.
+bool InIndexOrder(const DeclaredName& first, const DeclaredName& second) {
+  // A number's key sorts by its length first: only the keys say its order.
+  if (!BeginsNumber(first.prefix) && !BeginsNumber(second.prefix) && first.prefix != second.prefix) {
+    return first.prefix < second.prefix;
+  }
+  if (first.key != second.key) return NameTable::IndexLess(first.key, second.key);
+  return first.decl < second.decl;
+}
+
+/// The names sorted into the index's order in parts, each by `inOrder`'s work, then the
+/// parts merged two by two, each round's merges its work too.
+void SortInParts(std::vector<DeclaredName>& names, const OrderedWork& inOrder) {
+  const size_t parts = std::clamp<size_t>(names.size() / kLeastSortPart, 1, kMostSortParts);
+  std::vector<size_t> bounds;
+  for (size_t p = 0; p <= parts; ++p) bounds.push_back(names.size() * p / parts);
+  auto at = [&](size_t bound) { return names.begin() + static_cast<std::ptrdiff_t>(bounds[bound]); };
+  inOrder(parts, [&](size_t p) { std::sort(at(p), at(p + 1), InIndexOrder); }, [](size_t) {});
+  for (size_t width = 1; width < parts; width *= 2) {
+    const size_t merges = (parts + 2 * width - 1) / (2 * width);
+    inOrder(merges, [&](size_t m) {
+      size_t first = 2 * width * m;
+      size_t middle = std::min(first + width, parts);
+      size_t last = std::min(first + 2 * width, parts);
+      std::inplace_merge(at(first), at(middle), at(last), InIndexOrder);
+    }, [](size_t) {});
+  }
+}
+
 /// Every declaration of the project in the index's order of its key and, under one key, in
 /// the project's order. The keys stand in `keys`, one after another.
-std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const ProjectUses& uses, std::string& keys) {
+std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const ProjectUses& uses, std::string& keys,
+                                             const OrderedWork& inOrder) {
   size_t length = 0;
   for (const SourceFacts& source : facts.sources) {
     for (const SourceDecl& decl : source.decls) length += decl.name.size();
@@ -87,14 +127,7 @@ std::vector<DeclaredName> SortedDeclarations(const ProjectFacts& facts, const Pr
       names.push_back(DeclaredName{key, PrefixOf(key), decl++, static_cast<uint32_t>(s)});
     }
   }
-  std::sort(names.begin(), names.end(), [](const DeclaredName& first, const DeclaredName& second) {
-    // A number's key sorts by its length first: only the keys say its order.
-    if (!BeginsNumber(first.prefix) && !BeginsNumber(second.prefix) && first.prefix != second.prefix) {
-      return first.prefix < second.prefix;
-    }
-    if (first.key != second.key) return NameTable::IndexLess(first.key, second.key);
-    return first.decl < second.decl;
-  });
+  SortInParts(names, inOrder);
   return names;
 }
 
@@ -276,20 +309,14 @@ std::vector<size_t> PieceStarts(const std::vector<size_t>& entries, std::span<co
   return starts;
 }
 
-void RunInOrder(size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& deliver) {
-  for (size_t i = 0; i < count; ++i) {
-    work(i);
-    deliver(i);
-  }
-}
-
 }  // namespace
 
 void WriteProjectIndex(const ProjectFacts& facts, Run& run, const OrderedWork& inOrder) {
   const ProjectUses uses(facts);
   const EntryFormatter formatter(facts, uses, run.settings);
   std::string keys;
-  const std::vector<DeclaredName> names = SortedDeclarations(facts, uses, keys);
+  const OrderedWork work = inOrder ? inOrder : OrderedWork(RunInOrder);
+  const std::vector<DeclaredName> names = SortedDeclarations(facts, uses, keys, work);
   // Each entry's first declaration, and behind them the end.
   std::vector<size_t> entries;
   for (size_t d = 0; d < names.size(); ++d) {
@@ -309,11 +336,7 @@ void WriteProjectIndex(const ProjectFacts& facts, Run& run, const OrderedWork& i
     WriteLines(made[p], run);
     made[p] = EntryLines{};
   };
-  if (inOrder) {
-    inOrder(made.size(), make, write);
-  } else {
-    RunInOrder(made.size(), make, write);
-  }
+  work(made.size(), make, write);
   if (run.state.pageNumber == pagesBefore) PageHeader(run);
 }
 

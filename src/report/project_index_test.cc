@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,16 +296,21 @@ void OnFourThreads(size_t count, const std::function<void(size_t)>& work, const 
 }
 
 TEST(ProjectIndexTest, AnIndexMadeInPiecesOnThreadsIsTheOneMadeOnOne) {
-  // Enough uses for many pieces; names longer than the names' column among them, and
-  // pages that break inside entries, between groups and behind a long name.
+  // Enough uses for many pieces and declarations for sorts in parts, one name's declarations
+  // in every part; names longer than the names' column among them, and pages that break
+  // inside entries, between groups and behind a long name.
   constexpr int kSources = 3;
-  constexpr int kDecls = 300;
+  constexpr int kDecls = 6000;
   constexpr int kUses = 60000;
   ProjectFacts facts;
+  std::set<std::string> names;
   for (int s = 0; s < kSources; ++s) {
     std::vector<Declaration> decls;
     for (int d = 0; d < kDecls; ++d) {
-      std::string name = (d % 7 == 0 ? "AVeryLongNameNumber" : "N") + std::to_string(d % 250);
+      std::string name = (d % 7 == 0 ? "AVeryLongNameNumber" : "N") + std::to_string(d % 2500);
+      std::string small = name;
+      for (char& c : small) c = AsciiLower(c);
+      names.insert(small);
       decls.push_back(MadeDeclaration(name, DeclKind::Var, 1 + d % 2, 1 + d));
     }
     std::vector<SourceRef> refs;
@@ -316,6 +323,16 @@ TEST(ProjectIndexTest, AnIndexMadeInPiecesOnThreadsIsTheOneMadeOnOne) {
   }
   const std::string onOne = IndexText(facts, "PIECES", 13, 7);
   EXPECT_GT(onOne.size(), size_t{1} << 20);
+  // One entry a name, in the names' order: each line that begins with a name begins one.
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < onOne.size();) {
+    size_t end = onOne.find("\r\n", at);
+    std::string line = onOne.substr(at, end - at);
+    if (!line.empty() && line[0] != ' ' && line[0] != '\f') entries.push_back(line.substr(0, line.find(' ')));
+    at = end + 2;
+  }
+  // Letters and digits alone: the keys' order is that of the names in small letters.
+  EXPECT_EQ(entries, std::vector<std::string>(names.begin(), names.end()));
   EXPECT_EQ(IndexText(facts, "PIECES", 13, 7, OnFourThreads), onOne);
 }
 
