@@ -4,6 +4,23 @@
 
 namespace vinta {
 
+namespace {
+
+/// What a Declaration and a SourceDecl hold alike.
+template <typename From, typename To>
+void CopyAlike(const From& from, To& to) {
+  to.name = from.name;
+  to.line = from.line;
+  to.file = from.file;
+  to.column = from.column;
+  to.kind = from.kind;
+  to.owner = from.owner;
+  to.body = from.body;
+  to.implementation = from.implementation;
+}
+
+}  // namespace
+
 SourceDecls::SourceDecls(const std::vector<Declaration>& decls) : SourceDecls() {
   decls_.reserve(decls.size());
   for (const Declaration& d : decls) push_back(d);
@@ -11,14 +28,7 @@ SourceDecls::SourceDecls(const std::vector<Declaration>& decls) : SourceDecls() 
 
 void SourceDecls::push_back(const Declaration& declaration) {
   SourceDecl& d = decls_.emplace_back();
-  d.name = declaration.name;
-  d.line = declaration.line;
-  d.file = declaration.file;
-  d.column = declaration.column;
-  d.kind = declaration.kind;
-  d.owner = declaration.owner;
-  d.body = declaration.body;
-  d.implementation = declaration.implementation;
+  CopyAlike(declaration, d);
   d.scopeId = PathId(declaration.scope, lastScope_);
   // A routine's owner is its scope.
   d.ownerNameId = declaration.ownerName == declaration.scope ? d.scopeId : PathId(declaration.ownerName, lastOwner_);
@@ -32,15 +42,8 @@ void SourceDecls::shrink_to_fit() {
 Declaration SourceDecls::DeclarationAt(size_t i) const {
   const SourceDecl& d = decls_[i];
   Declaration whole;
-  whole.name = d.name;
-  whole.kind = d.kind;
+  CopyAlike(d, whole);
   whole.scope = Path(d.scopeId);
-  whole.file = d.file;
-  whole.line = d.line;
-  whole.column = d.column;
-  whole.body = d.body;
-  whole.implementation = d.implementation;
-  whole.owner = d.owner;
   whole.ownerName = Path(d.ownerNameId);
   return whole;
 }
