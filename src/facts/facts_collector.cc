@@ -76,7 +76,7 @@ SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, in
   facts_ = SourceFacts{};
   nameOfEntry_.clear();
   spelled_.clear();
-  scopeIds_.clear();
+  scopeIds_.Clear();
   lastScope_ = -1;
   declAt_.Clear();
   return done;
@@ -107,11 +107,7 @@ void FactsCollector::Spell(int32_t name, const std::string& spelling) {
 
 int32_t FactsCollector::ScopeOf(std::string_view scope) {
   // Names come in runs of one scope: most are found without a lookup.
-  if (lastScope_ >= 0 && facts_.scopes[static_cast<size_t>(lastScope_)] == scope) return lastScope_;
-  auto [at, added] = scopeIds_.try_emplace(std::string(scope), static_cast<int32_t>(facts_.scopes.size()));
-  if (added) facts_.scopes.emplace_back(scope);
-  lastScope_ = at->second;
-  return lastScope_;
+  return scopeIds_.NumberOf(facts_.scopes, scope, lastScope_);
 }
 
 int32_t FactsCollector::DeclAt(const Declaration* declaration) const {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "facts/decl_places.h"
+#include "facts/path_index.h"
 #include "facts/source_facts.h"
 #include "run/declaration_listener.h"
 #include "run/fault_listener.h"
@@ -58,7 +58,7 @@ class FactsCollector final : public NameFactsListener,
   std::vector<int32_t> nameOfEntry_;
   /// By name, whether its spelling is one the source shows (a declaration's), not its key.
   std::vector<bool> spelled_;
-  std::unordered_map<std::string, int32_t> scopeIds_;
+  PathIndex scopeIds_;
   int32_t lastScope_ = -1;
   DeclPlaces declAt_;
 };

@@ -1,7 +1,5 @@
 #include "facts/source_decls.h"
 
-#include <functional>
-
 namespace vinta {
 
 namespace {
@@ -29,9 +27,14 @@ SourceDecls::SourceDecls(const std::vector<Declaration>& decls) : SourceDecls() 
 void SourceDecls::push_back(const Declaration& declaration) {
   SourceDecl& d = decls_.emplace_back();
   CopyAlike(declaration, d);
-  d.scopeId = PathId(declaration.scope, lastScope_);
+  // The empty path is number 0.
+  d.scopeId = declaration.scope.empty() ? 0 : pathIds_.NumberOf(paths_, declaration.scope, lastScope_);
   // A routine's owner is its scope.
-  d.ownerNameId = declaration.ownerName == declaration.scope ? d.scopeId : PathId(declaration.ownerName, lastOwner_);
+  if (declaration.ownerName == declaration.scope) {
+    d.ownerNameId = d.scopeId;
+  } else {
+    d.ownerNameId = declaration.ownerName.empty() ? 0 : pathIds_.NumberOf(paths_, declaration.ownerName, lastOwner_);
+  }
 }
 
 void SourceDecls::shrink_to_fit() {
@@ -46,20 +49,6 @@ Declaration SourceDecls::DeclarationAt(size_t i) const {
   whole.scope = Path(d.scopeId);
   whole.ownerName = Path(d.ownerNameId);
   return whole;
-}
-
-int32_t SourceDecls::PathId(std::string_view path, int32_t& last) {
-  if (path.empty()) return 0;
-  if (paths_[static_cast<size_t>(last)] == path) return last;
-  size_t hash = std::hash<std::string_view>{}(path);
-  auto [from, to] = pathIds_.equal_range(hash);
-  for (auto at = from; at != to; ++at) {
-    if (paths_[static_cast<size_t>(at->second)] == path) return last = at->second;
-  }
-  auto id = static_cast<int32_t>(paths_.size());
-  paths_.emplace_back(path);
-  pathIds_.emplace(hash, id);
-  return last = id;
 }
 
 }  // namespace vinta

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "facts/path_index.h"
 #include "symbols/declaration.h"
 
 namespace vinta {
@@ -57,13 +57,9 @@ class SourceDecls {
   Declaration DeclarationAt(size_t i) const;
 
  private:
-  /// The number of `path`, entered when new; `last` is the one found before, looked at first.
-  int32_t PathId(std::string_view path, int32_t& last);
-
   std::vector<SourceDecl> decls_;
   std::vector<std::string> paths_;
-  /// The paths by their hash: numbers, so that a copy holds nothing of the original's.
-  std::unordered_multimap<size_t, int32_t> pathIds_;
+  PathIndex pathIds_;
   /// Declarations come in runs of one scope and one owner: most find theirs here.
   int32_t lastScope_ = 0;
   int32_t lastOwner_ = 0;
