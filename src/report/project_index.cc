@@ -333,8 +333,10 @@ void WriteProjectIndex(const ProjectFacts& facts, Run& run, const OrderedWork& i
   run.state.linesOnPage = run.settings.pageLength;
   const int64_t pagesBefore = run.state.pageNumber;
   auto write = [&](size_t p) {
-    WriteLines(made[p], run);
-    made[p] = EntryLines{};
+    // Taken out whole, so that its text goes when written: an empty string assigned over
+    // it would keep its room.
+    const EntryLines lines = std::move(made[p]);
+    WriteLines(lines, run);
   };
   work(made.size(), make, write);
   if (run.state.pageNumber == pagesBefore) PageHeader(run);
