@@ -37,7 +37,7 @@ constexpr int kCommonShare = 25;
 constexpr int kAssignedShare = 10;
 constexpr int kRefsALine = 6;
 /// As the project's run lets them wait.
-constexpr size_t kPiecesWaitingPerJob = 4;
+constexpr size_t kPiecesWaitingPerJob = 2;
 
 std::string NameOf(uint32_t n) {
   std::string name = "N";

@@ -22,7 +22,7 @@ constexpr char kRecordsName[] = "project.jsonl";
 constexpr size_t kRecordsWaitingPerJob = 4;
 /// How many pieces of the project index may wait, made, for those before them, for each
 /// thread.
-constexpr size_t kIndexPiecesWaitingPerJob = 4;
+constexpr size_t kIndexPiecesWaitingPerJob = 2;
 /// What the records are copied in.
 constexpr size_t kCopyBlock = size_t{1} << 16;
 
