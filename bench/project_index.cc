@@ -1,17 +1,20 @@
 // The project index over facts of the Free Pascal tree's size: 9,200 sources with about
 // 1 M declarations and 17 M refs, made up here, not read. Prints the time to make the
-// uses by declaration, the time to write the whole index, its size and the memory the
-// writing took beyond the facts. It measures; it exits 0 whatever the figures.
+// uses by declaration, the time to write the whole index on one thread and made in pieces
+// on the machine's threads, its size and the memory the writing took beyond the facts. It
+// measures; it exits 0 whatever the figures.
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "main/parallel_reading.h"
 #include "report/project_index.h"
 #include "report/project_index_uses.h"
 #include "testing/test_machine.h"
@@ -33,6 +36,8 @@ constexpr int kOwnShare = 55;
 constexpr int kCommonShare = 25;
 constexpr int kAssignedShare = 10;
 constexpr int kRefsALine = 6;
+/// As the project's run lets them wait.
+constexpr size_t kPiecesWaitingPerJob = 2;
 
 std::string NameOf(uint32_t n) {
   std::string name = "N";
@@ -114,17 +119,26 @@ int main() {
                 (PeakKilobytes() - factsPeak) / 1024);
   }
 
-  TestMachine machine;
-  Run run(machine.services);
-  ResetRunState(run);
-  run.settings.title = "FPC";
-  CountingChannel channel;
-  run.listing = std::make_unique<TextWriter>(channel, "index.vnl");
-  start = std::chrono::steady_clock::now();
-  WriteProjectIndex(facts, run);
-  run.listing->Drain();
-  std::printf("project-index: index written %.3f s, %lld MB, %lld pages, peak beyond the facts %ld MB\n",
-              SecondsSince(start), static_cast<long long>(channel.bytes >> 20),
-              static_cast<long long>(run.state.pageNumber), (PeakKilobytes() - factsPeak) / 1024);
+  // The index on one thread, then made in pieces on the machine's threads as a project's
+  // run makes it: the same bytes, the time of each.
+  const int jobs = JobsFor(0);
+  const OrderedWork onThreads = [&](size_t count, const std::function<void(size_t)>& work,
+                                    const std::function<void(size_t)>& deliver) {
+    ForEachInOrder(count, jobs, kPiecesWaitingPerJob * static_cast<size_t>(jobs), work, deliver);
+  };
+  for (const OrderedWork* inOrder : {static_cast<const OrderedWork*>(nullptr), &onThreads}) {
+    TestMachine machine;
+    Run run(machine.services);
+    ResetRunState(run);
+    run.settings.title = "FPC";
+    CountingChannel channel;
+    run.listing = std::make_unique<TextWriter>(channel, "index.vnl");
+    start = std::chrono::steady_clock::now();
+    WriteProjectIndex(facts, run, inOrder != nullptr ? *inOrder : OrderedWork{});
+    run.listing->Drain();
+    std::printf("project-index: index written on %d thread(s) %.3f s, %lld MB, %lld pages, peak beyond the facts %ld MB\n",
+                inOrder != nullptr ? jobs : 1, SecondsSince(start), static_cast<long long>(channel.bytes >> 20),
+                static_cast<long long>(run.state.pageNumber), (PeakKilobytes() - factsPeak) / 1024);
+  }
   return 0;
 }

@@ -85,7 +85,7 @@ std::string TargetOf(const ProjectFacts& project, size_t source, size_t ref) {
   const SourceRef& r = project.sources[source].refs[ref];
   if (r.targetSource < 0) return r.target < 0 ? "-" : "own";
   const SourceFacts& target = project.sources[static_cast<size_t>(r.targetSource)];
-  const Declaration& d = target.decls[static_cast<size_t>(r.target)];
+  const SourceDecl& d = target.decls[static_cast<size_t>(r.target)];
   return target.path + ":" + d.name + ":" + std::to_string(d.line);
 }
 

@@ -35,7 +35,7 @@ void FactsCollector::OnNameFacts(const NameFacts& facts) {
   ref.scope = ScopeOf(facts.scope);
   ref.declares = DeclAt(facts.declares);
   ref.target = DeclAt(facts.target);
-  if (ref.declares >= 0) Spell(ref.name, facts_.decls[static_cast<size_t>(ref.declares)]);
+  if (ref.declares >= 0) Spell(ref.name, facts_.decls[static_cast<size_t>(ref.declares)].name);
   ref.mark = facts.ref != nullptr ? facts.ref->mark : RefMark::Used;
   ref.lookup = facts.lookup;
   facts_.refs.push_back(ref);
@@ -44,7 +44,7 @@ void FactsCollector::OnNameFacts(const NameFacts& facts) {
 void FactsCollector::OnDeclaration(const Declaration& declaration) {
   auto id = static_cast<int32_t>(facts_.decls.size());
   facts_.decls.push_back(declaration);
-  declAt_.emplace(PlaceOf(declaration), id);
+  declAt_.Enter(declaration.file, declaration.line, declaration.column, id);
   if (facts_.unitDecl < 0 && IsUnitKind(declaration.kind)) facts_.unitDecl = id;
 }
 
@@ -70,12 +70,15 @@ SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, in
   if (!done.files.empty()) done.path = done.files.front();
   for (SourceFault& fault : done.faults) fault.path = PathBelow(fault.path, projectRoot);
   done.lines = sourceLines;
+  // A project holds the facts of all its sources at once: none keeps room it will not fill.
+  done.refs.shrink_to_fit();
+  done.decls.shrink_to_fit();
   facts_ = SourceFacts{};
   nameOfEntry_.clear();
   spelled_.clear();
-  scopeIds_.clear();
+  scopeIds_.Clear();
   lastScope_ = -1;
-  declAt_.clear();
+  declAt_.Clear();
   return done;
 }
 
@@ -93,32 +96,31 @@ int32_t FactsCollector::NameOf(int32_t index) {
   return name;
 }
 
-void FactsCollector::Spell(int32_t name, const Declaration& declaration) {
+void FactsCollector::Spell(int32_t name, const std::string& spelling) {
   auto at = static_cast<size_t>(name);
   if (spelled_[at]) return;
   // A dotted unit name is declared whole on its first part's name.
-  if (!IsKeyOf(facts_.keys[at], declaration.name)) return;
-  facts_.names[at] = declaration.name;
+  if (!IsKeyOf(facts_.keys[at], spelling)) return;
+  facts_.names[at] = spelling;
   spelled_[at] = true;
 }
 
 int32_t FactsCollector::ScopeOf(std::string_view scope) {
   // Names come in runs of one scope: most are found without a lookup.
-  if (lastScope_ >= 0 && facts_.scopes[static_cast<size_t>(lastScope_)] == scope) return lastScope_;
-  auto [at, added] = scopeIds_.try_emplace(std::string(scope), static_cast<int32_t>(facts_.scopes.size()));
-  if (added) facts_.scopes.emplace_back(scope);
-  lastScope_ = at->second;
-  return lastScope_;
+  return scopeIds_.NumberOf(facts_.scopes, scope, lastScope_);
 }
 
 int32_t FactsCollector::DeclAt(const Declaration* declaration) const {
   if (declaration == nullptr) return -1;
   // A declaration is told just before the facts of the name that declares it.
-  if (!facts_.decls.empty() && PlaceOf(facts_.decls.back()) == PlaceOf(*declaration)) {
-    return static_cast<int32_t>(facts_.decls.size()) - 1;
+  const Declaration& d = *declaration;
+  if (!facts_.decls.empty()) {
+    const SourceDecl& last = facts_.decls.back();
+    if (last.file == d.file && last.line == d.line && last.column == d.column) {
+      return static_cast<int32_t>(facts_.decls.size()) - 1;
+    }
   }
-  auto found = declAt_.find(PlaceOf(*declaration));
-  return found != declAt_.end() ? found->second : -1;
+  return declAt_.Find(d.file, d.line, d.column);
 }
 
 }  // namespace vinta

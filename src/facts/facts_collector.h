@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "facts/decl_places.h"
+#include "facts/path_index.h"
 #include "facts/source_facts.h"
 #include "run/declaration_listener.h"
 #include "run/fault_listener.h"
@@ -40,26 +41,11 @@ class FactsCollector final : public NameFactsListener,
   SourceFacts Finish(const std::vector<std::string>& filePaths, int64_t sourceLines, std::string_view projectRoot);
 
  private:
-  /// A declaration's place: in one run no two declarations share one.
-  struct Place {
-    int32_t file;
-    int64_t line;
-    int32_t column;
-    bool operator==(const Place&) const = default;
-  };
-  struct PlaceHash {
-    size_t operator()(const Place& p) const {
-      return static_cast<size_t>((static_cast<uint64_t>(p.line) * 0x9E3779B97F4A7C15ULL) ^
-                                 (static_cast<uint64_t>(p.column) << 20) ^ static_cast<uint64_t>(p.file));
-    }
-  };
-  static Place PlaceOf(const Declaration& d) { return Place{d.file, d.line, d.column}; }
-
   /// The name of the table's entry `index` in the source's names, entered when new; -1
   /// for a number.
   int32_t NameOf(int32_t index);
   /// Gives the name `name` the spelling of its declaration, unless it has one already.
-  void Spell(int32_t name, const Declaration& declaration);
+  void Spell(int32_t name, const std::string& spelling);
   int32_t ScopeOf(std::string_view scope);
   /// The declaration told at the place of `declaration`, or -1.
   int32_t DeclAt(const Declaration* declaration) const;
@@ -72,9 +58,9 @@ class FactsCollector final : public NameFactsListener,
   std::vector<int32_t> nameOfEntry_;
   /// By name, whether its spelling is one the source shows (a declaration's), not its key.
   std::vector<bool> spelled_;
-  std::unordered_map<std::string, int32_t> scopeIds_;
+  PathIndex scopeIds_;
   int32_t lastScope_ = -1;
-  std::unordered_map<Place, int32_t, PlaceHash> declAt_;
+  DeclPlaces declAt_;
 };
 
 }  // namespace vinta

@@ -7,18 +7,18 @@
 
 namespace vinta {
 
-bool InInterface(const Declaration& declaration) {
+bool InInterface(const SourceDecl& declaration) {
   return declaration.owner == OwnerKind::Unit && !declaration.implementation && !IsUnitKind(declaration.kind);
 }
 
 InterfaceIndex::InterfaceIndex(const SourceFacts& unit) : unit_(&unit) {
   if (unit.unitDecl < 0 || unit.decls[static_cast<size_t>(unit.unitDecl)].kind != DeclKind::Unit) return;
   size_t count = 0;
-  for (const Declaration& d : unit.decls) count += InInterface(d) ? 1 : 0;
+  for (const SourceDecl& d : unit.decls) count += InInterface(d) ? 1 : 0;
   if (count == 0) return;
   slots_.resize(std::bit_ceil(2 * count));
   for (size_t i = 0; i < unit.decls.size(); ++i) {
-    const Declaration& d = unit.decls[i];
+    const SourceDecl& d = unit.decls[i];
     if (!InInterface(d)) continue;
     std::string key = KeyOf(d.name);
     Enter(static_cast<int32_t>(i), key, HashOf(key));

@@ -37,6 +37,6 @@ class InterfaceIndex {
 };
 
 /// True when `declaration` is seen by the units that use its unit.
-bool InInterface(const Declaration& declaration);
+bool InInterface(const SourceDecl& declaration);
 
 }  // namespace vinta

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "facts/source_decls.h"
 #include "run/name_facts_listener.h"
 #include "symbols/declaration.h"
 #include "symbols/symbol_types.h"
@@ -71,7 +72,8 @@ struct SourceFacts {
   int32_t unitDecl = -1;
   bool objPas = false;
   std::vector<SourceUse> uses;
-  std::vector<Declaration> decls;  // in text order
+  /// In text order; DeclarationAt gives one whole, as a Declaration.
+  SourceDecls decls;
   /// Each name as first spelled in the source, and its key (upper case) for lookups.
   std::vector<std::string> names;
   std::vector<std::string> keys;

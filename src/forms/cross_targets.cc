@@ -38,7 +38,8 @@ bool CrossTargets::Crossed(const SourceRef& ref, NameFacts& facts) const {
   const SourceFacts& holder = project_.sources[static_cast<size_t>(ref.targetSource)];
   // A source whose run stopped has no page or records to lead to.
   if (!holder.ran || static_cast<size_t>(ref.target) >= holder.decls.size()) return false;
-  const Declaration& target = holder.decls[static_cast<size_t>(ref.target)];
+  target_ = holder.decls.DeclarationAt(static_cast<size_t>(ref.target));
+  const Declaration& target = target_;
   facts.target = &target;
   facts.targetPage = holder.outputStem;
   auto file = static_cast<size_t>(target.file - 1);

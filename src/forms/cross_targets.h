@@ -34,6 +34,8 @@ class CrossTargets : public NameFactsListener {
   const int32_t number_;
   NameFactsListener& form_;
   size_t next_ = 0;  // the references before it were matched or passed over
+  /// The declaration told last as a target, valid while the form is told it.
+  mutable Declaration target_;
 };
 
 }  // namespace vinta

@@ -50,9 +50,9 @@ ProjectIndex::ProjectIndex(const ProjectFacts& project) {
   };
   std::vector<Keyed> keyed;
   for (size_t s = 0; s < project.sources.size(); ++s) {
-    const std::vector<Declaration>& decls = project.sources[s].decls;
+    const SourceDecls& decls = project.sources[s].decls;
     for (size_t d = 0; d < decls.size(); ++d) {
-      const Declaration& decl = decls[d];
+      const SourceDecl& decl = decls[d];
       Entry entry{static_cast<int32_t>(s), decl.file, decl.line, uses[s][d], static_cast<uint32_t>(keys_.size()),
                   static_cast<uint32_t>(decl.name.size()), decl.kind, false};
       for (char c : decl.name) keys_ += static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));

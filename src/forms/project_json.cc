@@ -70,13 +70,13 @@ void ProjectJson::WriteDecls() {
     const SourceFacts& source = project_.sources[s];
     std::string field = SourceField(source.path);
     for (size_t i = 0; i < source.decls.size(); ++i) {
-      const Declaration& d = source.decls[i];
+      const SourceDecl& d = source.decls[i];
       auto file = static_cast<size_t>(d.file - 1);
       std::string_view path = d.file >= 1 && file < source.files.size() ? source.files[file] : source.path;
       t.Pieces({"{\"type\":\"decl\"", field, ",\"name\":\""});
       AppendText(t, d.name);
       t.Pieces({"\",\"kind\":\"", KindName(d.kind), "\",\"scope\":\""});
-      AppendText(t, d.scope);
+      AppendText(t, source.decls.Scope(i));
       t.append("\",\"path\":\"");
       AppendText(t, path);
       t.append("\",\"line\":");

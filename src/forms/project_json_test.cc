@@ -25,9 +25,10 @@ ProjectFacts MadeProject() {
   a.refs = {MadeRef(1, 1, -1, 0)};
   SourceFacts b = MadeSource("lib/b.pas");
   b.files.push_back("lib/b.inc");
-  b.decls = {MadeDeclaration("Once", DeclKind::Const, 2, 4)};
-  b.decls[0].scope = "b";
-  b.decls[0].column = 1;
+  Declaration once = MadeDeclaration("Once", DeclKind::Const, 2, 4);
+  once.scope = "b";
+  once.column = 1;
+  b.decls = {once};
   b.refs = {MadeRef(1, 1, 0, 0), MadeRef(1, 1, -1, 0)};
   ProjectFacts project;
   project.sources = {a, b, MadeSource("c.pas")};

@@ -33,7 +33,7 @@ void ForEachTag(const ProjectFacts& project, const std::vector<int32_t>& fileNum
   for (size_t s = 0; s < project.sources.size(); ++s) {
     const SourceFacts& source = project.sources[s];
     for (size_t i = 0; i < source.decls.size(); ++i) {
-      const Declaration& d = source.decls[i];
+      const SourceDecl& d = source.decls[i];
       if (d.file < 1 || static_cast<size_t>(d.file) > source.files.size()) continue;
       visit(s, i, d, fileNumbers[first + static_cast<size_t>(d.file - 1)]);
     }
@@ -90,7 +90,7 @@ using ChosenPlaces = std::unordered_map<TagPlace, Chosen, TagPlaceHash>;
 /// shows it, else the first that declares there.
 ChosenPlaces ChooseShared(const ProjectFacts& project, const TagFiles& files) {
   ChosenPlaces chosen;
-  ForEachTag(project, files.numbers, [&](size_t s, size_t i, const Declaration& d, int32_t number) {
+  ForEachTag(project, files.numbers, [&](size_t s, size_t i, const SourceDecl& d, int32_t number) {
     if (!files.shared[static_cast<size_t>(number)]) return;
     auto [found, added] = chosen.try_emplace(TagPlace{number, d.column, d.line}, Chosen{s, i, d.implementation});
     if (!added && found->second.implementation && !d.implementation) found->second = Chosen{s, i, false};
@@ -106,12 +106,12 @@ void WriteProjectTags(const ProjectFacts& project, std::string_view projectRoot,
   const TagFiles files = TellFiles(project, projectRoot, tags);
   // A declaration in a file that several sources read is told once.
   const ChosenPlaces chosen = ChooseShared(project, files);
-  ForEachTag(project, files.numbers, [&](size_t s, size_t i, const Declaration& d, int32_t number) {
+  ForEachTag(project, files.numbers, [&](size_t s, size_t i, const SourceDecl& d, int32_t number) {
     if (files.shared[static_cast<size_t>(number)]) {
       const Chosen& one = chosen.at(TagPlace{number, d.column, d.line});
       if (one.source != s || one.decl != i) return;
     }
-    tags.OnDeclaration(d, number);
+    tags.OnDeclaration(project.sources[s].decls.DeclarationAt(i), number);
   });
   tags.End(0);
 }

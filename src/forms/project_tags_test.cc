@@ -44,7 +44,7 @@ ProjectFacts MadeProject() {
                    MadeDeclaration("Version", DeclKind::Const, 2, 2),
                    MadeDeclaration("Twice", DeclKind::Function, 1, 9),
                    MadeDeclaration("N", DeclKind::Parameter, 1, 9, OwnerKind::Routine, "Lib.Helpers.Twice")};
-  for (Declaration* d : {&geometry.decls[2], &helpers.decls[1]}) d->column = 3;
+  for (SourceDecl* d : {&geometry.decls[2], &helpers.decls[1]}) d->column = 3;
   ProjectFacts project;
   project.sources = {geometry, helpers};
   return project;

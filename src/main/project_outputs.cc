@@ -26,6 +26,9 @@ constexpr char kRecordsName[] = "project.jsonl";
 /// How many sources' records may wait, each in a scratch file, for those before them, for
 /// each thread.
 constexpr size_t kRecordsWaitingPerJob = 4;
+/// How many pieces of the project index may wait, made, for those before them, for each
+/// thread.
+constexpr size_t kIndexPiecesWaitingPerJob = 2;
 
 /// A run's output put aside in a scratch file.
 class ScratchChannel : public OutputChannel {
@@ -124,7 +127,10 @@ void WriteIndexListing(ProjectRun& project) {
   FoundFile index = files.Find(tables.UpperString(path), path);
   run.listingTarget = files.CreateListing(index);
   run.listing = std::make_unique<TextWriter>(*run.listingTarget, index.path);
-  WriteProjectIndex(project.facts, run);
+  auto inOrder = [&](size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& deliver) {
+    ForEachInOrder(count, project.jobs, kIndexPiecesWaitingPerJob * static_cast<size_t>(project.jobs), work, deliver);
+  };
+  WriteProjectIndex(project.facts, run, inOrder);
   run.listing->Drain();
   run.listingTarget->Commit();
 }

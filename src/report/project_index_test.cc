@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/made_declaration.h"
@@ -44,7 +47,7 @@ SourceFacts Source(std::string path, std::vector<std::string> files, std::vector
 
 /// Writes the index of `facts` with `title`, `pageLength` and `columns`; returns the text.
 std::string IndexText(const ProjectFacts& facts, const std::string& title, int32_t pageLength = kDefaultPageLength,
-                      int32_t columns = kDefaultColumns) {
+                      int32_t columns = kDefaultColumns, const OrderedWork& inOrder = {}) {
   TestMachine machine;
   Run run(machine.services);
   ResetRunState(run);
@@ -53,7 +56,7 @@ std::string IndexText(const ProjectFacts& facts, const std::string& title, int32
   run.settings.columns = columns;
   StringChannel channel;
   run.listing = std::make_unique<TextWriter>(channel, "INDEX.VNL");
-  WriteProjectIndex(facts, run);
+  WriteProjectIndex(facts, run, inOrder);
   run.listing->Drain();
   return channel.text;
 }
@@ -276,6 +279,61 @@ TEST(ProjectIndexTest, AProjectWithoutDeclarationsHasItsPageHeaderAlone) {
   facts.sources.push_back(Source("empty.pas", {"empty.pas"}, {}, {Unresolved(1)}));
   EXPECT_EQ(IndexText(facts, "EMPTY"), PageHeaderText("EMPTY", 1));
   EXPECT_EQ(IndexText(ProjectFacts{}, "NONE"), PageHeaderText("NONE", 1));
+}
+
+/// Every piece's work on one of four threads at once, each taking every fourth, then all
+/// delivered in order: pieces made in any order and beside one another.
+void OnFourThreads(size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& deliver) {
+  constexpr size_t kThreads = 4;
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t i = count - 1 - t; i < count; i -= kThreads) work(i);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t i = 0; i < count; ++i) deliver(i);
+}
+
+TEST(ProjectIndexTest, AnIndexMadeInPiecesOnThreadsIsTheOneMadeOnOne) {
+  // Enough uses for many pieces and declarations for sorts in parts, one name's declarations
+  // in every part; names longer than the names' column among them, and pages that break
+  // inside entries, between groups and behind a long name.
+  constexpr int kSources = 3;
+  constexpr int kDecls = 6000;
+  constexpr int kUses = 60000;
+  ProjectFacts facts;
+  std::set<std::string> names;
+  for (int s = 0; s < kSources; ++s) {
+    std::vector<Declaration> decls;
+    for (int d = 0; d < kDecls; ++d) {
+      std::string name = (d % 7 == 0 ? "AVeryLongNameNumber" : "N") + std::to_string(d % 2500);
+      std::string small = name;
+      for (char& c : small) c = AsciiLower(c);
+      names.insert(small);
+      decls.push_back(MadeDeclaration(name, DeclKind::Var, 1 + d % 2, 1 + d));
+    }
+    std::vector<SourceRef> refs;
+    for (int r = 0; r < kUses; ++r) {
+      refs.push_back(Use(1 + r / 3, (r * 7 + s) % (kSources + 1) - 1, (r * 13) % kDecls,
+                         r % 5 == 0 ? RefMark::Assigned : RefMark::Used, 1 + r % 2));
+    }
+    std::string path = "dir" + std::to_string(s) + "/unit" + std::to_string(s) + ".pas";
+    facts.sources.push_back(Source(path, {path, "common.inc"}, std::move(decls), std::move(refs)));
+  }
+  const std::string onOne = IndexText(facts, "PIECES", 13, 7);
+  EXPECT_GT(onOne.size(), size_t{1} << 20);
+  // One entry a name, in the names' order: each line that begins with a name begins one.
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < onOne.size();) {
+    size_t end = onOne.find("\r\n", at);
+    std::string line = onOne.substr(at, end - at);
+    if (!line.empty() && line[0] != ' ' && line[0] != '\f') entries.push_back(line.substr(0, line.find(' ')));
+    at = end + 2;
+  }
+  // Letters and digits alone: the keys' order is that of the names in small letters.
+  EXPECT_EQ(entries, std::vector<std::string>(names.begin(), names.end()));
+  EXPECT_EQ(IndexText(facts, "PIECES", 13, 7, OnFourThreads), onOne);
 }
 
 }  // namespace
