@@ -139,7 +139,7 @@ TEST(SqliteFormTest, IndexesIgnoreCaseAndAreMadeAfterEveryRow) {
   MemoryDatabase db = Written(TwoUnits());
   EXPECT_EQ(db.Indexes(), (std::vector<std::string>{"decls_name ON decls (name COLLATE NOCASE)",
                                                     "refs_name ON refs (name COLLATE NOCASE)",
-                                                    "refs_target ON refs (target)",
+                                                    "refs_target ON refs (target) WHERE target IS NOT NULL",
                                                     "diagnostics_file ON diagnostics (file)"}));
   for (const char* table : {"files", "decls", "refs", "diagnostics"}) {
     ASSERT_NE(db.Table(table), nullptr) << table;

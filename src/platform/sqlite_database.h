@@ -15,7 +15,8 @@
 
 namespace vinta {
 
-/// One column's value of a row: NULL, a number or a text, valid during the call.
+/// One column's value of a row: NULL, a number or a text, which must stay valid until
+/// the database is committed or destroyed (rows are sent to the file in batches).
 using FieldValue = std::variant<std::monostate, int64_t, std::string_view>;
 
 /// A table: its name and its columns as SQL declares them ("id INTEGER PRIMARY KEY").
@@ -24,16 +25,25 @@ struct TableShape {
   std::span<const std::string_view> columns;
 };
 
+/// An index: its name, its table, its columns ("name COLLATE NOCASE") and, for an index
+/// of some rows only, the condition they meet ("target IS NOT NULL").
+struct IndexShape {
+  std::string_view name;
+  std::string_view table;
+  std::string_view columns;
+  std::string_view where = {};
+};
+
 class Database {
  public:
   virtual ~Database() = default;
   /// Makes the table `shape`; the number returned names it to AddRow.
   virtual int AddTable(const TableShape& shape) = 0;
   /// Adds a row to `table`, one value a column in the order of its shape. The values are
-  /// data, never SQL.
+  /// data, never SQL; a fault may be raised by a later row, an index or the commit.
   virtual void AddRow(int table, std::span<const FieldValue> row) = 0;
-  /// Makes the index `name` on `table` over `columns` ("name COLLATE NOCASE").
-  virtual void AddIndex(std::string_view name, std::string_view table, std::string_view columns) = 0;
+  /// Makes the index `index` of the rows added.
+  virtual void AddIndex(const IndexShape& index) = 0;
   /// Ends the writing and puts the database in place; a failure is a file error. A
   /// database destroyed without it leaves the old file as it was.
   virtual void Commit() = 0;

@@ -91,7 +91,7 @@ class SqliteDatabaseTest : public testing::Test {
     const FieldValue second[] = {int64_t{2}, std::string_view("beta"), std::monostate{}};
     db->AddRow(things, first);
     db->AddRow(things, second);
-    db->AddIndex("things_name", "things", "name COLLATE NOCASE");
+    db->AddIndex({"things_name", "things", "name COLLATE NOCASE"});
     return db;
   }
 
@@ -167,13 +167,31 @@ TEST_F(SqliteDatabaseTest, TextsAreBoundAsDataWithQuotesAndNuls) {
             (std::vector<std::string>{"x'); DROP TABLE things; --/26", std::string("a\0b/3", 5), "\"?\"/3", "/0"}));
 }
 
+TEST_F(SqliteDatabaseTest, RowsBeyondABatchAreAllAddedInOrder) {
+  std::unique_ptr<Database> db = OpenSqliteDatabase(Target(false), leftBehind_);
+  int things = db->AddTable(kThings);
+  std::vector<std::string> names;
+  for (int i = 0; i < 37; ++i) names.push_back("n" + std::to_string(i));
+  for (int i = 0; i < 37; ++i) {
+    const FieldValue row[] = {int64_t{i + 1}, std::string_view(names[static_cast<size_t>(i)]), int64_t{i}};
+    db->AddRow(things, row);
+  }
+  db->Commit();
+  EXPECT_EQ(Query(dir_ / "out.db", "SELECT count(*), sum(size), min(id), max(id) FROM things"),
+            std::vector<std::string>{"37|666|1|37"});
+  EXPECT_EQ(Query(dir_ / "out.db", "SELECT group_concat(id) FROM (SELECT id FROM things WHERE name = 'N' || (id - 1) ORDER BY rowid)"),
+            std::vector<std::string>{"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,"
+                                     "33,34,35,36,37/101"});
+}
+
 TEST_F(SqliteDatabaseTest, AFailedRowIsAWriteErrorAndLeavesNoFile) {
   std::unique_ptr<Database> db = OpenSqliteDatabase(Target(true), leftBehind_);
   int things = db->AddTable(kThings);
   const FieldValue row[] = {int64_t{1}, std::string_view("same"), int64_t{0}};
   db->AddRow(things, row);
+  db->AddRow(things, row);
   try {
-    db->AddRow(things, row);
+    db->Commit();
     ADD_FAILURE() << "a second row of the same id was taken";
   } catch (const FileFault& fault) {
     EXPECT_EQ(fault.code, kWriteError);

@@ -31,8 +31,10 @@ void MemoryDatabase::AddRow(int table, std::span<const FieldValue> row) {
   }
 }
 
-void MemoryDatabase::AddIndex(std::string_view name, std::string_view table, std::string_view columns) {
-  indexes_.push_back(std::string(name) + " ON " + std::string(table) + " (" + std::string(columns) + ")");
+void MemoryDatabase::AddIndex(const IndexShape& index) {
+  std::string made = std::string(index.name) + " ON " + std::string(index.table) + " (" + std::string(index.columns) + ")";
+  if (!index.where.empty()) made += " WHERE " + std::string(index.where);
+  indexes_.push_back(made);
 }
 
 void MemoryDatabase::Commit() {

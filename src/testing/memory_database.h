@@ -32,14 +32,15 @@ class MemoryDatabase : public Database {
   int AddTable(const TableShape& shape) override;
   /// A row of another width than its table's is refused as a write fault.
   void AddRow(int table, std::span<const FieldValue> row) override;
-  void AddIndex(std::string_view name, std::string_view table, std::string_view columns) override;
+  void AddIndex(const IndexShape& index) override;
   void Commit() override;
 
   /// The table `name`; null when there is none.
   const HeldTable* Table(std::string_view name) const;
   /// Column `column` of table `table`, a value a row; empty when either is missing.
   std::vector<HeldValue> Column(std::string_view table, std::string_view column) const;
-  /// Each index as "NAME ON TABLE (COLUMNS)", in the order made.
+  /// Each index as "NAME ON TABLE (COLUMNS)", " WHERE CONDITION" behind it for one of some
+  /// rows, in the order made.
   const std::vector<std::string>& Indexes() const { return indexes_; }
   bool Committed() const { return committed_; }
 
