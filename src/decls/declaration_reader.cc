@@ -11,6 +11,12 @@ namespace {
 /// Ancestors followed from a structure: a longer chain in one file is a cycle.
 constexpr int kLongestAncestry = 32;
 
+/// A name, not a number ("$FF", "%101", "&17"); "&begin" is the name BEGIN.
+bool IsIdentifier(std::string_view spelling) {
+  return !spelling.empty() && spelling[0] != '$' && spelling[0] != '%' && (spelling[0] < '0' || spelling[0] > '9') &&
+         (spelling[0] != '&' || spelling.size() < 2 || spelling[1] < '0' || spelling[1] > '9');
+}
+
 }  // namespace
 
 
@@ -47,9 +53,9 @@ DeclarationReader::Word DeclarationReader::LearnWord(int32_t index) {
 }
 
 DeclarationReader::DeclarationReader(const NameTable& names, DeclarationListener* declarations,
-                                     NameFactsListener* facts, AwaitedRefs* awaited)
-    : names_(names), declarationListener_(declarations), factsListener_(facts), awaited_(awaited),
-      listening_(declarations != nullptr || facts != nullptr) {
+                                     NameFactsListener* facts, UnitListener* units, AwaitedRefs* awaited)
+    : names_(names), declarationListener_(declarations), factsListener_(facts), unitListener_(units),
+      awaited_(awaited), listening_(declarations != nullptr || facts != nullptr || units != nullptr) {
   paths_.emplace_back();
   scopes_.push_back(Scope{OwnerKind::Unit, 0, 0, -1, 0, 0, false, -1, false, Section::None, 0});
 }
@@ -177,11 +183,13 @@ void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view s
   Word word = WordOf(index);
   if (firstToken_ && word == Word::Package) phase_ = Phase::UnitName;
   firstToken_ = false;
-  events_.push_back(Event{ref, at, Current().pathId});
+  events_.push_back(Event{ref, at, Current().pathId, index});
   size_t event = events_.size() - 1;
   bool dotted = afterDot_;
   afterDot_ = false;
   prevDot_ = false;
+  lastLookup_ = CrossLookup::None;
+  if (section_ == Section::Uses && unitListener_ != nullptr && !where.statements) ReadUsedUnit(spelling, at, dotted);
   if (phase_ == Phase::HeadName && !where.statements) {
     Declarative(index, word, event, spelling);
   } else if (phase_ == Phase::UnitName && dotted) {
@@ -191,8 +199,10 @@ void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view s
   } else if (dotted) {
     Event& e = events_[event];
     e.target = inherited_ ? -1 : ResolveMember(dotQualifier_, index);
+    e.lookup = inherited_ ? CrossLookup::None : MemberLookup(dotLookup_, e.target);
     e.decided = true;
     lastQualifier_ = QualifierOf(e.target);
+    lastLookup_ = e.lookup;
   } else if (where.statements) {
     Statement(index, word, event, spelling);
   } else {
@@ -223,16 +233,47 @@ void DeclarationReader::Statement(int32_t index, Word word, size_t event, std::s
 
 void DeclarationReader::Use(size_t event, int32_t index, Word word) {
   Event& e = events_[event];
-  e.target = inherited_ || section_ == Section::Uses || !listening_ ? -1 : ResolvePlain(index, word);
+  bool resolvable = !inherited_ && section_ != Section::Uses && listening_;
+  e.target = resolvable ? ResolvePlain(index, word) : -1;
   e.decided = true;
   lastQualifier_ = QualifierOf(e.target);
   if (lastQualifier_.kind == QualifierKind::None && word == Word::Self) lastQualifier_ = SelfQualifier();
+  if (resolvable && e.target < 0) {
+    e.lookup = PlainLookup(index, word);
+    NoteLookup(event);
+  }
+}
+
+CrossLookup DeclarationReader::PlainLookup(int32_t index, Word word) const {
+  // Inside WITH a record's fields may hide any name; a directive or visibility word, Self
+  // and a number name nothing another unit declares.
+  if (withCount_ > 0 || (word != Word::Plain && word != Word::Result) || !IsIdentifier(names_.Key(index))) {
+    return CrossLookup::None;
+  }
+  return implementation_ ? CrossLookup::Implementation : CrossLookup::Plain;
+}
+
+// ---- the uses clauses --------------------------------------------------------------------
+
+void DeclarationReader::ReadUsedUnit(std::string_view spelling, NamePlace at, bool dotted) {
+  if (dotted && !usedUnit_.empty()) {
+    usedUnit_ += '.';
+    usedUnit_ += spelling;
+    return;
+  }
+  TellUsedUnit();
+  usedUnit_ = spelling;
+  usedUnitAt_ = at;
+}
+
+void DeclarationReader::TellUsedUnit() {
+  if (usedUnit_.empty()) return;
+  unitListener_->OnUsedUnit(UsedUnit{usedUnit_, implementation_, usedUnitAt_.file, usedUnitAt_.line, usedUnitAt_.column});
+  usedUnit_.clear();
 }
 
 void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std::string_view spelling) {
-  bool identifier = !spelling.empty() && spelling[0] != '$' && spelling[0] != '%' &&
-                    (spelling[0] < '0' || spelling[0] > '9') && (spelling[0] != '&' || spelling.size() < 2 ||
-                                                              spelling[1] < '0' || spelling[1] > '9');
+  bool identifier = IsIdentifier(spelling);
   if (phase_ == Phase::Start || phase_ == Phase::Names) {
     if (word == Word::Visibility && Current().kind == OwnerKind::Structure) {
       // A visibility word ends a nested section of a structure: fields come again.
@@ -570,6 +611,7 @@ void DeclarationReader::DecideRoutine(bool body) {
 // ---- words and symbols ------------------------------------------------------------------
 
 void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace after) {
+  if (!usedUnit_.empty()) TellUsedUnit();
   Follow(before);
   Word word = WordOf(index);
   firstToken_ = false;
@@ -581,6 +623,7 @@ void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace af
   propertyName_ = false;
   procedureType_ = false;
   lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
+  lastLookup_ = CrossLookup::None;
   if (before.statements) {
     StatementWord(word, before);
   } else {
@@ -762,7 +805,12 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   bool range = dot && prevDot_;
   afterDot_ = dot && !range;
   prevDot_ = dot && !range;
-  if (afterDot_) dotQualifier_ = lastQualifier_;
+  if (afterDot_) {
+    dotQualifier_ = lastQualifier_;
+    dotLookup_ = lastLookup_;
+  } else if (!usedUnit_.empty()) {
+    TellUsedUnit();
+  }
   // Brackets count outside statements only, where declarations stand.
   if (!where.statements) {
     if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;
@@ -776,7 +824,10 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   behindComma_ = symbol == Symbol::Comma;
   behindEqual_ = symbol == Symbol::Equal;
   behindColon_ = symbol == Symbol::Colon;
-  if (!dot) lastQualifier_ = {};
+  if (!dot) {
+    lastQualifier_ = {};
+    lastLookup_ = CrossLookup::None;
+  }
   if (symbol != Symbol::OpenRound) structureWord_ = false;
   procedureType_ = false;
   propertyName_ = false;
@@ -893,10 +944,15 @@ void DeclarationReader::HeadingSymbol(Symbol symbol) {
         Candidate c = std::move(candidates_.back());
         candidates_.clear();
         Event& e = events_[c.event];
-        e.target = heading_.qualifiers.empty() ? ResolvePlain(c.index, WordOf(c.index))
-                                               : ResolveMember(heading_.owner, c.index);
+        bool first = heading_.qualifiers.empty();
+        Word word = WordOf(c.index);
+        e.target = first ? ResolvePlain(c.index, word) : ResolveMember(heading_.owner, c.index);
+        e.lookup = !first                ? MemberLookup(heading_.ownerLookup, e.target)
+                   : e.target < 0 ? PlainLookup(c.index, word)
+                                  : CrossLookup::None;
         e.decided = true;
         heading_.owner = QualifierOf(e.target);
+        heading_.ownerLookup = e.lookup;
         if (!heading_.qualifiers.empty()) heading_.qualifiers += ".";
         // Nobody told, the structure's name is only known to be there.
         heading_.qualifiers += listening_ ? std::string_view(c.spelling) : std::string_view(".");
@@ -1076,9 +1132,11 @@ void DeclarationReader::Tell(const Event& event) {
     declarationListener_->OnDeclaration(decls_[static_cast<size_t>(event.declares)]);
   }
   if (factsListener_ == nullptr) return;
+  bool resolved = event.declares >= 0 || event.target >= 0;
   factsListener_->OnNameFacts(NameFacts{event.ref, event.at.file, event.at.line, event.at.column, PathOf(event.pathId),
                                         event.declares >= 0 ? &decls_[static_cast<size_t>(event.declares)] : nullptr,
-                                        event.target >= 0 ? &decls_[static_cast<size_t>(event.target)] : nullptr});
+                                        event.target >= 0 ? &decls_[static_cast<size_t>(event.target)] : nullptr,
+                                        event.index, resolved ? CrossLookup::None : event.lookup});
 }
 
 bool DeclarationReader::Quiet() const {
@@ -1087,6 +1145,7 @@ bool DeclarationReader::Quiet() const {
 }
 
 void DeclarationReader::Finish() {
+  if (!usedUnit_.empty()) TellUsedUnit();
   if (heading_.open) DecideRoutine(false);
   DropCandidates();
   for (size_t i = firstWaiting_; i < events_.size(); ++i) events_[i].decided = true;

@@ -12,6 +12,7 @@
 
 #include "run/declaration_listener.h"
 #include "run/name_facts_listener.h"
+#include "run/unit_listener.h"
 #include "symbols/declaration.h"
 #include "symbols/name_table.h"
 
@@ -47,9 +48,9 @@ class AwaitedRefs {
 
 class DeclarationReader {
  public:
-  /// Any of the three may be null.
+  /// Any of the four may be null.
   DeclarationReader(const NameTable& names, DeclarationListener* declarations, NameFactsListener* facts,
-                    AwaitedRefs* awaited);
+                    UnitListener* units, AwaitedRefs* awaited);
 
   /// The identifier or number `index` at `at`, spelled `spelling`, with its new reference
   /// `ref`: a declaration makes that reference Declared.
@@ -83,6 +84,12 @@ class DeclarationReader {
   /// A line of names and commas alone changes nothing here and tells nobody: it may be
   /// referenced without being told.
   bool Quiet() const;
+  /// The source is compiled in a mode that brings in ObjPas: told the unit listener once.
+  void OnObjPasMode() {
+    if (unitListener_ == nullptr || objPasTold_) return;
+    objPasTold_ = true;
+    unitListener_->OnObjPasMode();
+  }
   /// The source has ended: tells whatever still waits.
   void Finish();
 
@@ -231,9 +238,11 @@ class DeclarationReader {
     FileRef* ref;
     NamePlace at;
     int32_t pathId;
+    int32_t index;
     int32_t declares = -1;
     int32_t target = -1;
     bool decided = false;
+    CrossLookup lookup = CrossLookup::None;
   };
   struct Candidate {
     size_t event;
@@ -259,6 +268,7 @@ class DeclarationReader {
     int32_t propertyPath = -1;
     std::string qualifiers;  // "TFoo" of "TFoo.Bar"
     Qualifier owner;         // what the qualifiers resolved to
+    CrossLookup ownerLookup = CrossLookup::None;  // how the last qualifier may be looked up
   };
 
   Word WordOf(int32_t index) {
@@ -293,6 +303,20 @@ class DeclarationReader {
   int32_t Declare(size_t event, int32_t index, std::string_view spelling, DeclKind kind, bool bind = true);
   void Bind(int32_t index, int32_t decl);
   void Use(size_t event, int32_t index, Word word);
+  /// How a plain use left unresolved here may be looked up in other units.
+  CrossLookup PlainLookup(int32_t index, Word word) const;
+  /// How the name behind "X." may be looked up, X looked up as `qualifier`.
+  static CrossLookup MemberLookup(CrossLookup qualifier, int32_t target) {
+    return target < 0 && qualifier != CrossLookup::None ? CrossLookup::Member : CrossLookup::None;
+  }
+  /// Notes how the name just read may be looked up, for a "." behind it.
+  void NoteLookup(size_t event) {
+    if (event + 1 == events_.size()) lastLookup_ = events_[event].lookup;
+  }
+
+  // The uses clauses.
+  void ReadUsedUnit(std::string_view spelling, NamePlace at, bool dotted);
+  void TellUsedUnit();
   int32_t ResolvePlain(int32_t index, Word word) const;
   int32_t ResolveMember(Qualifier qualifier, int32_t index) const;
   Qualifier QualifierOf(int32_t decl) const;
@@ -342,6 +366,7 @@ class DeclarationReader {
   const NameTable& names_;
   DeclarationListener* declarationListener_;
   NameFactsListener* factsListener_;
+  UnitListener* unitListener_;
   AwaitedRefs* awaited_;
 
   std::vector<Word> words_;          // per entry, its word as the reader knows it
@@ -398,6 +423,11 @@ class DeclarationReader {
   bool inherited_ = false;
   Qualifier lastQualifier_;     // what the name just read names, for a "." behind it
   Qualifier dotQualifier_;
+  CrossLookup lastLookup_ = CrossLookup::None;  // of the name just read, for a "." behind it
+  CrossLookup dotLookup_ = CrossLookup::None;
+  std::string usedUnit_;       // the unit of a uses clause being read, as spelled so far
+  NamePlace usedUnitAt_{};     // of its first component
+  bool objPasTold_ = false;
   int32_t withCount_ = 0;
   bool listening_;              // a listener is told
   bool quickStatements_ = false;

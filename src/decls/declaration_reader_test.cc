@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace {
 
 /// Notes what the reader tells, short: "kind scope.name" for a declaration (" body" on a
 /// routine's definition), and for each name its scope and what a use resolves to.
-struct Recorder : DeclarationListener, NameFactsListener {
+struct Recorder : DeclarationListener, NameFactsListener, UnitListener {
   void OnDeclaration(const Declaration& d) override {
     std::string text = std::string(KindName(d.kind)) + " " + (d.scope.empty() ? "" : d.scope + ".") + d.name;
     if (d.body) text += " body";
@@ -21,24 +23,37 @@ struct Recorder : DeclarationListener, NameFactsListener {
   }
   void OnNameFacts(const NameFacts& f) override {
     facts.push_back(Fact{f.line, f.column, std::string(f.scope), f.declares != nullptr,
-                         f.target == nullptr ? "-" : std::to_string(f.target->line) + ":" + std::to_string(f.target->column)});
+                         f.target == nullptr ? "-" : std::to_string(f.target->line) + ":" + std::to_string(f.target->column),
+                         f.index, f.lookup});
+    told.push_back("name");
   }
+  void OnUsedUnit(const UsedUnit& unit) override {
+    units.push_back(std::string(unit.name) + " " + std::to_string(unit.file) + ":" + std::to_string(unit.line) + ":" +
+                    std::to_string(unit.column) + (unit.implementation ? " implementation" : ""));
+    told.push_back("unit");
+  }
+  void OnObjPasMode() override { told.push_back("objpas"); }
   struct Fact {
     int64_t line;
     int32_t column;
     std::string scope;
     bool declares;
     std::string target;
+    int32_t index;
+    CrossLookup lookup;
   };
   std::vector<std::string> declarations;
   std::vector<std::string> places;
   std::vector<Fact> facts;
+  std::vector<std::string> units;
+  std::vector<std::string> told;  // "name", "unit" and "objpas", in the order told
 };
 
 struct Read {
   explicit Read(const std::string& source, Dialect dialect = Dialect::Fpc) : h(source, dialect) {
     h.run.declarationListener = &recorder;
     h.run.nameFactsListener = &recorder;
+    h.run.unitListener = &recorder;
     h.Scan();
   }
   /// The fact of the name at `line`, `column`.
@@ -278,6 +293,153 @@ TEST(DeclarationReaderTest, EveryNameIsToldInTextOrder) {
     EXPECT_TRUE(a.line < b.line || (a.line == b.line && a.column < b.column)) << i;
   }
   EXPECT_EQ(r.recorder.places.front(), "1:6");
+}
+
+TEST(DeclarationReaderTest, TellsHowWhatTheFileLeavesUnresolvedMayBeLookedUp) {
+  // Each case: the name at `line`, `column`, its entry's key and how it may be looked up in
+  // the units the file uses.
+  struct Case {
+    const char* source;
+    int64_t line;
+    int32_t column;
+    const char* key;
+    CrossLookup lookup;
+  };
+  const char* unit =
+      "unit U;\n"                                    // 1
+      "interface\n"                                  // 2
+      "uses Base, Vendor.Lib;\n"                     // 3
+      "var G: TPoint = Origin;\n"                    // 4
+      "implementation\n"                             // 5
+      "uses Helpers in 'h.pas';\n"                   // 6
+      "type R = record F: Integer; end;\n"           // 7
+      "procedure P(A: R);\n"                         // 8
+      "var L: Integer;\n"                            // 9
+      "begin\n"                                      // 10
+      "  L := Twice(L) + $1F;\n"                     // 11
+      "  Base.Scale; Vendor.Lib.Hello;\n"            // 12
+      "  with A do F := Other;\n"                    // 13
+      "  A.F := A.Missing; U.Absent; G.X;\n"         // 14
+      "  inherited Foo; Result := 0;\n"              // 15
+      "end;\n"                                       // 16
+      "procedure TOut.TIn.M; begin end;\n"           // 17
+      "initialization\n"                             // 18
+      "  Start;\n"                                   // 19
+      "end.\n";                                      // 20
+  const char* program =
+      "program P;\n"                                 // 1
+      "uses Base;\n"                                 // 2
+      "type C = class(TBase) private F: Integer; end;\n"  // 3
+      "begin\n"                                      // 4
+      "  WriteLn(Scale, Base.Origin, P.Q);\n"         // 5
+      "end.\n";                                      // 6
+  using enum CrossLookup;
+  const Case cases[] = {
+      {unit, 3, 6, "BASE", None},  // the names of a uses clause
+      {unit, 3, 12, "VENDOR", None},
+      {unit, 3, 19, "LIB", None},
+      {unit, 6, 6, "HELPERS", None},
+      {unit, 4, 5, "G", None},  // a declaration
+      {unit, 4, 8, "TPOINT", Plain},
+      {unit, 4, 17, "ORIGIN", Plain},
+      {unit, 8, 16, "R", None},  // resolved in the file
+      {unit, 11, 3, "L", None},
+      {unit, 11, 8, "TWICE", Implementation},
+      {unit, 11, 19, "$1F", None},  // a number
+      {unit, 12, 3, "BASE", Implementation},
+      {unit, 12, 8, "SCALE", Member},
+      {unit, 12, 15, "VENDOR", Implementation},
+      {unit, 12, 22, "LIB", Member},
+      {unit, 12, 26, "HELLO", Member},
+      {unit, 13, 8, "A", None},
+      {unit, 13, 13, "F", None},  // inside WITH
+      {unit, 13, 18, "OTHER", None},
+      {unit, 14, 5, "F", None},  // a member of a resolved name
+      {unit, 14, 12, "MISSING", None},
+      {unit, 14, 23, "ABSENT", None},  // a member of the unit itself
+      {unit, 14, 33, "X", None},
+      {unit, 15, 13, "FOO", None},  // behind INHERITED
+      {unit, 15, 18, "RESULT", Implementation},  // no function's
+      {unit, 17, 11, "TOUT", Implementation},  // a method's qualifiers
+      {unit, 17, 16, "TIN", Member},
+      {unit, 17, 20, "M", None},
+      {unit, 19, 3, "START", Implementation},
+      {program, 3, 16, "TBASE", Plain},
+      {program, 3, 23, "PRIVATE", None},  // a visibility word
+      {program, 5, 3, "WRITELN", Plain},
+      {program, 5, 11, "SCALE", Plain},
+      {program, 5, 18, "BASE", Plain},
+      {program, 5, 23, "ORIGIN", Member},
+      {program, 5, 31, "P", None},  // the program itself
+      {program, 5, 33, "Q", None},
+  };
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    for (const Case& c : cases) {
+      Read r(c.source, dialect);
+      const Recorder::Fact* fact = r.At(c.line, c.column);
+      ASSERT_NE(fact, nullptr) << c.line << ":" << c.column;
+      ASSERT_GE(fact->index, 0) << c.line << ":" << c.column;
+      EXPECT_EQ(r.h.run.names.Key(fact->index), c.key) << c.line << ":" << c.column;
+      EXPECT_EQ(fact->lookup, c.lookup) << c.line << ":" << c.column << " " << c.key;
+    }
+  }
+}
+
+TEST(DeclarationReaderTest, TellsTheUnitsOfEachUsesClause) {
+  const char* unit =
+      "unit U;\n"
+      "interface\n"
+      "uses\n"
+      "  SysUtils, Vendor.Lib.Core,\n"
+      "  Local in 'src/local.pas' {a comment}, Vendor . Lib;\n"
+      "implementation\n"
+      "uses Math;\n"
+      "end.\n";
+  const Lines units = {"SysUtils 1:4:3", "Vendor.Lib.Core 1:4:13", "Local 1:5:3", "Vendor.Lib 1:5:41",
+                       "Math 1:7:6 implementation"};
+  const char* program = "program P;\nuses A in 'a.pas', B.C;\nbegin end.\n";
+  const Lines programUnits = {"A 1:2:6", "B.C 1:2:20"};
+  for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
+    EXPECT_EQ(Read(unit, dialect).recorder.units, units);
+    EXPECT_EQ(Read(program, dialect).recorder.units, programUnits);
+    // Told alike when nobody else listens.
+    ScanHarness h(unit, dialect);
+    Recorder alone;
+    h.run.unitListener = &alone;
+    h.Scan();
+    EXPECT_EQ(alone.units, units);
+  }
+}
+
+TEST(DeclarationReaderTest, TellsOnceAModeThatBringsInObjPas) {
+  struct Case {
+    const char* source;
+    Dialect dialect;
+    bool objPas;
+  };
+  const Case cases[] = {
+      {"unit U; {$mode objfpc} interface implementation end.", Dialect::Fpc, true},
+      {"unit U; {$MODE Delphi} interface implementation end.", Dialect::Fpc, true},
+      {"unit U; (*$mode delphiunicode*) interface implementation end.", Dialect::Fpc, true},
+      {"{$mode objfpc}{$H+}{$mode delphi} unit U; interface implementation end.", Dialect::Fpc, true},
+      {"unit U; interface implementation end.", Dialect::Fpc, false},
+      {"unit U; {$mode fpc} interface implementation end.", Dialect::Fpc, false},
+      {"unit U; {$mode tp} interface implementation end.", Dialect::Fpc, false},
+      {"unit U; {$modeswitch advancedrecords} interface implementation end.", Dialect::Fpc, false},
+      {"unit U; interface implementation end.", Dialect::Delphi, true},
+      {"unit U; {$mode delphi} interface implementation end.", Dialect::Delphi, true},
+  };
+  for (const Case& c : cases) {
+    Read r(c.source, c.dialect);
+    Lines modes;
+    std::copy_if(r.recorder.told.begin(), r.recorder.told.end(), std::back_inserter(modes),
+                 [](const std::string& t) { return t == "objpas"; });
+    EXPECT_EQ(modes.size(), c.objPas ? 1U : 0U) << c.source;
+  }
+  // DELPHI's is told before any name.
+  Read delphi("unit U; interface implementation end.", Dialect::Delphi);
+  ASSERT_FALSE(delphi.recorder.told.empty());
+  EXPECT_EQ(delphi.recorder.told.front(), "objpas");
 }
 
 /// Every reference's mark, in the order of the index.

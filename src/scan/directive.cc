@@ -1,5 +1,6 @@
 #include "scan/directive.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
@@ -26,6 +27,9 @@ constexpr std::array kModes = {
     WordKind{"MACPAS", DirectiveKind::NestingOff}, WordKind{"ISO", DirectiveKind::NestingOff},
     WordKind{"FPC", DirectiveKind::NestingOn},     WordKind{"OBJFPC", DirectiveKind::NestingOn},
 };
+
+// {$MODE x}: the modes whose units use ObjPas without naming it.
+constexpr std::array<std::string_view, 3> kObjPasModes = {"OBJFPC", "DELPHI", "DELPHIUNICODE"};
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -71,7 +75,11 @@ Directive ReadDirective(std::string_view text) {
   std::string word = LeadingWord(text);
   std::string_view rest = text.substr(word.size());
   if (word == "I" || word == "INCLUDE") return IncludeDirective(rest);
-  if (word == "MODE") return Directive{KindOf(LeadingWord(SkipBlanks(rest)), kModes), {}};
+  if (word == "MODE") {
+    std::string mode = LeadingWord(SkipBlanks(rest));
+    bool objPas = std::find(kObjPasModes.begin(), kObjPasModes.end(), mode) != kObjPasModes.end();
+    return Directive{KindOf(mode, kModes), {}, objPas};
+  }
   if (word == "MODESWITCH") {
     rest = SkipBlanks(rest);
     std::string option = LeadingWord(rest);

@@ -1,7 +1,7 @@
 #pragma once
 // The directives that act in FPC and DELPHI, read from a directive comment's text: the
-// include directive, the conditional ones and the switches of comment nesting. Every other
-// directive is a comment.
+// include directive, the conditional ones, the switches of comment nesting and the modes
+// that bring in ObjPas. Every other directive is a comment.
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,7 @@ enum class DirectiveKind { Other, Include, If, Else, EndIf, NestingOn, NestingOf
 struct Directive {
   DirectiveKind kind = DirectiveKind::Other;
   std::string argument;  // the include file's name as written
+  bool objPas = false;   // a mode that brings in ObjPas: {$MODE OBJFPC}, DELPHI, DELPHIUNICODE
 };
 
 /// The directive whose text behind the "$" is `text`.

@@ -48,5 +48,19 @@ TEST(DirectiveTest, OnlyIncludesConditionalsAndNestingSwitchesAct) {
   }
 }
 
+TEST(DirectiveTest, TheModesOfObjPasAreTold) {
+  struct Case {
+    const char* text;  // behind the "$"
+    bool objPas;
+  };
+  const Case cases[] = {
+      {"mode objfpc", true},         {"MODE DELPHI", true},      {"Mode DelphiUnicode", true},
+      {"mode  objfpc ", true},       {"mode fpc", false},        {"mode tp", false},
+      {"mode macpas", false},        {"mode iso", false},        {"modeswitch objectivec1", false},
+      {"modeswitch objfpc", false},  {"objfpc", false},          {"mode objfpcx", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadDirective(c.text).objPas, c.objPas) << c.text;
+}
+
 }  // namespace
 }  // namespace vinta

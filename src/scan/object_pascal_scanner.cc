@@ -112,7 +112,7 @@ class Scanner {
         traits_(TraitsOf(run.settings.dialect)),
         classes_(traits_.highBytesAreLetters ? kHighLetterClasses : kAsciiClasses),
         awaited_(*this),
-        reader_(run.names, run.declarationListener, run.nameFactsListener,
+        reader_(run.names, run.declarationListener, run.nameFactsListener, run.unitListener,
                 run.tokenListener != nullptr ? &awaited_ : nullptr) {
     blocks_.nestedComments = traits_.nestedComments;
   }
@@ -289,6 +289,8 @@ class Scanner {
 // ---- the loop ----------------------------------------------------------------------
 
 void Scanner::ScanAll() {
+  // DELPHI's own mode is delphi.
+  if (run_.settings.dialect == Dialect::Delphi) reader_.OnObjPasMode();
   chain_.OpenSource();
   while (!chain_.Empty()) {
     file_ = &chain_.Top();
@@ -964,6 +966,7 @@ void Scanner::ActOnDirective(const std::string& text) {
     case DirectiveKind::Other:
       break;
   }
+  if (directive.objPas) reader_.OnObjPasMode();
 }
 
 }  // namespace
