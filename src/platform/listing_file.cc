@@ -120,12 +120,7 @@ class TemporaryListing : public ListingTarget {
   /// Removes the temporary file through its directory, wherever that stands now; one that
   /// cannot be removed is named.
   void Remove() {
-    if (unlinkat(place_.dir, temporary_.c_str(), 0) != 0 && errno != ENOENT) {
-      int error = errno;
-      leftBehind_->push_back(FileFault{CreateErrorOf(error),
-                                       DirectoryNow(place_.dir, place_.directory) + temporary_,
-                                       kNotRemoved + std::string(std::strerror(error))});
-    }
+    RemoveBeside(place_, temporary_, *leftBehind_);
     Forget();
   }
   /// Reserves the file's room up to `end` and ahead of it, in steps that grow with the
@@ -237,15 +232,7 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
   PlaceBeside place = FindPlaceBeside(file, info);
   std::string temporary;
   InterruptsHeld held;
-  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY,
-                           temporaries == TemporaryFiles::kNamedOnly);
-  if (fd < 0) {
-    int error = errno;
-    ::close(place.dir);
-    errno = error;
-    RaiseCreateFault(file.path);
-  }
-  TakeOverAttributes(fd, place.replaces ? &info : nullptr);
+  int fd = CreateBeside(place, info, temporary, temporaries == TemporaryFiles::kNamedOnly);
   return std::make_unique<TemporaryListing>(fd, std::move(place), std::move(temporary), leftBehind);
 }
 
@@ -296,6 +283,26 @@ PlaceBeside FindPlaceBeside(const FoundFile& file, struct stat& info) {
   place.pattern = FileNamePart(
       TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
   return place;
+}
+
+int CreateBeside(const PlaceBeside& place, const struct stat& info, std::string& temporary, bool namedOnly) {
+  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY, namedOnly);
+  if (fd < 0) {
+    int error = errno;
+    ::close(place.dir);
+    errno = error;
+    RaiseCreateFault(place.shown);
+  }
+  TakeOverAttributes(fd, place.replaces ? &info : nullptr);
+  return fd;
+}
+
+void RemoveBeside(const PlaceBeside& place, const std::string& temporary, std::vector<FileFault>& leftBehind) {
+  if (unlinkat(place.dir, temporary.c_str(), 0) != 0 && errno != ENOENT) {
+    int error = errno;
+    leftBehind.push_back(FileFault{CreateErrorOf(error), DirectoryNow(place.dir, place.directory) + temporary,
+                                   kNotRemoved + std::string(std::strerror(error))});
+  }
 }
 
 std::string TemporaryNameFor(const std::string& target, size_t nameLimit) {

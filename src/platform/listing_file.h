@@ -52,6 +52,14 @@ PlaceBeside FindPlaceBeside(const FoundFile& file, struct ::stat& info);
 /// and its owner and group where the tool may set them.
 void TakeOverAttributes(int fd, const struct ::stat* old);
 
+/// Creates the temporary file of `place` (unnamed where the file system allows it and
+/// `namedOnly` is false; its name, if any, to `temporary`), with the attributes of the file
+/// it replaces, `info`. A failure closes the directory and is a file error.
+int CreateBeside(const PlaceBeside& place, const struct ::stat& info, std::string& temporary, bool namedOnly);
+/// Removes the temporary file `temporary` of `place` through its directory, wherever that
+/// stands now; one that cannot be removed is added to `leftBehind`.
+void RemoveBeside(const PlaceBeside& place, const std::string& temporary, std::vector<FileFault>& leftBehind);
+
 /// The temporary name beside `target` (".NAME.XXXXXX", the X's for random letters), its
 /// file name cut so that it fits `nameLimit` bytes however long the listing's name is.
 std::string TemporaryNameFor(const std::string& target, size_t nameLimit);

@@ -32,7 +32,6 @@ constexpr const char* kOpeningStatements[] = {
 constexpr size_t kRowsABatch = 16;
 constexpr char kEndStatement[] = "COMMIT";
 constexpr char kNotRegular[] = "is no regular file: a database is written beside it and renamed";
-constexpr char kNotRemoved[] = "not removed: ";
 
 class SqliteDatabase : public Database {
  public:
@@ -162,14 +161,8 @@ class SqliteDatabase : public Database {
     temporary_.clear();
     SetTemporaryListing(-1, nullptr);
   }
-  /// Removes the temporary file through its directory; one that cannot be removed is named.
   void Remove() {
-    if (unlinkat(place_.dir, temporary_.c_str(), 0) != 0 && errno != ENOENT) {
-      int error = errno;
-      leftBehind_->push_back(FileFault{CreateErrorOf(error),
-                                       DirectoryNow(place_.dir, place_.directory) + temporary_,
-                                       kNotRemoved + std::string(std::strerror(error))});
-    }
+    RemoveBeside(place_, temporary_, *leftBehind_);
     Forget();
   }
 
@@ -194,15 +187,7 @@ std::unique_ptr<Database> OpenSqliteDatabase(const FoundFile& file, std::vector<
     std::string temporary;
     InterruptsHeld held;
     // SQLite opens its file by name: the temporary file must have one.
-    int fd = CreateNamed(place.dir, place.pattern, temporary, O_WRONLY);
-    if (fd < 0) {
-      int error = errno;
-      ::close(place.dir);
-      errno = error;
-      RaiseCreateFault(file.path);
-    }
-    TakeOverAttributes(fd, place.replaces ? &info : nullptr);
-    ::close(fd);
+    ::close(CreateBeside(place, info, temporary, true));
     database = std::make_unique<SqliteDatabase>(std::move(place), std::move(temporary), leftBehind);
   }
   database->Open();
