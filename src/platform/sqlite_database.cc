@@ -53,16 +53,20 @@ class SqliteDatabase : public Database {
 
   int AddTable(const TableShape& shape) override {
     std::string create = "CREATE TABLE " + std::string(shape.name) + " (";
-    std::string insert = "INSERT INTO " + std::string(shape.name) + " VALUES (";
+    std::string row = "(";
     for (size_t i = 0; i < shape.columns.size(); ++i) {
       create.append(i == 0 ? "" : ", ").append(shape.columns[i]);
-      insert.append(i == 0 ? "?" : ", ?");
+      row.append(i == 0 ? "?" : ", ?");
     }
     Execute((create + ")").c_str());
-    std::string row = insert.substr(insert.find('(')) + ")";
-    std::string batch = insert + ")";
+    row += ")";
+    std::string insert = "INSERT INTO " + std::string(shape.name) + " VALUES ";
+    std::string batch = insert + row;
     for (size_t i = 1; i < kRowsABatch; ++i) batch += ", " + row;
-    inserts_.push_back(Insert{Prepare(insert + ")"), Prepare(batch), shape.columns.size(), {}});
+    // Held before they are prepared, so that a failure finalizes what was.
+    Insert& added = inserts_.emplace_back(Insert{nullptr, nullptr, shape.columns.size(), {}});
+    added.one = Prepare(insert + row);
+    added.batch = Prepare(batch);
     return static_cast<int>(inserts_.size() - 1);
   }
 
