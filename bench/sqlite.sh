@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures -FORMAT:SQLITE: the whole-process wall time of the database of one big source
-# beside its listing, then, where the run takes a directory as its source, the database of
-# the Free Pascal sources as one project beside its listings; for each database its size,
-# its rows, and the time of a query for every use of one name in the sqlite3 shell (the
-# shell's own "Run Time: real", and the whole process). It measures; it exits 0 whatever
-# the figures.
+# beside its listing; the database of made-up facts of the Free Pascal tree's size (about
+# 1 M declarations and 17.5 M refs, bench/sqlite_write.cc), its rows, indexes and commit
+# timed apart from the facts; then, where the run takes a directory as its source, the
+# database of the Free Pascal sources as one project beside its listings. For each
+# database its size, its rows, and the time of a query for every use of one name in the
+# sqlite3 shell (the shell's own "Run Time: real", and the whole process). It measures;
+# it exits 0 whatever the figures.
 #
 #   bench/sqlite.sh [-n RUNS] [-b VINTA] [-s SOURCE] [-q NAME]
 #     -n RUNS    timed runs of each, the median is reported (default 5)
@@ -29,7 +31,7 @@ while getopts "n:b:s:q:" flag; do
     b) vinta="$(realpath "$OPTARG")" ;;
     s) source="$(realpath "$OPTARG")" ;;
     q) name="$OPTARG" ;;
-    *) sed -n "9,14p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+    *) sed -n "11,16p" "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
 # shellcheck source=bench/setup.sh
@@ -81,6 +83,17 @@ if [ -z "$name" ]; then
   name=$(sqlite3 "$stem.db" "SELECT name FROM refs WHERE decl IS NULL GROUP BY name ORDER BY count(*) DESC LIMIT 1")
 fi
 report_database "$stem.db" "${name:-x}"
+
+# Made-up facts of the tree's size, written through the library that vinta is built from.
+if [ -f "$root/build/libvinta_core.a" ] &&
+  g++ -std=c++20 -O2 -I"$root/src" "$here/sqlite_write.cc" "$root/build/libvinta_core.a" -lsqlite3 -lm \
+    -o "$work/sqlite-write" 2>"$work/sqlite-write.log"; then
+  "$work/sqlite-write" "$work/made.db"
+  report_database "$work/made.db" "$(sqlite3 "$work/made.db" "SELECT name FROM refs LIMIT 1")"
+  rm -f "$work/made.db"
+else
+  echo "made facts: bench/sqlite_write.cc did not build against $root/build/libvinta_core.a"
+fi
 
 # The project: the package's source root as the source, its outputs in a directory here.
 project="$work/fpc.vinta"

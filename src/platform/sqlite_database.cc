@@ -46,6 +46,10 @@ class SqliteDatabase : public Database {
   }
 
   void Open() {
+    // Counting every allocation takes a lock each time (8 % of the indexes' time on 6 M
+    // references); it can only be turned off before the library's first use.
+    static const int counted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)counted;
     std::string path = place_.directory + temporary_;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail();
     for (const char* statement : kOpeningStatements) Execute(statement);
