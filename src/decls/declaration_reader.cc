@@ -811,6 +811,8 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   } else if (!usedUnit_.empty()) {
     TellUsedUnit();
   }
+  // A uses clause ends at its ";", whatever word follows it (PROCEDURE begins no section).
+  if (symbol == Symbol::Semicolon && section_ == Section::Uses) section_ = Section::None;
   // Brackets count outside statements only, where declarations stand.
   if (!where.statements) {
     if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;

@@ -399,9 +399,12 @@ TEST(DeclarationReaderTest, TellsTheUnitsOfEachUsesClause) {
                        "Math 1:7:6 implementation"};
   const char* program = "program P;\nuses A in 'a.pas', B.C;\nbegin end.\n";
   const Lines programUnits = {"A 1:2:6", "B.C 1:2:20"};
+  // A clause ends at its ";": a routine's heading behind it names no unit.
+  const char* routines = "unit U;\ninterface\nuses A;\nprocedure Hello;\nimplementation\nuses B;\nfunction F: A;\nend.\n";
   for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
     EXPECT_EQ(Read(unit, dialect).recorder.units, units);
     EXPECT_EQ(Read(program, dialect).recorder.units, programUnits);
+    EXPECT_EQ(Read(routines, dialect).recorder.units, (Lines{"A 1:3:6", "B 1:6:6 implementation"}));
     // Told alike when nobody else listens.
     ScanHarness h(unit, dialect);
     Recorder alone;

@@ -49,6 +49,11 @@ struct SourceFault {
   std::string text;
 };
 
+/// The kinds of a source's own declaration (SourceFacts::unitDecl).
+inline bool IsUnitKind(DeclKind kind) {
+  return kind == DeclKind::Program || kind == DeclKind::Unit || kind == DeclKind::Library || kind == DeclKind::Package;
+}
+
 struct SourceFacts {
   /// The source's path inside the project, with "/" between directories ("rtl/unix/baseunix.pp").
   std::string path;

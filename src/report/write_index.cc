@@ -16,14 +16,7 @@ namespace vinta {
 
 namespace {
 
-/// The names' column: a longer name stands on a line of its own.
-constexpr size_t kNameWidth = kNameKeyLength;
 constexpr int kCountWidth = 8;
-
-/// Opens a new page when fewer than three lines are left on this one.
-void MakeRoomForEntry(Run& run) {
-  if (run.state.linesOnPage > run.settings.pageLength - 3) PageHeader(run);
-}
 
 void EndIndexLine(Run& run) {
   run.listing->EndLine();
@@ -115,7 +108,7 @@ class RefWriter final : public RefRunVisitor {
     const Node* refs = run.data();
     size_t count = run.size();
     while (count > 0) {
-      WrapReferenceLine(run_, onLine, static_cast<int>(kNameWidth));
+      WrapReferenceLine(run_, onLine, static_cast<int>(kIndexNameWidth));
       size_t group = ReferenceGroup(count, onLine, columns);
       char* place = listing.Room(kReferenceRoom);
       size_t done = 0;
@@ -164,16 +157,8 @@ void WriteReferences(Run& run, const IndexSource& source, int32_t entry, const L
 }
 
 void WriteEntry(Run& run, const IndexSource& source, int32_t entry, const LineTexts& texts, std::string& room) {
-  TextWriter& listing = *run.listing;
-  std::string_view name = source.Name(entry, room);
   MakeRoomForEntry(run);
-  for (char c : name) listing.Put(AsciiLower(c));
-  if (name.size() > kNameWidth) {
-    EndIndexLine(run);
-    listing.Blanks(static_cast<int>(kNameWidth));
-  } else {
-    listing.Blanks(static_cast<int>(kNameWidth - name.size()));
-  }
+  WriteEntryName(run, source.Name(entry, room));
   WriteReferences(run, source, entry, texts);
   EndIndexLine(run);
 }
@@ -183,7 +168,7 @@ void WriteKeywordStatistics(Run& run, const IndexSource& source) {
   PageHeader(run);
   for (const KeywordCount& keyword : source.UsedKeywords()) {
     listing.Write(keyword.name);
-    if (keyword.name.size() < kNameWidth) listing.Blanks(static_cast<int>(kNameWidth - keyword.name.size()));
+    if (keyword.name.size() < kIndexNameWidth) listing.Blanks(static_cast<int>(kIndexNameWidth - keyword.name.size()));
     listing.WriteRight(keyword.count, kCountWidth);
     listing.EndLine();
   }
@@ -199,7 +184,7 @@ void StepIndexPages(Run& run) {
   std::string room;
   for (int32_t e : source.IndexOrder()) {
     if (s.linesOnPage > settings.pageLength - 3) PageHeader(run);
-    if (source.Name(e, room).size() > kNameWidth) ++s.linesOnPage;
+    if (source.Name(e, room).size() > kIndexNameWidth) ++s.linesOnPage;
     // WriteReferences ends a line before a reference when `columns` stand on it already:
     // with 0 columns before the first reference alone, with fewer never.
     int64_t count = source.RefCount(e);

@@ -172,20 +172,15 @@ std::vector<int32_t> NameTable::SortedIdentifiers() const {
   struct Sorted {
     std::string_view key;
     int32_t index;
-    bool number;
   };
   std::vector<Sorted> sorted;
   sorted.reserve(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].kind != SymbolKind::Identifier) continue;
-    const std::string& key = keys_[i];
-    sorted.push_back(Sorted{key, static_cast<int32_t>(i), key[0] >= '0' && key[0] <= '9'});
+    sorted.push_back(Sorted{keys_[i], static_cast<int32_t>(i)});
   }
-  std::sort(sorted.begin(), sorted.end(), [](const Sorted& first, const Sorted& second) {
-    if (first.number != second.number) return first.number;
-    if (first.number && first.key.size() != second.key.size()) return first.key.size() < second.key.size();
-    return first.key < second.key;
-  });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Sorted& first, const Sorted& second) { return IndexLess(first.key, second.key); });
   std::vector<int32_t> order;
   order.reserve(sorted.size());
   for (const Sorted& entry : sorted) order.push_back(entry.index);

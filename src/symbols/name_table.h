@@ -117,6 +117,13 @@ class NameTable final : public IndexSource {
   /// The identifiers in the order of the index: names that begin with a digit first, as
   /// if right-aligned (shorter first, then by bytes), then the others by bytes.
   std::vector<int32_t> SortedIdentifiers() const;
+  /// The order of two keys in the index, as SortedIdentifiers puts them.
+  static bool IndexLess(std::string_view first, std::string_view second) {
+    bool firstNumber = StartsWithDigit(first);
+    if (firstNumber != StartsWithDigit(second)) return firstNumber;
+    if (firstNumber && first.size() != second.size()) return first.size() < second.size();
+    return first < second;
+  }
 
   // What the index and the forms read.
   std::vector<int32_t> IndexOrder() const override { return SortedIdentifiers(); }
@@ -163,6 +170,7 @@ class NameTable final : public IndexSource {
       for (size_t i = 0; i < count; ++i) visit(refs[i]);
     });
   }
+  static bool StartsWithDigit(std::string_view key) { return !key.empty() && key[0] >= '0' && key[0] <= '9'; }
   /// Names up to this long are upper-cased on the stack.
   static constexpr size_t kShortName = 64;
 
