@@ -75,6 +75,9 @@ class FactsCollector final : public NameFactsListener,
   std::unordered_map<std::string, int32_t> scopeIds_;
   int32_t lastScope_ = -1;
   std::unordered_map<Place, int32_t, PlaceHash> declAt_;
+  /// By ref, its reference in the table: a colon read behind a name may change its mark
+  /// after the name was told, so the mark is taken when the facts are handed over.
+  std::vector<const FileRef*> marks_;
 };
 
 }  // namespace vinta
