@@ -57,6 +57,7 @@ constexpr std::string_view kDiagnosticsTable = "diagnostics";
 // row by row.
 constexpr IndexShape kIndexes[] = {
     {"decls_name", kDeclsTable, "name COLLATE NOCASE", {}},
+    {"decls_source", kDeclsTable, "source", {}},
     {"refs_name", kRefsTable, "name COLLATE NOCASE", {}},
     // Only the references that resolve: a declaration's uses need no others (2 M references,
     // a third of them unresolved, in 0.3 s, not 0.6).

@@ -138,6 +138,7 @@ TEST(SqliteFormTest, FaultsStandAtTheirFileAndSourceAndTheMetaRowNamesTheRun) {
 TEST(SqliteFormTest, IndexesIgnoreCaseAndAreMadeAfterEveryRow) {
   MemoryDatabase db = Written(TwoUnits());
   EXPECT_EQ(db.Indexes(), (std::vector<std::string>{"decls_name ON decls (name COLLATE NOCASE)",
+                                                    "decls_source ON decls (source)",
                                                     "refs_name ON refs (name COLLATE NOCASE)",
                                                     "refs_target ON refs (target) WHERE target IS NOT NULL",
                                                     "diagnostics_file ON diagnostics (file)"}));
