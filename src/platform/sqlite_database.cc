@@ -41,7 +41,7 @@ class SqliteDatabase : public Database {
   }
   ~SqliteDatabase() override {
     Close();
-    if (!temporary_.empty()) Remove();
+    if (!temporary_.empty()) RemoveBeside(place_, temporary_, *leftBehind_);
     ::close(place_.dir);
   }
 
@@ -96,7 +96,8 @@ class SqliteDatabase : public Database {
     if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
       RaiseCreateFault(place_.shown);
     }
-    Forget();
+    temporary_.clear();
+    SetTemporaryListing(-1, nullptr);
   }
 
  private:
@@ -164,14 +165,6 @@ class SqliteDatabase : public Database {
     sqlite3* db = db_;
     db_ = nullptr;
     return sqlite3_close(db);
-  }
-  void Forget() {
-    temporary_.clear();
-    SetTemporaryListing(-1, nullptr);
-  }
-  void Remove() {
-    RemoveBeside(place_, temporary_, *leftBehind_);
-    Forget();
   }
 
   PlaceBeside place_;
