@@ -11,6 +11,21 @@ namespace {
 /// Ancestors followed from a structure: a longer chain in one file is a cycle.
 constexpr int kLongestAncestry = 32;
 
+/// The directives of a routine's heading and the specifiers of a property, by key, sorted:
+/// there they name nothing of another unit.
+constexpr std::array<std::string_view, 59> kDirectives = {
+    "ABSTRACT",    "ALIAS",       "ASSEMBLER",   "CDECL",        "COMPILERPROC", "CPPDECL",
+    "CVAR",        "DEFAULT",     "DELAYED",     "DEPRECATED",   "DISPID",       "DYNAMIC",
+    "ENUMERATOR",  "EXPERIMENTAL", "EXPORT",     "FAR",          "FINAL",        "HARDFLOAT",
+    "IMPLEMENTS",  "INDEX",       "INTERNCONST", "INTERNPROC",   "INTERRUPT",    "IOCHECK",
+    "LOCAL",       "MESSAGE",     "MS_ABI_CDECL", "MS_ABI_DEFAULT", "MWPASCAL",   "NAME",
+    "NEAR",        "NODEFAULT",   "NORETURN",    "NOSTACKFRAME", "OLDFPCCALL",   "OVERLOAD",
+    "OVERRIDE",    "PASCAL",      "PLATFORM",    "READ",         "READONLY",     "REGISTER",
+    "REINTRODUCE", "SAFECALL",    "SAVEREGISTERS", "SECTION",    "SOFTFLOAT",    "STATIC",
+    "STDCALL",     "STORED",      "SYSCALL",     "SYSV_ABI_CDECL", "SYSV_ABI_DEFAULT", "VARARGS",
+    "VECTORCALL",  "VIRTUAL",     "WINAPI",      "WRITE",        "WRITEONLY",
+};
+
 /// A name, not a number ("$FF", "%101", "&17"); "&begin" is the name BEGIN.
 bool IsIdentifier(std::string_view spelling) {
   return !spelling.empty() && spelling[0] != '$' && spelling[0] != '%' && (spelling[0] < '0' || spelling[0] > '9') &&
@@ -183,13 +198,11 @@ void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view s
   Word word = WordOf(index);
   if (firstToken_ && word == Word::Package) phase_ = Phase::UnitName;
   firstToken_ = false;
-  events_.push_back(Event{ref, at, Current().pathId, index});
+  events_.push_back(Event{ref, KeptPlace(at), Current().pathId, index});
   size_t event = events_.size() - 1;
   bool dotted = afterDot_;
   afterDot_ = false;
   prevDot_ = false;
-  lastLookup_ = CrossLookup::None;
-  if (section_ == Section::Uses && unitListener_ != nullptr && !where.statements) ReadUsedUnit(spelling, at, dotted);
   if (phase_ == Phase::HeadName && !where.statements) {
     Declarative(index, word, event, spelling);
   } else if (phase_ == Phase::UnitName && dotted) {
@@ -199,10 +212,9 @@ void DeclarationReader::ReadName(int32_t index, FileRef* ref, std::string_view s
   } else if (dotted) {
     Event& e = events_[event];
     e.target = inherited_ ? -1 : ResolveMember(dotQualifier_, index);
-    e.lookup = inherited_ ? CrossLookup::None : MemberLookup(dotLookup_, e.target);
     e.decided = true;
     lastQualifier_ = QualifierOf(e.target);
-    lastLookup_ = e.lookup;
+    if (listening_) TellMember(e, spelling);
   } else if (where.statements) {
     Statement(index, word, event, spelling);
   } else {
@@ -233,47 +245,66 @@ void DeclarationReader::Statement(int32_t index, Word word, size_t event, std::s
 
 void DeclarationReader::Use(size_t event, int32_t index, Word word) {
   Event& e = events_[event];
-  bool resolvable = !inherited_ && section_ != Section::Uses && listening_;
-  e.target = resolvable ? ResolvePlain(index, word) : -1;
   e.decided = true;
+  e.target = -1;
+  if (!listening_) {
+    lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
+    return;
+  }
+  // Behind INHERITED and in a uses clause nothing is resolved, nor behind the clause up to
+  // the next section; there a use the file would resolve is still no other unit's.
+  bool resolved = !inherited_ && section_ != Section::Uses;
+  int32_t bound = inherited_ || usesClause_ ? -1 : ResolvePlain(index, word);
+  if (resolved) e.target = bound;
   lastQualifier_ = QualifierOf(e.target);
-  if (lastQualifier_.kind == QualifierKind::None && word == Word::Self) lastQualifier_ = SelfQualifier();
-  if (resolvable && e.target < 0) {
+  if (lastQualifier_.kind != QualifierKind::None) return;
+  if (word == Word::Self) {
+    lastQualifier_ = SelfQualifier();
+  } else if (bound < 0 && !inherited_ && !usesClause_) {
     e.lookup = PlainLookup(index, word);
-    NoteLookup(event);
+    lastQualifier_.lookup = e.lookup;
   }
 }
 
 CrossLookup DeclarationReader::PlainLookup(int32_t index, Word word) const {
   // Inside WITH a record's fields may hide any name; a directive or visibility word, Self
   // and a number name nothing another unit declares.
-  if (withCount_ > 0 || (word != Word::Plain && word != Word::Result) || !IsIdentifier(names_.Key(index))) {
-    return CrossLookup::None;
-  }
+  const std::string& key = names_.Key(index);
+  if (withCount_ > 0 || (word != Word::Plain && word != Word::Result) || !IsIdentifier(key)) return CrossLookup::None;
+  // Behind a routine's heading, or in a structure, where a property's specifiers stand.
+  bool start = phase_ == Phase::Start || phase_ == Phase::Names;
+  bool directives = heading_.open ? start : Current().kind == OwnerKind::Structure && (start || phase_ == Phase::Rest);
+  if (directives && std::binary_search(kDirectives.begin(), kDirectives.end(), key)) return CrossLookup::None;
   return implementation_ ? CrossLookup::Implementation : CrossLookup::Plain;
+}
+
+void DeclarationReader::TellMember(Event& e, std::string_view spelling) {
+  e.lookup = inherited_ ? CrossLookup::None : MemberLookup(dotQualifier_.lookup, e.target);
+  lastQualifier_.lookup = e.lookup;
+  // A dotted unit's name goes on.
+  if (usesClause_ && section_ == Section::Uses && !usedUnit_.empty()) {
+    usedUnit_ += '.';
+    usedUnit_ += spelling;
+  }
 }
 
 // ---- the uses clauses --------------------------------------------------------------------
 
-void DeclarationReader::ReadUsedUnit(std::string_view spelling, NamePlace at, bool dotted) {
-  if (dotted && !usedUnit_.empty()) {
-    usedUnit_ += '.';
-    usedUnit_ += spelling;
-    return;
-  }
+void DeclarationReader::BeginUsedUnit(std::string_view spelling, const KeptPlace& at) {
   TellUsedUnit();
   usedUnit_ = spelling;
   usedUnitAt_ = at;
+  usedUnitImplementation_ = implementation_;
 }
 
 void DeclarationReader::TellUsedUnit() {
   if (usedUnit_.empty()) return;
-  unitListener_->OnUsedUnit(UsedUnit{usedUnit_, implementation_, usedUnitAt_.file, usedUnitAt_.line, usedUnitAt_.column});
+  unitListener_->OnUsedUnit(
+      UsedUnit{usedUnit_, usedUnitImplementation_, usedUnitAt_.file, usedUnitAt_.line, usedUnitAt_.column});
   usedUnit_.clear();
 }
 
 void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std::string_view spelling) {
-  bool identifier = IsIdentifier(spelling);
   if (phase_ == Phase::Start || phase_ == Phase::Names) {
     if (word == Word::Visibility && Current().kind == OwnerKind::Structure) {
       // A visibility word ends a nested section of a structure: fields come again.
@@ -311,7 +342,7 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
       phase_ = Phase::Rest;
       return;
     case Phase::Enum:
-      if (identifier) {
+      if (IsIdentifier(spelling)) {
         int32_t member = Declare(event, index, spelling, DeclKind::EnumMember);
         if (enumDecl_ >= 0) {
           int32_t id = info_[static_cast<size_t>(enumDecl_)].enumeration;
@@ -321,7 +352,7 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
       }
       break;
     case Phase::TypeParams:
-      if (identifier) {
+      if (IsIdentifier(spelling)) {
         int32_t param = Declare(event, index, spelling, DeclKind::TypeParameter, false);
         if (param >= 0) typeParams_.push_back(param);
         if (param >= 0 && structureName_ >= 0) {
@@ -346,16 +377,19 @@ void DeclarationReader::Declarative(int32_t index, Word word, size_t event, std:
         Declare(event, index, spelling, DeclKind::Label);
         return;
       }
-      if (identifier && (phase_ == Phase::Params || section_ >= Section::Type)) {
+      if ((phase_ == Phase::Params || section_ >= Section::Type) && IsIdentifier(spelling)) {
         // A name behind a name without a comma was a directive or a visibility word.
         if (!candidates_.empty() && !behindComma_) DropCandidates();
         AddCandidate(event, index, spelling);
         if (phase_ == Phase::Start) phase_ = Phase::Names;
         return;
       }
+      if (unitListener_ != nullptr && usesClause_ && section_ == Section::Uses) {
+        BeginUsedUnit(spelling, events_[event].at);
+      }
       break;
     case Phase::HeadRest:
-      if (heading_.kind == DeclKind::Operator && identifier && !behindColon_) {
+      if (heading_.kind == DeclKind::Operator && !behindColon_ && IsIdentifier(spelling)) {
         AddCandidate(event, index, spelling);
         return;
       }
@@ -505,19 +539,21 @@ int32_t DeclarationReader::ResolveMember(Qualifier qualifier, int32_t index) con
 
 DeclarationReader::Qualifier DeclarationReader::QualifierOf(int32_t decl) const {
   if (decl < 0) return {};
-  if (decl == unitDecl_) return Qualifier{QualifierKind::Unit, 0};
+  if (decl == unitDecl_) return Qualifier{.kind = QualifierKind::Unit, .id = 0};
   const DeclInfo& info = info_[static_cast<size_t>(decl)];
   DeclKind kind = decls_[static_cast<size_t>(decl)].kind;
   if (kind != DeclKind::Type) return {};
-  if (info.structure >= 0) return Qualifier{QualifierKind::Structure, info.structure};
-  if (info.enumeration >= 0) return Qualifier{QualifierKind::Enumeration, info.enumeration};
+  if (info.structure >= 0) return Qualifier{.kind = QualifierKind::Structure, .id = info.structure};
+  if (info.enumeration >= 0) return Qualifier{.kind = QualifierKind::Enumeration, .id = info.enumeration};
   return {};
 }
 
 DeclarationReader::Qualifier DeclarationReader::SelfQualifier() const {
   for (size_t i = scopes_.size(); i-- > 0;) {
     const Scope& scope = scopes_[i];
-    if (scope.kind == OwnerKind::Routine && scope.structure >= 0) return Qualifier{QualifierKind::Structure, scope.structure};
+    if (scope.kind == OwnerKind::Routine && scope.structure >= 0) {
+      return Qualifier{.kind = QualifierKind::Structure, .id = scope.structure};
+    }
   }
   return {};
 }
@@ -526,6 +562,7 @@ DeclarationReader::Qualifier DeclarationReader::SelfQualifier() const {
 
 void DeclarationReader::BeginHeading(DeclKind kind) {
   DropCandidates();
+  usesClause_ = false;
   heading_ = Heading{};
   heading_.kind = kind;
   phase_ = Phase::HeadName;
@@ -611,7 +648,6 @@ void DeclarationReader::DecideRoutine(bool body) {
 // ---- words and symbols ------------------------------------------------------------------
 
 void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace after) {
-  if (!usedUnit_.empty()) TellUsedUnit();
   Follow(before);
   Word word = WordOf(index);
   firstToken_ = false;
@@ -623,7 +659,6 @@ void DeclarationReader::ReadWord(int32_t index, BlockPlace before, BlockPlace af
   propertyName_ = false;
   procedureType_ = false;
   lastQualifier_ = word == Word::Self ? SelfQualifier() : Qualifier{};
-  lastLookup_ = CrossLookup::None;
   if (before.statements) {
     StatementWord(word, before);
   } else {
@@ -793,6 +828,7 @@ void DeclarationReader::SectionWord(Word word) {
   // A structure's VAR, CLASS VAR among them, declares fields.
   Section section = structure && found->second == Section::Var ? Section::Field : found->second;
   section_ = section;
+  usesClause_ = section == Section::Uses;
   phase_ = Phase::Start;
   if (!structure) paren_ = 0;
   declParen_ = paren_;
@@ -805,14 +841,7 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   bool range = dot && prevDot_;
   afterDot_ = dot && !range;
   prevDot_ = dot && !range;
-  if (afterDot_) {
-    dotQualifier_ = lastQualifier_;
-    dotLookup_ = lastLookup_;
-  } else if (!usedUnit_.empty()) {
-    TellUsedUnit();
-  }
-  // A uses clause ends at its ";", whatever word follows it (PROCEDURE begins no section).
-  if (symbol == Symbol::Semicolon && section_ == Section::Uses) section_ = Section::None;
+  if (afterDot_) dotQualifier_ = lastQualifier_;
   // Brackets count outside statements only, where declarations stand.
   if (!where.statements) {
     if (symbol == Symbol::OpenRound || symbol == Symbol::OpenSquare) ++paren_;
@@ -826,10 +855,7 @@ void DeclarationReader::ReadSymbol(Symbol symbol, BlockPlace where) {
   behindComma_ = symbol == Symbol::Comma;
   behindEqual_ = symbol == Symbol::Equal;
   behindColon_ = symbol == Symbol::Colon;
-  if (!dot) {
-    lastQualifier_ = {};
-    lastLookup_ = CrossLookup::None;
-  }
+  if (!dot) lastQualifier_ = {};
   if (symbol != Symbol::OpenRound) structureWord_ = false;
   procedureType_ = false;
   propertyName_ = false;
@@ -947,14 +973,16 @@ void DeclarationReader::HeadingSymbol(Symbol symbol) {
         candidates_.clear();
         Event& e = events_[c.event];
         bool first = heading_.qualifiers.empty();
-        Word word = WordOf(c.index);
-        e.target = first ? ResolvePlain(c.index, word) : ResolveMember(heading_.owner, c.index);
-        e.lookup = !first                ? MemberLookup(heading_.ownerLookup, e.target)
-                   : e.target < 0 ? PlainLookup(c.index, word)
-                                  : CrossLookup::None;
+        CrossLookup outer = heading_.owner.lookup;
+        e.target = first ? ResolvePlain(c.index, WordOf(c.index)) : ResolveMember(heading_.owner, c.index);
         e.decided = true;
         heading_.owner = QualifierOf(e.target);
-        heading_.ownerLookup = e.lookup;
+        if (listening_) {
+          e.lookup = !first            ? MemberLookup(outer, e.target)
+                     : e.target < 0 ? PlainLookup(c.index, WordOf(c.index))
+                                    : CrossLookup::None;
+          heading_.owner.lookup = e.lookup;
+        }
         if (!heading_.qualifiers.empty()) heading_.qualifiers += ".";
         // Nobody told, the structure's name is only known to be there.
         heading_.qualifiers += listening_ ? std::string_view(c.spelling) : std::string_view(".");
@@ -1052,7 +1080,10 @@ void DeclarationReader::StartSymbol(Symbol symbol) {
   }
   DropCandidates();
   RestSymbol(symbol);
-  if (symbol == Symbol::Semicolon) phase_ = Phase::Start;
+  if (symbol == Symbol::Semicolon) {
+    phase_ = Phase::Start;
+    usesClause_ = false;
+  }
 }
 
 void DeclarationReader::RestSymbol(Symbol symbol) {
@@ -1147,7 +1178,7 @@ bool DeclarationReader::Quiet() const {
 }
 
 void DeclarationReader::Finish() {
-  if (!usedUnit_.empty()) TellUsedUnit();
+  TellUsedUnit();
   if (heading_.open) DecideRoutine(false);
   DropCandidates();
   for (size_t i = firstWaiting_; i < events_.size(); ++i) events_[i].decided = true;

@@ -205,6 +205,7 @@ class DeclarationReader {
   enum class QualifierKind : uint8_t { None, Structure, Unit, Enumeration };
   struct Qualifier {
     QualifierKind kind = QualifierKind::None;
+    CrossLookup lookup = CrossLookup::None;  // how the name it stands for may be looked up
     int32_t id = -1;
   };
   struct DeclInfo {
@@ -233,10 +234,17 @@ class DeclarationReader {
     Section savedSection;
     int32_t savedDeclParen;
   };
+  /// A name's place, kept in two words.
+  struct KeptPlace {
+    explicit KeptPlace(NamePlace at) : line(at.line), file(at.file), column(at.column) {}
+    int64_t line;
+    int32_t file;
+    int32_t column;
+  };
   /// A name as told, waiting until what it is is known.
   struct Event {
     FileRef* ref;
-    NamePlace at;
+    KeptPlace at;
     int32_t pathId;
     int32_t index;
     int32_t declares = -1;
@@ -268,7 +276,6 @@ class DeclarationReader {
     int32_t propertyPath = -1;
     std::string qualifiers;  // "TFoo" of "TFoo.Bar"
     Qualifier owner;         // what the qualifiers resolved to
-    CrossLookup ownerLookup = CrossLookup::None;  // how the last qualifier may be looked up
   };
 
   Word WordOf(int32_t index) {
@@ -305,17 +312,16 @@ class DeclarationReader {
   void Use(size_t event, int32_t index, Word word);
   /// How a plain use left unresolved here may be looked up in other units.
   CrossLookup PlainLookup(int32_t index, Word word) const;
+  /// The name behind a dot, `e`, for those told: how it may be looked up, and a dotted
+  /// unit's name.
+  void TellMember(Event& e, std::string_view spelling);
   /// How the name behind "X." may be looked up, X looked up as `qualifier`.
   static CrossLookup MemberLookup(CrossLookup qualifier, int32_t target) {
     return target < 0 && qualifier != CrossLookup::None ? CrossLookup::Member : CrossLookup::None;
   }
-  /// Notes how the name just read may be looked up, for a "." behind it.
-  void NoteLookup(size_t event) {
-    if (event + 1 == events_.size()) lastLookup_ = events_[event].lookup;
-  }
 
-  // The uses clauses.
-  void ReadUsedUnit(std::string_view spelling, NamePlace at, bool dotted);
+  // The uses clauses: a unit is told once the next one begins or the source ends.
+  void BeginUsedUnit(std::string_view spelling, const KeptPlace& at);
   void TellUsedUnit();
   int32_t ResolvePlain(int32_t index, Word word) const;
   int32_t ResolveMember(Qualifier qualifier, int32_t index) const;
@@ -423,10 +429,11 @@ class DeclarationReader {
   bool inherited_ = false;
   Qualifier lastQualifier_;     // what the name just read names, for a "." behind it
   Qualifier dotQualifier_;
-  CrossLookup lastLookup_ = CrossLookup::None;  // of the name just read, for a "." behind it
-  CrossLookup dotLookup_ = CrossLookup::None;
   std::string usedUnit_;       // the unit of a uses clause being read, as spelled so far
-  NamePlace usedUnitAt_{};     // of its first component
+  KeptPlace usedUnitAt_{NamePlace{}};  // of its first component
+  bool usedUnitImplementation_ = false;
+  /// Between USES and its ";": the section goes on behind it up to the next one.
+  bool usesClause_ = false;
   bool objPasTold_ = false;
   int32_t withCount_ = 0;
   bool listening_;              // a listener is told

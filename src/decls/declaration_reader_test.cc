@@ -69,6 +69,13 @@ struct Read {
 
 using Lines = std::vector<std::string>;
 
+/// A name's place in a source of a table of cases.
+struct SourcePlace {
+  const char* source;
+  int64_t line;
+  int32_t column;
+};
+
 TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
   struct Case {
     const char* source;
@@ -299,9 +306,7 @@ TEST(DeclarationReaderTest, TellsHowWhatTheFileLeavesUnresolvedMayBeLookedUp) {
   // Each case: the name at `line`, `column`, its entry's key and how it may be looked up in
   // the units the file uses.
   struct Case {
-    const char* source;
-    int64_t line;
-    int32_t column;
+    SourcePlace at;
     const char* key;
     CrossLookup lookup;
   };
@@ -333,54 +338,89 @@ TEST(DeclarationReaderTest, TellsHowWhatTheFileLeavesUnresolvedMayBeLookedUp) {
       "begin\n"                                      // 4
       "  WriteLn(Scale, Base.Origin, P.Q);\n"         // 5
       "end.\n";                                      // 6
+  const char* directives =
+      "unit U;\n"                                                                     // 1
+      "interface\n"                                                                   // 2
+      "type TLocal = Integer;\n"                                                      // 3
+      "  C = class\n"                                                                 // 4
+      "    function Get: TItem; virtual; abstract;\n"                                 // 5
+      "    property Items: TItem read Get write Put; default;\n"                      // 6
+      "  end;\n"                                                                      // 7
+      "implementation\n"                                                              // 8
+      "uses Helpers;\n"                                                               // 9
+      "procedure P(A: TPoint; B: TLocal); overload; cdecl; external LibC name 'p';\n"  // 10
+      "function F: Helpers.TSize; begin Write(Read) end;\n"                           // 11
+      "end.\n";                                                                       // 12
   using enum CrossLookup;
   const Case cases[] = {
-      {unit, 3, 6, "BASE", None},  // the names of a uses clause
-      {unit, 3, 12, "VENDOR", None},
-      {unit, 3, 19, "LIB", None},
-      {unit, 6, 6, "HELPERS", None},
-      {unit, 4, 5, "G", None},  // a declaration
-      {unit, 4, 8, "TPOINT", Plain},
-      {unit, 4, 17, "ORIGIN", Plain},
-      {unit, 8, 16, "R", None},  // resolved in the file
-      {unit, 11, 3, "L", None},
-      {unit, 11, 8, "TWICE", Implementation},
-      {unit, 11, 19, "$1F", None},  // a number
-      {unit, 12, 3, "BASE", Implementation},
-      {unit, 12, 8, "SCALE", Member},
-      {unit, 12, 15, "VENDOR", Implementation},
-      {unit, 12, 22, "LIB", Member},
-      {unit, 12, 26, "HELLO", Member},
-      {unit, 13, 8, "A", None},
-      {unit, 13, 13, "F", None},  // inside WITH
-      {unit, 13, 18, "OTHER", None},
-      {unit, 14, 5, "F", None},  // a member of a resolved name
-      {unit, 14, 12, "MISSING", None},
-      {unit, 14, 23, "ABSENT", None},  // a member of the unit itself
-      {unit, 14, 33, "X", None},
-      {unit, 15, 13, "FOO", None},  // behind INHERITED
-      {unit, 15, 18, "RESULT", Implementation},  // no function's
-      {unit, 17, 11, "TOUT", Implementation},  // a method's qualifiers
-      {unit, 17, 16, "TIN", Member},
-      {unit, 17, 20, "M", None},
-      {unit, 19, 3, "START", Implementation},
-      {program, 3, 16, "TBASE", Plain},
-      {program, 3, 23, "PRIVATE", None},  // a visibility word
-      {program, 5, 3, "WRITELN", Plain},
-      {program, 5, 11, "SCALE", Plain},
-      {program, 5, 18, "BASE", Plain},
-      {program, 5, 23, "ORIGIN", Member},
-      {program, 5, 31, "P", None},  // the program itself
-      {program, 5, 33, "Q", None},
+      {{unit, 3, 6}, "BASE", None},  // the names of a uses clause
+      {{unit, 3, 12}, "VENDOR", None},
+      {{unit, 3, 19}, "LIB", None},
+      {{unit, 6, 6}, "HELPERS", None},
+      {{unit, 4, 5}, "G", None},  // a declaration
+      {{unit, 4, 8}, "TPOINT", Plain},
+      {{unit, 4, 17}, "ORIGIN", Plain},
+      {{unit, 8, 16}, "R", None},  // resolved in the file
+      {{unit, 11, 3}, "L", None},
+      {{unit, 11, 8}, "TWICE", Implementation},
+      {{unit, 11, 19}, "$1F", None},  // a number
+      {{unit, 12, 3}, "BASE", Implementation},
+      {{unit, 12, 8}, "SCALE", Member},
+      {{unit, 12, 15}, "VENDOR", Implementation},
+      {{unit, 12, 22}, "LIB", Member},
+      {{unit, 12, 26}, "HELLO", Member},
+      {{unit, 13, 8}, "A", None},
+      {{unit, 13, 13}, "F", None},  // inside WITH
+      {{unit, 13, 18}, "OTHER", None},
+      {{unit, 14, 5}, "F", None},  // a member of a resolved name
+      {{unit, 14, 12}, "MISSING", None},
+      {{unit, 14, 23}, "ABSENT", None},  // a member of the unit itself
+      {{unit, 14, 33}, "X", None},
+      {{unit, 15, 13}, "FOO", None},  // behind INHERITED
+      {{unit, 15, 18}, "RESULT", Implementation},  // no function's
+      {{unit, 17, 11}, "TOUT", Implementation},  // a method's qualifiers
+      {{unit, 17, 16}, "TIN", Member},
+      {{unit, 17, 20}, "M", None},
+      {{unit, 19, 3}, "START", Implementation},
+      {{program, 3, 16}, "TBASE", Plain},
+      {{program, 3, 23}, "PRIVATE", None},  // a visibility word
+      {{program, 5, 3}, "WRITELN", Plain},
+      {{program, 5, 11}, "SCALE", Plain},
+      {{program, 5, 18}, "BASE", Plain},
+      {{program, 5, 23}, "ORIGIN", Member},
+      {{program, 5, 31}, "P", None},  // the program itself
+      {{program, 5, 33}, "Q", None},
+      // A routine's directives and a property's specifiers name nothing.
+      {{directives, 5, 19}, "TITEM", Plain},
+      {{directives, 5, 26}, "VIRTUAL", None},
+      {{directives, 5, 35}, "ABSTRACT", None},
+      {{directives, 6, 21}, "TITEM", Plain},
+      {{directives, 6, 27}, "READ", None},
+      {{directives, 6, 32}, "GET", None},
+      {{directives, 6, 36}, "WRITE", None},
+      {{directives, 6, 42}, "PUT", Plain},
+      {{directives, 6, 47}, "DEFAULT", None},
+      // Behind a uses clause nothing is resolved in the file, up to the next section.
+      {{directives, 10, 16}, "TPOINT", Implementation},
+      {{directives, 10, 27}, "TLOCAL", None},
+      {{directives, 10, 36}, "OVERLOAD", None},
+      {{directives, 10, 46}, "CDECL", None},
+      {{directives, 10, 62}, "LIBC", Implementation},
+      {{directives, 10, 67}, "NAME", None},
+      {{directives, 11, 13}, "HELPERS", Implementation},
+      {{directives, 11, 21}, "TSIZE", Member},
+      {{directives, 11, 34}, "WRITE", Implementation},
+      {{directives, 11, 40}, "READ", Implementation},
   };
   for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
     for (const Case& c : cases) {
-      Read r(c.source, dialect);
-      const Recorder::Fact* fact = r.At(c.line, c.column);
-      ASSERT_NE(fact, nullptr) << c.line << ":" << c.column;
-      ASSERT_GE(fact->index, 0) << c.line << ":" << c.column;
-      EXPECT_EQ(r.h.run.names.Key(fact->index), c.key) << c.line << ":" << c.column;
-      EXPECT_EQ(fact->lookup, c.lookup) << c.line << ":" << c.column << " " << c.key;
+      Read r(c.at.source, dialect);
+      const Recorder::Fact* fact = r.At(c.at.line, c.at.column);
+      ASSERT_NE(fact, nullptr) << c.at.line << ":" << c.at.column;
+      ASSERT_GE(fact->index, 0) << c.at.line << ":" << c.at.column;
+      EXPECT_EQ(r.h.run.names.Key(fact->index), c.key) << c.at.line << ":" << c.at.column;
+      EXPECT_EQ(static_cast<int>(fact->lookup), static_cast<int>(c.lookup))
+          << c.at.line << ":" << c.at.column << " " << c.key;
     }
   }
 }
@@ -399,11 +439,16 @@ TEST(DeclarationReaderTest, TellsTheUnitsOfEachUsesClause) {
                        "Math 1:7:6 implementation"};
   const char* program = "program P;\nuses A in 'a.pas', B.C;\nbegin end.\n";
   const Lines programUnits = {"A 1:2:6", "B.C 1:2:20"};
-  // A clause ends at its ";": a routine's heading behind it names no unit.
+  // The clause ends at its ";": a routine's directive or result type behind it is no unit.
+  const char* behind =
+      "unit U; interface implementation uses A; procedure P; overload; function F: A.T; begin end; end.";
+  const Lines behindUnits = {"A 1:1:39 implementation"};
+  // A routine's heading behind a clause names no unit.
   const char* routines = "unit U;\ninterface\nuses A;\nprocedure Hello;\nimplementation\nuses B;\nfunction F: A;\nend.\n";
   for (Dialect dialect : {Dialect::Fpc, Dialect::Delphi}) {
     EXPECT_EQ(Read(unit, dialect).recorder.units, units);
     EXPECT_EQ(Read(program, dialect).recorder.units, programUnits);
+    EXPECT_EQ(Read(behind, dialect).recorder.units, behindUnits);
     EXPECT_EQ(Read(routines, dialect).recorder.units, (Lines{"A 1:3:6", "B 1:6:6 implementation"}));
     // Told alike when nobody else listens.
     ScanHarness h(unit, dialect);

@@ -66,7 +66,7 @@ Directive IncludeDirective(std::string_view rest) {
     name = rest.substr(0, rest.find(' '));
   }
   if (name.empty() || (name.size() > 1 && name.front() == '%' && name.back() == '%')) return {};
-  return Directive{DirectiveKind::Include, std::string(name)};
+  return Directive{.kind = DirectiveKind::Include, .argument = std::string(name)};
 }
 
 }  // namespace
@@ -78,16 +78,19 @@ Directive ReadDirective(std::string_view text) {
   if (word == "MODE") {
     std::string mode = LeadingWord(SkipBlanks(rest));
     bool objPas = std::find(kObjPasModes.begin(), kObjPasModes.end(), mode) != kObjPasModes.end();
-    return Directive{KindOf(mode, kModes), {}, objPas};
+    DirectiveKind kind = KindOf(mode, kModes);
+    if (kind == DirectiveKind::Other) kind = DirectiveKind::Mode;
+    return Directive{.kind = kind, .objPas = objPas, .argument = {}};
   }
   if (word == "MODESWITCH") {
     rest = SkipBlanks(rest);
     std::string option = LeadingWord(rest);
     if (option != "NESTEDCOMMENTS") return {};
     bool off = rest.size() > option.size() && rest[option.size()] == '-';
-    return Directive{off ? DirectiveKind::NestingOff : DirectiveKind::NestingOn, {}};
+    DirectiveKind kind = off ? DirectiveKind::NestingOff : DirectiveKind::NestingOn;
+    return Directive{.kind = kind, .objPas = false, .argument = {}};
   }
-  return Directive{KindOf(word, kConditionals), {}};
+  return Directive{.kind = KindOf(word, kConditionals), .objPas = false, .argument = {}};
 }
 
 }  // namespace vinta

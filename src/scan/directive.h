@@ -3,17 +3,19 @@
 // include directive, the conditional ones, the switches of comment nesting and the modes
 // that bring in ObjPas. Every other directive is a comment.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vinta {
 
-enum class DirectiveKind { Other, Include, If, Else, EndIf, NestingOn, NestingOff };
+/// Mode: a mode that leaves the nesting of comments as it is.
+enum class DirectiveKind : uint8_t { Other, Include, If, Else, EndIf, NestingOn, NestingOff, Mode };
 
 struct Directive {
   DirectiveKind kind = DirectiveKind::Other;
-  std::string argument;  // the include file's name as written
   bool objPas = false;   // a mode that brings in ObjPas: {$MODE OBJFPC}, DELPHI, DELPHIUNICODE
+  std::string argument;  // the include file's name as written
 };
 
 /// The directive whose text behind the "$" is `text`.

@@ -962,11 +962,14 @@ void Scanner::ActOnDirective(const std::string& text) {
     case DirectiveKind::NestingOff:
       // Only a dialect whose comments nest has the modes that switch it.
       if (traits_.nestedComments) blocks_.nestedComments = directive.kind == DirectiveKind::NestingOn;
+      if (directive.objPas) reader_.OnObjPasMode();
+      break;
+    case DirectiveKind::Mode:
+      if (directive.objPas) reader_.OnObjPasMode();
       break;
     case DirectiveKind::Other:
       break;
   }
-  if (directive.objPas) reader_.OnObjPasMode();
 }
 
 }  // namespace
