@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "forms/mark_words.h"
 #include "run/run_settings.h"
 
 namespace vinta {
@@ -64,9 +65,6 @@ constexpr IndexShape kIndexes[] = {
     {"refs_target", kRefsTable, "target", "target IS NOT NULL"},
     {"diagnostics_file", kDiagnosticsTable, "file", {}},
 };
-
-/// The marks as the JSON form names them, in the order of RefMark.
-constexpr std::string_view kMarkWords[] = {"declared", "assigned", "labelled", "used"};
 
 constexpr FieldValue kNull = std::monostate{};
 
