@@ -51,7 +51,7 @@ class TemporaryListing : public ListingTarget {
   }
   ~TemporaryListing() override {
     if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) RemoveBeside(place_, temporary_, *leftBehind_);
+    if (!temporary_.empty()) Remove();
     ::close(place_.dir);
   }
   bool Write(const char* data, size_t size) override {
@@ -116,6 +116,12 @@ class TemporaryListing : public ListingTarget {
   void Forget() {
     temporary_.clear();
     SetTemporaryListing(-1, nullptr);
+  }
+  /// Removes the temporary file through its directory, wherever that stands now; one that
+  /// cannot be removed is named.
+  void Remove() {
+    RemoveBeside(place_, temporary_, *leftBehind_);
+    Forget();
   }
   /// Reserves the file's room up to `end` and ahead of it, in steps that grow with the
   /// file: the kernel writes into room reserved so faster (bench cases listing-reserve,
@@ -297,7 +303,6 @@ void RemoveBeside(const PlaceBeside& place, const std::string& temporary, std::v
     leftBehind.push_back(FileFault{CreateErrorOf(error), DirectoryNow(place.dir, place.directory) + temporary,
                                    kNotRemoved + std::string(std::strerror(error))});
   }
-  SetTemporaryListing(-1, nullptr);
 }
 
 std::string TemporaryNameFor(const std::string& target, size_t nameLimit) {

@@ -57,8 +57,7 @@ void TakeOverAttributes(int fd, const struct ::stat* old);
 /// it replaces, `info`. A failure closes the directory and is a file error.
 int CreateBeside(const PlaceBeside& place, const struct ::stat& info, std::string& temporary, bool namedOnly);
 /// Removes the temporary file `temporary` of `place` through its directory, wherever that
-/// stands now, and forgets it for the interrupt handlers; one that cannot be removed is
-/// added to `leftBehind`.
+/// stands now; one that cannot be removed is added to `leftBehind`.
 void RemoveBeside(const PlaceBeside& place, const std::string& temporary, std::vector<FileFault>& leftBehind);
 
 /// The temporary name beside `target` (".NAME.XXXXXX", the X's for random letters), its

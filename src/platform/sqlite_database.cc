@@ -41,7 +41,10 @@ class SqliteDatabase : public Database {
   }
   ~SqliteDatabase() override {
     Close();
-    if (!temporary_.empty()) RemoveBeside(place_, temporary_, *leftBehind_);
+    if (!temporary_.empty()) {
+      RemoveBeside(place_, temporary_, *leftBehind_);
+      Forget();
+    }
     ::close(place_.dir);
   }
 
@@ -96,8 +99,7 @@ class SqliteDatabase : public Database {
     if (renameat(place_.dir, temporary_.c_str(), place_.dir, place_.name.c_str()) != 0) {
       RaiseCreateFault(place_.shown);
     }
-    temporary_.clear();
-    SetTemporaryListing(-1, nullptr);
+    Forget();
   }
 
  private:
@@ -155,6 +157,11 @@ class SqliteDatabase : public Database {
   [[noreturn]] void Fail() {
     std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : kWriteErrorReason;
     RaiseFileFault(kWriteError, place_.shown, reason);
+  }
+  /// The temporary file is no more the interrupt handlers' to remove.
+  void Forget() {
+    temporary_.clear();
+    SetTemporaryListing(-1, nullptr);
   }
   int Close() {
     for (const Insert& insert : inserts_) {
