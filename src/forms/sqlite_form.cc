@@ -20,12 +20,14 @@ constexpr std::string_view kMetaColumns[] = {
 };
 constexpr std::string_view kFileColumns[] = {"id INTEGER PRIMARY KEY", "path TEXT NOT NULL"};
 // Names and scopes compare ignoring case, as Pascal's do: a plain "name = 'x'" finds every
-// spelling, through the index.
+// spelling, through the index. A scope path stands once in scopes: repeated in every row,
+// the paths were three quarters of the Free Pascal sources' 4 GB database.
+constexpr std::string_view kScopeColumns[] = {"id INTEGER PRIMARY KEY", "path TEXT NOT NULL COLLATE NOCASE"};
 constexpr std::string_view kDeclColumns[] = {
     "id INTEGER PRIMARY KEY",
     "name TEXT NOT NULL COLLATE NOCASE",
     "kind TEXT NOT NULL",
-    "scope TEXT NOT NULL COLLATE NOCASE",
+    "scope INTEGER NOT NULL REFERENCES scopes",
     "file INTEGER NOT NULL REFERENCES files",
     "line INTEGER NOT NULL",
     "column INTEGER NOT NULL",
@@ -38,7 +40,7 @@ constexpr std::string_view kRefColumns[] = {
     "line INTEGER NOT NULL",
     "column INTEGER NOT NULL",
     "mark TEXT NOT NULL",
-    "scope TEXT NOT NULL COLLATE NOCASE",
+    "scope INTEGER NOT NULL REFERENCES scopes",
     "decl INTEGER REFERENCES decls",
     "target INTEGER REFERENCES decls",
     "source INTEGER NOT NULL REFERENCES files",
@@ -50,6 +52,7 @@ constexpr std::string_view kDiagnosticColumns[] = {
 
 constexpr std::string_view kMetaTable = "meta";
 constexpr std::string_view kFilesTable = "files";
+constexpr std::string_view kScopesTable = "scopes";
 constexpr std::string_view kDeclsTable = "decls";
 constexpr std::string_view kRefsTable = "refs";
 constexpr std::string_view kDiagnosticsTable = "diagnostics";
@@ -59,6 +62,7 @@ constexpr std::string_view kDiagnosticsTable = "diagnostics";
 constexpr IndexShape kIndexes[] = {
     {"decls_name", kDeclsTable, "name COLLATE NOCASE", {}},
     {"decls_source", kDeclsTable, "source", {}},
+    {"scopes_path", kScopesTable, "path COLLATE NOCASE", {}},
     {"refs_name", kRefsTable, "name COLLATE NOCASE", {}},
     // Only the references that resolve: a declaration's uses need no others (2 M references,
     // a third of them unresolved, in 0.3 s, not 0.6).
@@ -83,6 +87,7 @@ class SqliteWriter {
   void Write(const SqliteMeta& meta) {
     WriteMeta(meta);
     files_ = database_.AddTable({kFilesTable, kFileColumns});
+    scopes_ = database_.AddTable({kScopesTable, kScopeColumns});
     int decls = database_.AddTable({kDeclsTable, kDeclColumns});
     int refs = database_.AddTable({kRefsTable, kRefColumns});
     int diagnostics = database_.AddTable({kDiagnosticsTable, kDiagnosticColumns});
@@ -123,6 +128,15 @@ class SqliteWriter {
     for (size_t f = 1; f < source.files.size(); ++f) ids.push_back(FileId(source.files[f]));
     return ids;
   }
+  /// The id of the scope `path`, added to the scopes table when new.
+  int64_t ScopeId(std::string_view path) {
+    auto [at, added] = scopeIds_.try_emplace(path, static_cast<int64_t>(scopeIds_.size()) + 1);
+    if (added) {
+      const FieldValue row[] = {at->second, path};
+      database_.AddRow(scopes_, row);
+    }
+    return at->second;
+  }
   static int64_t FileOf(const std::vector<int64_t>& files, int32_t file) {
     return file >= 1 && static_cast<size_t>(file) <= files.size() ? files[static_cast<size_t>(file) - 1] : files[0];
   }
@@ -134,7 +148,7 @@ class SqliteWriter {
       const FieldValue row[] = {id++,
                                 std::string_view(d.name),
                                 KindName(d.kind),
-                                std::string_view(d.scope),
+                                ScopeId(d.scope),
                                 FileOf(files, d.file),
                                 d.line,
                                 int64_t{d.column},
@@ -146,6 +160,9 @@ class SqliteWriter {
 
   void WriteRefs(int table, size_t s, const std::vector<int64_t>& files) {
     const SourceFacts& source = project_.sources[s];
+    std::vector<int64_t> scopes;
+    for (const std::string& scope : source.scopes) scopes.push_back(ScopeId(scope));
+    const int64_t noScope = ScopeId({});
     for (const SourceRef& ref : source.refs) {
       size_t targetSource = ref.targetSource < 0 ? s : static_cast<size_t>(ref.targetSource);
       const FieldValue row[] = {
@@ -154,7 +171,8 @@ class SqliteWriter {
           ref.line,
           int64_t{ref.column},
           kMarkWords[static_cast<size_t>(ref.mark)],
-          Text(source.scopes, ref.scope),
+          ref.scope >= 0 && static_cast<size_t>(ref.scope) < scopes.size() ? scopes[static_cast<size_t>(ref.scope)]
+                                                                           : noScope,
           ref.declares < 0 ? kNull : FieldValue{firstDecl_[s] + ref.declares},
           ref.target < 0 || targetSource >= firstDecl_.size() ? kNull
                                                               : FieldValue{firstDecl_[targetSource] + ref.target},
@@ -180,7 +198,10 @@ class SqliteWriter {
   const ProjectFacts& project_;
   Database& database_;
   int files_ = -1;
+  int scopes_ = -1;
   std::unordered_map<std::string, int64_t> fileIds_;
+  /// Views of the project's own texts, which outlive the writing.
+  std::unordered_map<std::string_view, int64_t> scopeIds_;
   std::vector<int64_t> firstDecl_;  // by source: the id of its first declaration
 };
 

@@ -87,13 +87,19 @@ TEST(SqliteFormTest, DeclarationsAreNumberedAcrossTheProjectWithTheirKindsAsWord
   EXPECT_EQ(decls->columns,
             (std::vector<std::string>{"id", "name", "kind", "scope", "file", "line", "column", "body", "source"}));
   std::vector<std::vector<HeldValue>> expected = {
-      {N(1), T("Geometry"), T("unit"), T(""), N(1), N(1), N(6), N(0), N(1)},
-      {N(2), T("TPoint"), T("type"), T("Geometry"), N(1), N(4), N(3), N(0), N(1)},
-      {N(3), T("Origin"), T("var"), T("Geometry"), N(2), N(1), N(1), N(0), N(1)},
-      {N(4), T("Shapes"), T("unit"), T(""), N(3), N(1), N(6), N(0), N(3)},
-      {N(5), T("Draw"), T("procedure"), T("Shapes"), N(3), N(7), N(11), N(1), N(3)},
+      {N(1), T("Geometry"), T("unit"), N(1), N(1), N(1), N(6), N(0), N(1)},
+      {N(2), T("TPoint"), T("type"), N(2), N(1), N(4), N(3), N(0), N(1)},
+      {N(3), T("Origin"), T("var"), N(2), N(2), N(1), N(1), N(0), N(1)},
+      {N(4), T("Shapes"), T("unit"), N(1), N(3), N(1), N(6), N(0), N(3)},
+      {N(5), T("Draw"), T("procedure"), N(3), N(3), N(7), N(11), N(1), N(3)},
   };
   EXPECT_EQ(decls->rows, expected);
+}
+
+TEST(SqliteFormTest, EachScopePathIsOneRowThatDeclarationsAndRefsName) {
+  MemoryDatabase db = Written(TwoUnits());
+  EXPECT_EQ(db.Column("scopes", "id"), (std::vector<HeldValue>{N(1), N(2), N(3), N(4)}));
+  EXPECT_EQ(db.Column("scopes", "path"), (std::vector<HeldValue>{T(""), T("Geometry"), T("Shapes"), T("Shapes.Draw")}));
 }
 
 TEST(SqliteFormTest, RefsNameWhatTheyDeclareAndWhatTheyResolveToOrNull) {
@@ -103,17 +109,17 @@ TEST(SqliteFormTest, RefsNameWhatTheyDeclareAndWhatTheyResolveToOrNull) {
   EXPECT_EQ(refs->columns,
             (std::vector<std::string>{"name", "file", "line", "column", "mark", "scope", "decl", "target", "source"}));
   std::vector<std::vector<HeldValue>> expected = {
-      {T("Geometry"), N(1), N(1), N(6), T("declared"), T("Geometry"), N(1), kNullValue, N(1)},
-      {T("TPoint"), N(1), N(4), N(3), T("declared"), T("Geometry"), N(2), kNullValue, N(1)},
-      {T("Origin"), N(2), N(1), N(1), T("declared"), T("Geometry"), N(3), kNullValue, N(1)},
+      {T("Geometry"), N(1), N(1), N(6), T("declared"), N(2), N(1), kNullValue, N(1)},
+      {T("TPoint"), N(1), N(4), N(3), T("declared"), N(2), N(2), kNullValue, N(1)},
+      {T("Origin"), N(2), N(1), N(1), T("declared"), N(2), N(3), kNullValue, N(1)},
       // resolved in its own source
-      {T("Origin"), N(1), N(9), N(3), T("assigned"), T("Geometry"), kNullValue, N(3), N(1)},
-      {T("Shapes"), N(3), N(1), N(6), T("declared"), T("Shapes.Draw"), N(4), kNullValue, N(3)},
-      {T("Draw"), N(3), N(7), N(11), T("declared"), T("Shapes.Draw"), N(5), kNullValue, N(3)},
+      {T("Origin"), N(1), N(9), N(3), T("assigned"), N(2), kNullValue, N(3), N(1)},
+      {T("Shapes"), N(3), N(1), N(6), T("declared"), N(4), N(4), kNullValue, N(3)},
+      {T("Draw"), N(3), N(7), N(11), T("declared"), N(4), N(5), kNullValue, N(3)},
       // resolved in the other source: geometry's second declaration, by its first spelling here
-      {T("tpoint"), N(3), N(8), N(5), T("used"), T("Shapes.Draw"), kNullValue, N(2), N(3)},
+      {T("tpoint"), N(3), N(8), N(5), T("used"), N(4), kNullValue, N(2), N(3)},
       // unresolved, in the shared include file
-      {T("Missing"), N(2), N(3), N(2), T("labelled"), T("Shapes.Draw"), kNullValue, kNullValue, N(3)},
+      {T("Missing"), N(2), N(3), N(2), T("labelled"), N(4), kNullValue, kNullValue, N(3)},
   };
   EXPECT_EQ(refs->rows, expected);
 }
@@ -139,10 +145,11 @@ TEST(SqliteFormTest, IndexesIgnoreCaseAndAreMadeAfterEveryRow) {
   MemoryDatabase db = Written(TwoUnits());
   EXPECT_EQ(db.Indexes(), (std::vector<std::string>{"decls_name ON decls (name COLLATE NOCASE)",
                                                     "decls_source ON decls (source)",
+                                                    "scopes_path ON scopes (path COLLATE NOCASE)",
                                                     "refs_name ON refs (name COLLATE NOCASE)",
                                                     "refs_target ON refs (target) WHERE target IS NOT NULL",
                                                     "diagnostics_file ON diagnostics (file)"}));
-  for (const char* table : {"files", "decls", "refs", "diagnostics"}) {
+  for (const char* table : {"files", "scopes", "decls", "refs", "diagnostics"}) {
     ASSERT_NE(db.Table(table), nullptr) << table;
     EXPECT_EQ(db.Table(table)->rowsAfterIndex, 0) << table;
   }
@@ -161,13 +168,13 @@ TEST(SqliteFormTest, HostileNamesAreDataWhole) {
   MemoryDatabase db = Written(project);
   EXPECT_EQ(db.Column("files", "path")[2], T(hostile[0]));
   EXPECT_EQ(db.Column("refs", "name").back(), T(hostile[1]));
-  EXPECT_EQ(db.Column("refs", "scope").back(), T(hostile[2]));
+  EXPECT_EQ(db.Column("scopes", "path").back(), T(hostile[2]));
   EXPECT_EQ(db.Column("diagnostics", "text").back(), T(hostile[3]));
 }
 
 TEST(SqliteFormTest, AnEmptyProjectHasItsTablesAndNoRows) {
   MemoryDatabase db = Written(ProjectFacts{});
-  for (const char* table : {"files", "decls", "refs", "diagnostics"}) {
+  for (const char* table : {"files", "scopes", "decls", "refs", "diagnostics"}) {
     ASSERT_NE(db.Table(table), nullptr) << table;
     EXPECT_TRUE(db.Table(table)->rows.empty()) << table;
   }

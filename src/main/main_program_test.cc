@@ -330,8 +330,9 @@ TEST_P(SqliteRun, WritesTheSourcesFactsAsItsDatabaseAndFailsOnlyForBuildTools) {
   ASSERT_NE(db, nullptr) << machine.ScreenText();
   EXPECT_EQ(Rows(*db, "meta"), std::vector<std::string>{"VINTA|1.1|1|FPC|1991-03-07|09:05"});
   EXPECT_EQ(Rows(*db, "files"), std::vector<std::string>{"1|src/shapes.pas"});
+  EXPECT_EQ(Rows(*db, "scopes"), (std::vector<std::string>{"1|", "2|Shapes"}));
   EXPECT_EQ(Rows(*db, "decls"),
-            (std::vector<std::string>{"1|Shapes|unit||1|1|6|0|1", "2|TShape|type|Shapes|1|3|6|0|1"}));
+            (std::vector<std::string>{"1|Shapes|unit|1|1|1|6|0|1", "2|TShape|type|2|1|3|6|0|1"}));
   ASSERT_EQ(Rows(*db, "diagnostics").size(), 1u);
   EXPECT_TRUE(Rows(*db, "diagnostics")[0].starts_with("1|5|1|")) << Rows(*db, "diagnostics")[0];
 }

@@ -54,7 +54,9 @@ class SqliteDatabase : public Database {
     static const int counted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)counted;
     std::string path = place_.directory + temporary_;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Fail();
+    // One thread uses the connection: it takes no lock of its own for each call (4 % of a
+    // project's database).
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) Fail();
     for (const char* statement : kOpeningStatements) Execute(statement);
   }
 
@@ -143,8 +145,10 @@ class SqliteDatabase : public Database {
     if (const auto* number = std::get_if<int64_t>(&value)) {
       result = sqlite3_bind_int64(statement, column, *number);
     } else if (const auto* text = std::get_if<std::string_view>(&value)) {
-      // The text stays until the commit: SQLite need not copy it.
-      result = sqlite3_bind_text64(statement, column, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+      // The text stays until the commit: SQLite need not copy it. An empty view may point
+      // nowhere, which SQLite would take for NULL.
+      result = sqlite3_bind_text64(statement, column, text->empty() ? "" : text->data(), text->size(), SQLITE_STATIC,
+                                   SQLITE_UTF8);
     } else {
       result = sqlite3_bind_null(statement, column);
     }

@@ -162,9 +162,12 @@ TEST_F(SqliteDatabaseTest, TextsAreBoundAsDataWithQuotesAndNuls) {
     const FieldValue row[] = {++id, std::string_view(text), std::monostate{}};
     db->AddRow(things, row);
   }
+  // A view of nothing is the empty text too, not NULL.
+  const FieldValue nothing[] = {++id, std::string_view(), std::monostate{}};
+  db->AddRow(things, nothing);
   db->Commit();
   EXPECT_EQ(Query(dir_ / "out.db", "SELECT name FROM things ORDER BY id"),
-            (std::vector<std::string>{"x'); DROP TABLE things; --/26", std::string("a\0b/3", 5), "\"?\"/3", "/0"}));
+            (std::vector<std::string>{"x'); DROP TABLE things; --/26", std::string("a\0b/3", 5), "\"?\"/3", "/0", "/0"}));
 }
 
 TEST_F(SqliteDatabaseTest, RowsBeyondABatchAreAllAddedInOrder) {
