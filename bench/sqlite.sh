@@ -106,5 +106,6 @@ clean() { rm -rf "$project"; }
 echo "project, listings: $(median_ms "$vinta" "$fpc" "$project" -PASCAL:FPC -REPLACE:ON)"
 echo "project, database: $(median_ms "$vinta" "$fpc" "$project" -PASCAL:FPC -FORMAT:SQLITE -REPLACE:ON)"
 "$vinta" "$fpc" "$project" -PASCAL:FPC -FORMAT:SQLITE -REPLACE:ON </dev/null >/dev/null 2>&1
+clean() { :; }
 report_database "$project/vinta.db" "${name:-x}"
 exit 0
