@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,36 @@ TEST_F(SqliteForm, ASourceNamedWithQuotesIsStoredAsItsName) {
   ASSERT_EQ(Run({hostile, "-PASCAL:FPC", "-FORMAT:SQLITE"}, launch), 0) << Err();
   fs::path db = Path("it's \"x\"; drop table files; --.db");
   EXPECT_EQ(Query(db, "SELECT path FROM files ORDER BY id"), (std::vector<std::string>{hostile, "modules.inc"}));
+}
+
+TEST_F(SqliteForm, AProjectIsOneDatabaseThatTheManualsQueriesAnswerAcrossUnits) {
+  fs::copy(VINTA_SOURCE_DIR "/tests/projects/shapes", Path("shapes"), fs::copy_options::recursive);
+  Launch launch;
+  launch.cwd = Path("").string();
+  for (int pass = 0; pass < 2; ++pass) {
+    // The second run replaces the first's database.
+    ASSERT_EQ(Run({"shapes", "out", "-PASCAL:FPC", "-SEARCH:shapes/lib", "-FORMAT:SQLITE", "-REPLACE:ON"}, launch), 0)
+        << Out() << Err();
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path("out"))) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".vinta", "vinta.db"}));
+  fs::path db = Path("out/vinta.db");
+  std::vector<std::string> queries = ManualQueries();
+  ASSERT_EQ(queries.size(), 5u);
+  // The sources that use unit Base's declarations; shapes.pas uses Geometry alone.
+  EXPECT_EQ(Query(db, queries[3]), (std::vector<std::string>{"app.lpr", "geometry.pas"}));
+  // common.inc, which two units include, is one file; its Version is declared in each.
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE path = 'common.inc'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM decls AS d JOIN files AS f ON f.id = d.file WHERE f.path = 'common.inc'"),
+            std::vector<std::string>{"2"});
+  // In app.lpr Vendor.Lib.Hello resolves in Vendor.Lib, a plain Hello in Shapes, the unit
+  // named after Vendor.Lib.
+  EXPECT_EQ(Query(db, "SELECT r.line, t.path FROM refs AS r JOIN decls AS d ON d.id = r.target "
+                      "JOIN files AS t ON t.id = d.file JOIN files AS u ON u.id = r.file "
+                      "WHERE u.path = 'app.lpr' AND r.name = 'Hello' ORDER BY r.line"),
+            (std::vector<std::string>{"14|vendor.lib.pas", "15|shapes.pas"}));
+  EXPECT_EQ(Query(db, "SELECT dialect, date, time FROM meta"), std::vector<std::string>{"FPC|1991-03-07|09:05"});
 }
 
 /// Two units as a project's facts: app uses Base's TPoint; both read one include file.

@@ -113,21 +113,25 @@ void OptionParser::ParseCommandLine(const std::vector<std::string>& arguments,
   ReadOnlyOpens readOnly(*tester_);
   messagePrefix_ = kParametersPrefix;
   // Every positional parameter is applied before the first option, wherever it stands.
-  std::vector<std::string_view> optionWords;
-  size_t positional = 0;
+  std::vector<const std::string*> positionalWords;
+  optionWords_.clear();
   bool optionsEnded = false;
   for (const std::string& word : arguments) {
     if (word.empty()) continue;
     if (!optionsEnded && word == kEndOfOptions) {
       optionsEnded = true;
     } else if (!optionsEnded && word.front() == kOptionMarker && word != kStandardStreamWord) {
-      optionWords.push_back(word);
+      optionWords_.push_back(word);
     } else {
-      if (++positional > parameters.size()) ParseFault(kTooManyParameters);
-      ApplyValue(word, parameters[positional - 1], kParameterFaults, word);
+      positionalWords.push_back(&word);
     }
   }
-  for (std::string_view word : optionWords) ApplyOptionWord(word, options);
+  size_t positional = 0;
+  for (const std::string* word : positionalWords) {
+    if (++positional > parameters.size()) ParseFault(kTooManyParameters);
+    ApplyValue(*word, parameters[positional - 1], kParameterFaults, *word);
+  }
+  for (std::string_view word : optionWords_) ApplyOptionWord(word, options);
 }
 
 void OptionParser::ParseOptionString(std::string_view text,
@@ -160,19 +164,41 @@ void OptionParser::ParseFault(std::string_view message) {
   throw ProgramExit{kFatalExitCode};
 }
 
-void OptionParser::ApplyOptionWord(std::string_view word, std::vector<OptionDescriptor>& options) {
-  // "-NAME:value", also "--NAME=value"; the value may hold any character.
+namespace {
+
+struct OptionWord {
+  std::string_view name;
+  std::string value;
+};
+
+/// "-NAME:value", also "--NAME=value"; the value may hold any character.
+OptionWord SplitOptionWord(std::string_view word) {
   if (!word.empty() && word.front() == kOptionMarker) word.remove_prefix(1);
   if (!word.empty() && word.front() == kOptionMarker) word.remove_prefix(1);
   size_t nameEnd = std::min(word.find_first_of(kNameEnds), word.size());
-  std::string_view name = word.substr(0, nameEnd);
-  std::string value(word.substr(std::min(nameEnd + 1, word.size())));
+  return {word.substr(0, nameEnd), std::string(word.substr(std::min(nameEnd + 1, word.size())))};
+}
+
+}  // namespace
+
+void OptionParser::ApplyOptionWord(std::string_view word, std::vector<OptionDescriptor>& options) {
+  auto [name, value] = SplitOptionWord(word);
   if (name.empty()) ParseFault(kEmptyOptionName);
   int index = FindOption(name, options);
   if (index < 0) ParseFault(std::string(kOptionNotUnique) + std::string(name));
   if (index == 0) ParseFault(std::string(kOptionNotFound) + std::string(name));
   OptionDescriptor& descriptor = options[index - 1];
   ApplyValue(value, descriptor, kOptionFaults, descriptor.name + ":" + value);
+}
+
+std::string OptionParser::PeekValue(const std::vector<std::string_view>& optionWords,
+                                    const std::vector<OptionDescriptor>& options, int index) const {
+  std::string value = options[index].value;
+  for (std::string_view word : optionWords) {
+    OptionWord option = SplitOptionWord(word);
+    if (FindOption(option.name, options) == index + 1) value = option.value;
+  }
+  return value;
 }
 
 void OptionParser::ApplyValue(const std::string& v, OptionDescriptor& descriptor, const ValueFaults& faults,
@@ -218,10 +244,25 @@ bool OptionParser::ApplyFileName(const std::string& typed, OptionDescriptor& des
   descriptor.typed = typed + extension;
   // The source is never read from standard input.
   if (typed == kStandardStreamWord) return descriptor.isSet = false;
+  if (typed.front() == kSourceListMark && TakeProjectSource(typed, descriptor, true)) return true;
   descriptor.isSet = tester_->FileExists(descriptor.value, descriptor.typed);
   if (!descriptor.isSet && withExtension) descriptor.isSet = TakePipe(typed, descriptor);
+  if (!descriptor.isSet) descriptor.isSet = TakeProjectSource(typed, descriptor, false);
   if (!descriptor.isSet) RefuseExistingSource(typed, descriptor);
   return descriptor.isSet;
+}
+
+bool OptionParser::TakeProjectSource(const std::string& typed, OptionDescriptor& descriptor, bool listOnly) {
+  if (!projectSourceTest_) return false;
+  std::string upper = tables_->UpperString(typed);
+  // A list is the source it names whatever the dialect: the set-up refuses it where it must.
+  if (!listOnly && (tester_->files().Find(upper, typed).kind != FileKind::kDirectory ||
+                    !projectSourceTest_(optionWords_))) {
+    return false;
+  }
+  descriptor.value = upper;
+  descriptor.typed = typed;
+  return descriptor.isSet = true;
 }
 
 bool OptionParser::TakePipe(const std::string& typed, OptionDescriptor& descriptor) {
@@ -230,7 +271,7 @@ bool OptionParser::TakePipe(const std::string& typed, OptionDescriptor& descript
   if (pipe.kind != FileKind::kPipe || pipe.standardInput || !tester_->FileExists(pipe)) return false;
   descriptor.value = upper;
   descriptor.typed = typed;
-  return true;
+  return descriptor.isSet = true;
 }
 
 void OptionParser::RefuseExistingSource(const std::string& typed, const OptionDescriptor& descriptor) {

@@ -4,6 +4,7 @@
 // fault writes one line behind MessagePrefix to the Console and stops the program.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 
 namespace vinta {
 
+/// What begins a source parameter that names a list of sources, one a line.
+inline constexpr char kSourceListMark = '@';
 /// A positional word that stands for a standard stream: as the listing, standard output.
 inline constexpr std::string_view kStandardStreamWord = "-";
 
@@ -45,6 +48,16 @@ class OptionParser {
   void ParseOptionString(std::string_view text, std::vector<OptionDescriptor>& options);
   /// 1-based index of the one option that `name` abbreviates; 0 none, -1 several.
   int FindOption(std::string_view name, const std::vector<OptionDescriptor>& options) const;
+  /// Asked, when the source parameter names a directory, with the option words of the
+  /// command line (before any is applied); true takes the word as it stands, as the source
+  /// of a project. With a test set, a source that begins with "@" is taken as it stands
+  /// too, as a list of sources. Without one, both are sources as any other.
+  using ProjectSourceTest = std::function<bool(const std::vector<std::string_view>& optionWords)>;
+  void SetProjectSourceTest(ProjectSourceTest test) { projectSourceTest_ = std::move(test); }
+  /// The value, as typed, that the last of `optionWords` naming option `index` of `options`
+  /// gives it; the option's own value when none names it.
+  std::string PeekValue(const std::vector<std::string_view>& optionWords,
+                        const std::vector<OptionDescriptor>& options, int index) const;
   /// Writes MessagePrefix and `message` as one Console line and stops with exit code 1.
   [[noreturn]] void ParseFault(std::string_view message);
 
@@ -68,11 +81,16 @@ class OptionParser {
   /// A pipe (`<(cat x.pas)`) has no name to extend: a name without a "." that names a pipe,
   /// other than the standard input, is taken as it stands. True when it was.
   bool TakePipe(const std::string& typed, OptionDescriptor& descriptor);
+  /// A list of sources ("@FILE") or a directory, where the test takes it. True when it did.
+  bool TakeProjectSource(const std::string& typed, OptionDescriptor& descriptor, bool listOnly);
 
   const CaseTables* tables_;
   FileTester* tester_;
   Console* console_;
   std::string messagePrefix_ = "Environment: ";
+  ProjectSourceTest projectSourceTest_;
+  /// The option words of the command line being parsed.
+  std::vector<std::string_view> optionWords_;
 };
 
 /// Reads the number syntax: blanks, an optional sign, decimal digits or "$" and hex digits.

@@ -17,7 +17,7 @@ namespace {
 class FakeFiles : public FileSystem {
  public:
   FoundFile Find(const std::string& name, const std::string&) override {
-    return FoundFile{name, FileKind::kRegular};
+    return FoundFile{name, directories.count(name) != 0 ? FileKind::kDirectory : FileKind::kRegular};
   }
   FoundFile StandardOutput() override { return {}; }
   bool CanOpen(const FoundFile& file, int accessMode) override {
@@ -33,6 +33,7 @@ class FakeFiles : public FileSystem {
 
   std::set<std::string> files{"PROG.IND", "../PROG", "-PROG.IND", "DIR/PROG-1.IND"};
   std::set<std::string> readOnly{"PROG.PAS"};
+  std::set<std::string> directories{"TREE"};
   std::vector<std::pair<std::string, int>> asked;
 };
 
@@ -103,6 +104,67 @@ TEST_F(OptionParserTest, FindOptionTakesUniqueAbbreviations) {
   EXPECT_EQ(parser.FindOption("LISTI", table), 2);
   EXPECT_EQ(parser.FindOption("ABCDEFGH", table), 3);
   EXPECT_EQ(parser.FindOption("ABCDEFGHI", table), 0);
+}
+
+TEST_F(OptionParserTest, PeekValueGivesWhatTheLastWordForAnOptionWouldSet) {
+  struct Case {
+    std::vector<std::string_view> words;
+    std::string value;
+  };
+  options[kOptPascal].value = "FROM-ENV";
+  const Case cases[] = {{{}, "FROM-ENV"},
+                        {{"-PASCAL:FPC"}, "FPC"},
+                        {{"-pas:fpc", "--pascal=Delphi", "-X"}, "Delphi"},
+                        {{"-PAS:FPC", "-PAG:60", "-P:TURBO"}, "FPC"},  // -P fits two options
+                        {{"-PASCALS:FPC", "-PAS"}, ""}};
+  StringChannel screen, standardOutput;
+  Console console(screen, standardOutput);
+  OptionParser parser(tables, tester, console);
+  for (const Case& c : cases) EXPECT_EQ(parser.PeekValue(c.words, options, kOptPascal), c.value) << c.value;
+}
+
+TEST_F(OptionParserTest, AsksTheProjectTestOnlyOfADirectoryAndTakesAListAsItStands) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool taken;            // what the test answers
+    std::string fault;     // the Console's line, "" for none
+    bool asked;
+    std::string value;
+  };
+  const Case cases[] = {
+      {{"tree", "-PAS:FPC"}, true, "", true, "TREE"},
+      {{"tree", "-PAS:FPC"}, false, "", true, ""},
+      {{"prog", "-PAS:FPC"}, true, "", false, "PROG.IND"},
+      {{"@units", "-X"}, false, "", false, "@UNITS"},
+  };
+  for (const Case& c : cases) {
+    parameters = ProgramParameterTable();
+    options = ProgramOptionTable();
+    bool asked = false;
+    std::vector<std::string_view> told;
+    std::string fault;
+    try {
+      fault = Run([&](OptionParser& parser) {
+        parser.SetProjectSourceTest([&](const std::vector<std::string_view>& words) {
+          asked = true;
+          told = words;
+          return c.taken;
+        });
+        parser.ParseCommandLine(c.arguments, parameters, options);
+      });
+    } catch (const FileFault& refused) {
+      // A directory that the test does not take is refused as before.
+      EXPECT_EQ(refused.reason, kIsADirectoryReason);
+      EXPECT_TRUE(c.value.empty());
+    }
+    EXPECT_EQ(fault, c.fault) << c.arguments[0];
+    EXPECT_EQ(asked, c.asked) << c.arguments[0];
+    if (asked) EXPECT_EQ(told, std::vector<std::string_view>{"-PAS:FPC"});
+    if (!c.value.empty()) {
+      EXPECT_EQ(parameters[kParamInput].value, c.value) << c.arguments[0];
+      EXPECT_TRUE(parameters[kParamInput].isSet);
+    }
+  }
 }
 
 TEST_F(OptionParserTest, OptionValues) {

@@ -43,6 +43,8 @@ std::vector<OptionDescriptor> ProgramOptionTable() {
       Descriptor(OptionKind::PathList, "SEARCH", ""),
       Descriptor(OptionKind::Switch, "REPLACE", "OFF"),
       Descriptor(OptionKind::Text, "MESSAGES", "VINTA"),
+      // 0: as many threads as the machine has cores.
+      Descriptor(OptionKind::Number, "JOBS", "", 0),
   };
 }
 

@@ -24,12 +24,13 @@ enum OptionIndex : int {
   kOptSearch = 9,
   kOptReplace = 10,
   kOptMessages = 11,
+  kOptJobs = 12,
 };
 
 /// I, the source file (".IND" appended to a name without "."), and O, the listing file.
 std::vector<OptionDescriptor> ProgramParameterTable();
 /// INCLUDE, KEYWORDS, HEADDER, TITLE, PAGELGT, COLUMNS, XRAY, PASCAL, FORMAT, SEARCH, REPLACE
-/// and MESSAGES with their defaults.
+/// MESSAGES and JOBS with their defaults.
 std::vector<OptionDescriptor> ProgramOptionTable();
 
 }  // namespace vinta

@@ -47,6 +47,9 @@ struct SourceFault {
   int64_t line = 0;
   int64_t column = 1;
   std::string text;
+  /// The file as the run opened it, for the messages that editors follow; empty where it
+  /// is `path`.
+  std::string opened = {};
 };
 
 /// The kinds of a source's own declaration (SourceFacts::unitDecl).

@@ -63,7 +63,7 @@ void SpillQueue::Refill() {
   char* place = memory_.Room(size);
   for (size_t done = 0; done < size;) {
     long read = file_->Read(place + done, size - done);
-    if (read <= 0) RaiseFileFault(kReadError, name_, "read error");
+    if (read <= 0) RaiseFileFault(kReadError, name_, kReadErrorReason);
     done += static_cast<size_t>(read);
   }
   memory_.Advance(place + size);

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     Services services{console, files, clock, *keyboard, heap, tables, tester, environment,
                       arguments, nullptr, &standardOutput};
+    services.newFileSystem = [&tables] { return std::make_unique<PosixFileSystem>(tables.UpperTable()); };
     services.showHelp = [&] {
       std::unique_ptr<Screen> terminal =
           StandardStreamsAreTerminals() ? OpenTerminalScreen() : nullptr;

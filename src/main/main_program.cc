@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "main/project_run.h"
 #include "main/set_up.h"
 #include "platform/exit.h"
 #include "report/sort_identifiers.h"
@@ -119,12 +120,17 @@ int RunProgram(Services& services) {
     try {
       Run run(services);
       ResetRunState(run);
-      SetUpRun(run);
-      ScanState scan;
-      RunMainLoop(run, scan);
-      EndOfRun(run);
-      // Build tools take a run whose faults were written for them as one that failed.
-      if (run.faults != nullptr && run.faults->AnyWritten()) code = kFaultsWrittenExitCode;
+      CommandLine line = ReadCommandLine(run);
+      if (line.source != SourceKind::kFile) {
+        code = RunProject(run, line);
+      } else {
+        SetUpSource(run, line);
+        ScanState scan;
+        RunMainLoop(run, scan);
+        EndOfRun(run);
+        // Build tools take a run whose faults were written for them as one that failed.
+        if (run.faults != nullptr && run.faults->AnyWritten()) code = kFaultsWrittenExitCode;
+      }
     } catch (const std::bad_alloc&) {
       console.WriteLine(kHeapMessage);
       code = kFatalExitCode;

@@ -122,8 +122,22 @@ ListingName DeriveListingName(Run& run, const FoundFile& source, const OptionDes
   return {stem + listingExtension, diskStem + diskExtension};
 }
 
-/// The listing's file: standard output for "-", else the name found once on disk.
+/// The listing of a run whose output is not a file of its own: it goes into a channel, or
+/// nowhere.
+class ChannelListing : public ListingTarget {
+ public:
+  explicit ChannelListing(OutputChannel* into) : into_(into) {}
+  bool Write(const char* data, size_t size) override { return into_ == nullptr || into_->Write(data, size); }
+  void Commit() override {}
+
+ private:
+  OutputChannel* into_;
+};
+
+/// The listing's file: standard output for "-", none for a run without one, else the name
+/// found once on disk.
 FoundFile FindListing(Run& run, const OptionDescriptor& output, const ListingName& listing) {
+  if (output.isSet && output.typed.empty()) return FoundFile{};
   if (output.isSet && output.typed == kStandardStreamWord) return run.sys.files.StandardOutput();
   return run.sys.files.Find(listing.path, listing.createAs);
 }
@@ -140,10 +154,16 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   if (listing.kind != FileKind::kRegular || listing.standardOutput) return;
   if (!run.sys.tester.FileExists(listing)) return;
   if (run.settings.replaceListing) return;
+  AskToReplace(run, ReplacedName(listing));
+}
+
+}  // namespace
+
+void AskToReplace(Run& run, const std::string& name) {
   Console& console = run.console();
   // A key typed before the question is no answer to it.
   run.sys.keyboard.DiscardTypedAhead();
-  console.Write(ShownName(ReplacedName(listing)));
+  console.Write(ShownName(name));
   console.Write(kOverwriteQuestion);
   console.Flush();
   int answer = run.sys.keyboard.ReadKey();
@@ -158,13 +178,19 @@ void AskBeforeOverwrite(Run& run, const FoundFile& listing) {
   if (answer != 'y' && answer != 'Y') throw ProgramExit{0};
 }
 
+namespace {
+
 void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
-               const ListingName& listing) {
+               const ListingName& listing, OutputChannel* outputInto) {
   run.sourceFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(source, run.state.inputPath), run.state.inputPath);
   // A database is made whole beside its name at the end: it has no listing target.
   bool database = run.settings.form == OutputForm::Sqlite;
-  if (!database) run.listingTarget = run.sys.files.CreateListing(listingFile);
+  if (!database) {
+    run.listingTarget = listingFile.kind == FileKind::kNoDirectory && listingFile.path.empty()
+                            ? std::make_unique<ChannelListing>(outputInto)
+                            : run.sys.files.CreateListing(listingFile);
+  }
   std::string shown = listingFile.standardOutput ? listingFile.path
                       : listing.createAs.empty() ? listing.path
                                                  : listing.createAs;
@@ -175,9 +201,7 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   // The form is written in the listing's place; the listing itself goes nowhere, but its
   // pages still step the Console's page counter as they would.
   run.listing = std::make_unique<TextWriter>(DiscardingChannel(), shown);
-  std::string dialect(std::string_view(kDialectWords).substr(
-      static_cast<size_t>((static_cast<int>(run.settings.dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
-  dialect.erase(dialect.find_last_not_of(' ') + 1);
+  std::string dialect = DialectWord(run.settings.dialect);
   // FPC and DELPHI list their include files, and read a line of no other code as Windows-1252.
   bool objectPascal = IsObjectPascal(run.settings.dialect);
   // Paths in a tags file lead from its directory as it stands on disk; one on standard
@@ -214,22 +238,59 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   run.nameFactsListener = run.form->FactsListener();
 }
 
-void WriteConsoleBanner(Run& run) {
-  Console& console = run.console();
-  console.Write(kProgramName);
-  console.Write(versionText);
-  console.WriteLine(")");
-  console.Write("   Date: ");
-  console.Write(run.state.dateText);
-  console.Write("   Time: ");
-  console.Write(run.state.timeText);
-  console.Write("   Page:   0");
-  console.FlushIfTerminal();
+constexpr size_t kTreeMarkLength = std::string_view(kSearchTreeMark).size();
+
+/// The steps of the search path: a directory each, or for "DIR/**" that directory and
+/// every directory below it, in path order.
+std::vector<std::vector<std::string>> SearchSteps(FileSystem& files, const std::vector<std::string>& entries) {
+  std::vector<std::vector<std::string>> steps;
+  for (const std::string& entry : entries) {
+    if (!std::string_view(entry).ends_with(kSearchTreeMark)) {
+      steps.push_back({entry});
+      continue;
+    }
+    // "/**" is the tree of the root directory, whose name ends in its slash.
+    std::string prefix = entry.substr(0, entry.size() - kTreeMarkLength + 1);
+    std::string root = prefix.size() > 1 ? prefix.substr(0, prefix.size() - 1) : prefix;
+    std::vector<std::string> step{root};
+    for (const std::string& below : files.ListTree(root).directories) step.push_back(prefix + below);
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+/// A list of sources or a directory is a project's source only in FPC and DELPHI, as the
+/// command line's words will choose the dialect; a list in another dialect stops the run.
+OptionParser::ProjectSourceTest ProjectSourceTest(Run& run, const OptionParser& parser,
+                                                  const std::vector<OptionDescriptor>& options) {
+  return [&run, &parser, &options](const std::vector<std::string_view>& optionWords) {
+    OptionDescriptor pascal = options[kOptPascal];
+    pascal.value = parser.PeekValue(optionWords, options, kOptPascal);
+    int word = WordOf(run, pascal, kDialectWords);
+    return word > 0 && IsObjectPascal(static_cast<Dialect>(word));
+  };
+}
+
+SourceKind SourceKindOf(Run& run, Dialect dialect, const OptionDescriptor& input) {
+  if (!input.typed.empty() && input.typed.front() == kSourceListMark) {
+    if (!IsObjectPascal(dialect)) FatalError(run, kListNeedsObjectPascal);
+    return SourceKind::kList;
+  }
+  if (!IsObjectPascal(dialect)) return SourceKind::kFile;
+  return run.sys.files.Find(input.value, input.typed).kind == FileKind::kDirectory ? SourceKind::kDirectory
+                                                                                  : SourceKind::kFile;
 }
 
 }  // namespace
 
-void SetUpRun(Run& run) {
+std::string DialectWord(Dialect dialect) {
+  std::string word(std::string_view(kDialectWords).substr(
+      static_cast<size_t>((static_cast<int>(dialect) - 1) * kDialectWordWidth), kDialectWordWidth));
+  word.erase(word.find_last_not_of(' ') + 1);
+  return word;
+}
+
+CommandLine ReadCommandLine(Run& run) {
   Services& sys = run.sys;
   std::vector<std::string> arguments = NonEmptyWords(sys.arguments);
   if (HelpRequested(arguments)) {
@@ -257,30 +318,50 @@ void SetUpRun(Run& run) {
       if (word <= 0) parser.ParseFault(word == -1 ? kDialectNotUnique : kDialectNotValid);
     }
   }
+  parser.SetProjectSourceTest(ProjectSourceTest(run, parser, options));
   parser.ParseCommandLine(arguments, parameters, options);
   if (!parameters[kParamInput].isSet) parser.ParseFault(kNoSourceNamed);
 
-  RunSettings& settings = run.settings;
+  CommandLine line;
+  RunSettings& settings = line.settings;
   settings.includeEnabled = options[kOptInclude].value == "ON";
   settings.keywordStats = options[kOptKeywords].value == "ON";
   settings.banner = options[kOptHeadder].value == "ON";
   settings.pageLength = SixteenBitNumber(parser, options[kOptPagelgt]);
-  run.state.linesOnPage = settings.pageLength;
   settings.columns = SixteenBitNumber(parser, options[kOptColumns]);
   settings.trace = options[kOptXray].value == "ON";
   settings.replaceListing = options[kOptReplace].value == "ON";
+  line.jobs = options[kOptJobs].number;
 
   settings.dialect = static_cast<Dialect>(ChosenWord(run, options[kOptPascal], kDialectWords));
-  LoadDialectKeywords(settings.dialect, run.table, run.names);
-  if (IsObjectPascal(settings.dialect)) settings.searchPath = SearchPath(options[kOptSearch].value);
+  if (IsObjectPascal(settings.dialect)) {
+    line.searchEntries = SearchPath(options[kOptSearch].value);
+    for (const std::vector<std::string>& step : SearchSteps(sys.files, line.searchEntries)) {
+      settings.searchPath.insert(settings.searchPath.end(), step.begin(), step.end());
+    }
+  }
   settings.form = static_cast<OutputForm>(ChosenWord(run, options[kOptFormat], kFormatWords));
   if (settings.form == OutputForm::Tags && !IsObjectPascal(settings.dialect)) FatalError(run, kTagsNeedObjectPascal);
   if (settings.form == OutputForm::Sqlite && !IsObjectPascal(settings.dialect)) FatalError(run, kSqliteNeedsObjectPascal);
   settings.gnuMessages = ChosenWord(run, options[kOptMessages], kMessagesWords) == kGnuMessages;
+
+  line.input = parameters[kParamInput];
+  line.output = parameters[kParamOutput];
+  line.title = options[kOptTitle];
+  line.source = SourceKindOf(run, settings.dialect, line.input);
+  return line;
+}
+
+void SetUpSource(Run& run, const CommandLine& line) {
+  Services& sys = run.sys;
+  RunSettings& settings = run.settings;
+  settings = line.settings;
+  run.state.linesOnPage = settings.pageLength;
+  LoadDialectKeywords(settings.dialect, run.table, run.names);
   if (settings.gnuMessages) run.faults = std::make_unique<GnuMessages>(sys.console);
 
-  const OptionDescriptor& input = parameters[kParamInput];
-  const OptionDescriptor& output = parameters[kParamOutput];
+  const OptionDescriptor& input = line.input;
+  const OptionDescriptor& output = line.output;
   if (settings.form == OutputForm::Sqlite && output.isSet && output.typed == kStandardStreamWord) {
     FatalError(run, kDatabaseIsNoStream);
   }
@@ -299,7 +380,7 @@ void SetUpRun(Run& run) {
   run.state.listingPath = listing.path;
   run.state.listingFound = listingFile;
   AskBeforeOverwrite(run, listingFile);
-  OpenFiles(run, source, listingFile, listing);
+  OpenFiles(run, source, listingFile, listing, line.outputInto);
 
   // A listing on standard output keeps the Console on the screen.
   if (!listingFile.standardOutput) sys.console.MoveToStandardOutput();
@@ -308,19 +389,32 @@ void SetUpRun(Run& run) {
     sys.console.Write("Input path: ");
     sys.console.WriteLine(ShownName(run.state.inputPath));
   }
-  const OptionDescriptor& title = options[kOptTitle];
+  const OptionDescriptor& title = line.title;
   if (title.isSet) {
     if (settings.trace) {
       sys.console.Write("option: title ");
       sys.console.WriteLine(title.value.empty() ? std::string(" ") : title.value);
     }
-    settings.title = title.value.substr(0, 12);
+    settings.title = title.value.substr(0, kTitleWidth);
   } else {
-    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, 12);
+    settings.title = ShownName(FileNamePart(run.state.inputPath)).substr(0, kTitleWidth);
   }
   if (settings.banner) BannerPage(run);
   if (run.form != nullptr) run.form->Begin();
   run.state.heapMark = sys.heap.LargestFreeBlock();
+}
+
+void WriteConsoleBanner(Run& run) {
+  Console& console = run.console();
+  console.Write(kProgramName);
+  console.Write(versionText);
+  console.WriteLine(")");
+  console.Write("   Date: ");
+  console.Write(run.state.dateText);
+  console.Write("   Time: ");
+  console.Write(run.state.timeText);
+  console.Write("   Page:   0");
+  console.FlushIfTerminal();
 }
 
 }  // namespace vinta

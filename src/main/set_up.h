@@ -3,8 +3,11 @@
 // the listing's name and the question before an existing one is replaced, the files, the
 // Console banner and the banner page.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "cmdline/option_parser.h"
 #include "run/run.h"
 
 namespace vinta {
@@ -30,6 +33,48 @@ inline constexpr char kMessagesWords[] = "VINTA    GNU      ";
 /// The parameters' fault when options name no source.
 inline constexpr char kNoSourceNamed[] = "no source file named (vinta ? shows the help)";
 
-void SetUpRun(Run& run);
+/// What ends a SEARCH entry that stands for a directory and every directory below it.
+inline constexpr char kSearchTreeMark[] = "/**";
+/// How much of the title the page headers show.
+inline constexpr size_t kTitleWidth = 12;
+/// A list of sources in another dialect than FPC and DELPHI.
+inline constexpr char kListNeedsObjectPascal[] = " A list of sources (@FILE) needs -PASCAL:FPC or -PASCAL:DELPHI";
+
+/// What the source parameter names.
+enum class SourceKind : uint8_t { kFile, kDirectory, kList };
+
+/// The command line, read once: the settings of every run it makes, its parameters as
+/// given, and what the source is.
+struct CommandLine {
+  RunSettings settings;
+  OptionDescriptor input;
+  OptionDescriptor output;
+  OptionDescriptor title;
+  /// The directories of SEARCH as given, "DIR/**" among them: each is one step of the unit
+  /// finder's search; settings.searchPath holds them for the include search, "DIR/**" as
+  /// DIR and every directory below it.
+  std::vector<std::string> searchEntries;
+  /// The threads that read a project's sources; 0 for the machine's cores.
+  int32_t jobs = 0;
+  /// A project's run whose output is not a file of its own (the listing parameter empty)
+  /// writes it here; with none, nowhere.
+  OutputChannel* outputInto = nullptr;
+  SourceKind source = SourceKind::kFile;
+};
+
+/// The dialect as the PASCAL option names it: "FPC".
+std::string DialectWord(Dialect dialect);
+/// Help, --version, the environment's options and the command line, into a CommandLine; a
+/// fault stops the run.
+CommandLine ReadCommandLine(Run& run);
+/// The run of one source by `line`: its listing's name and the question before an existing
+/// one is replaced, the files, the Console banner and the banner page.
+void SetUpSource(Run& run, const CommandLine& line);
+/// The overwrite question about `name`: Y goes on, any other key ends the run with 0, the
+/// end of input with 1.
+void AskToReplace(Run& run, const std::string& name);
+/// The Console's first lines: the program, the date and the time, and the page counter.
+void WriteConsoleBanner(Run& run);
+inline void SetUpRun(Run& run) { SetUpSource(run, ReadCommandLine(run)); }
 
 }  // namespace vinta

@@ -11,18 +11,27 @@ namespace vinta {
 
 namespace {
 
-constexpr size_t kTemporaryPathCapacity = 8192;
+// A temporary listing is named inside its directory: a file name, never a path.
+constexpr size_t kTemporaryNameCapacity = 512;
 // The signals that end a run by default and that a program may catch.
 constexpr int kInterrupts[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-char temporaryListing[kTemporaryPathCapacity];
-int temporaryDirectory = -1;
-std::atomic<bool> temporaryListingSet{false};
+// A slot is claimed by the thread that fills it and read by the handler only once set, so
+// the handler touches nothing but plain memory and atomics.
+enum SlotState : int { kFree, kFilling, kSet };
+struct TemporarySlot {
+  std::atomic<int> state{kFree};
+  int directory = -1;
+  char name[kTemporaryNameCapacity];
+};
+TemporarySlot temporaryListings[kTemporarySlots];
 std::atomic<void (*)()> terminalRestore{nullptr};
 
 extern "C" void OnInterrupt(int signalNumber) {
   if (void (*restore)() = terminalRestore.load()) restore();
-  if (temporaryListingSet.load()) unlinkat(temporaryDirectory, temporaryListing, 0);
+  for (TemporarySlot& slot : temporaryListings) {
+    if (slot.state.load() == kSet) unlinkat(slot.directory, slot.name, 0);
+  }
   _exit(128 + signalNumber);
 }
 
@@ -58,12 +67,22 @@ InterruptsHeld::~InterruptsHeld() {
   sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
 }
 
-void SetTemporaryListing(int directory, const char* name) {
-  temporaryListingSet.store(false);
-  if (name == nullptr || std::strlen(name) >= kTemporaryPathCapacity) return;
-  std::strcpy(temporaryListing, name);
-  temporaryDirectory = directory;
-  temporaryListingSet.store(true);
+int RememberTemporaryListing(int directory, const char* name) {
+  if (std::strlen(name) >= kTemporaryNameCapacity) return -1;
+  for (int s = 0; s < kTemporarySlots; ++s) {
+    TemporarySlot& slot = temporaryListings[s];
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+    std::strcpy(slot.name, name);
+    slot.directory = directory;
+    slot.state.store(kSet);
+    return s;
+  }
+  return -1;
+}
+
+void ForgetTemporaryListing(int slot) {
+  if (slot >= 0) temporaryListings[slot].state.store(kFree);
 }
 
 void SetTerminalRestore(void (*restore)()) { terminalRestore.store(restore); }

@@ -1,7 +1,7 @@
 #pragma once
-// What an interrupt must undo before the process dies: the temporary listing is removed and
-// the terminal mode restored. Handlers for the signals that end a process (SIGINT, SIGTERM,
-// SIGHUP, ...) do both, then end it with 128 + the signal number.
+// What an interrupt must undo before the process dies: every temporary listing being written
+// is removed and the terminal mode restored. Handlers for the signals that end a process
+// (SIGINT, SIGTERM, SIGHUP, ...) do both, then end it with 128 + the signal number.
 
 namespace vinta {
 
@@ -22,10 +22,18 @@ class InterruptsHeld {
  private:
   alignas(8) unsigned char saved_[kMaskBytes];
 };
-/// Remembers the temporary listing to remove on an interrupt: the file `name` in the
-/// directory open as `directory` (nullptr forgets it). The directory is the one the file
-/// was made in, wherever it has been moved since.
-void SetTemporaryListing(int directory, const char* name);
+
+/// How many temporary listings may be remembered at once: the project's readers write one
+/// each, and the most of them is well below this.
+inline constexpr int kTemporarySlots = 256;
+
+/// Remembers a temporary listing to remove on an interrupt: the file `name` in the directory
+/// open as `directory`, the one the file was made in, wherever it has been moved since. The
+/// result is its slot, for ForgetTemporaryListing; -1 when every slot is taken or the name
+/// is too long to keep, and the file is then not removed by an interrupt.
+int RememberTemporaryListing(int directory, const char* name);
+/// Forgets the listing of `slot` (-1 is none).
+void ForgetTemporaryListing(int slot);
 /// Remembers how to restore the terminal on an interrupt (nullptr forgets it). The routine
 /// must be async-signal-safe (tcsetattr and write are).
 void SetTerminalRestore(void (*restore)());

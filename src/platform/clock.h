@@ -17,6 +17,16 @@ class Clock {
   virtual DateTime Now() = 0;
 };
 
+/// A clock that stands still at one moment: the runs of a project all show the project's.
+class StoppedClock : public Clock {
+ public:
+  explicit StoppedClock(DateTime moment) : moment_(moment) {}
+  DateTime Now() override { return moment_; }
+
+ private:
+  DateTime moment_;
+};
+
 class SystemClock : public Clock {
  public:
   DateTime Now() override;

@@ -40,6 +40,8 @@ class Console {
   /// Binds the output to standard output; what was written so far goes to the screen first.
   void MoveToStandardOutput();
   bool OnStandardOutput() const { return current_ == standardOutput_; }
+  /// True when a person watches what the Console writes now.
+  bool OnTerminal() const { return current_->IsTerminal(); }
   /// True when something stands on the current line since the last line end.
   bool LineOpen() const { return lineOpen_; }
   /// Shows what is pending; a question and the end of a run need this.

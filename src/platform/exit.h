@@ -32,9 +32,11 @@ struct FileFault {
 inline constexpr char kStandardOutputName[] = "standard output";
 inline constexpr char kStandardErrorName[] = "standard error";
 inline constexpr char kWriteErrorReason[] = "write error";
+inline constexpr char kReadErrorReason[] = "read error";
 inline constexpr char kIsADirectoryReason[] = "is a directory";
 inline constexpr char kPathNotFoundReason[] = "path not found";
 inline constexpr char kFileNotFoundReason[] = "file not found";
+inline constexpr char kNoDirectoriesReason[] = "no directories can be made here";
 
 /// Exit code of every fatal stop that the program itself reports.
 inline constexpr int kFatalExitCode = 1;

@@ -81,6 +81,14 @@ struct ReadableFile {
   uint64_t size = 0;
 };
 
+/// What a directory tree holds, each path from its root with "/" between directories, in
+/// byte order. Links to directories are not followed and hidden directories (a name that
+/// begins with ".") are skipped, with all they hold.
+struct TreeListing {
+  std::vector<std::string> files;        // regular files, links to them included
+  std::vector<std::string> directories;  // below the root, the root itself not
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -110,6 +118,14 @@ class FileSystem {
   /// The temporary files of listings that could not be removed, each a fault that names
   /// it; the run reports them at its end.
   virtual std::vector<FileFault> LeftBehind() const { return {}; }
+
+  /// The tree below the directory `root` as it stands on disk; a directory that cannot be
+  /// read holds nothing, as does every directory of a file system that has none.
+  virtual TreeListing ListTree(const std::string& /*root*/) { return {}; }
+  /// Makes the directory `path` unless it exists; a failure is a file error that names it.
+  virtual void MakeDirectory(const std::string& path) {
+    RaiseFileFault(kAccessDenied, path, kNoDirectoriesReason);
+  }
 
   /// The current directory as an absolute path; empty when it cannot be told.
   virtual std::string WorkingDirectory() const { return {}; }

@@ -23,7 +23,7 @@ bool LineReader::Fill() {
   position_ = 0;
   filled_ = 0;
   long count = source_->Read(buffer_.get(), kBufferSize);
-  if (count < 0) RaiseFileFault(kReadError, name_, "read error");
+  if (count < 0) RaiseFileFault(kReadError, name_, kReadErrorReason);
   if (count == 0) {
     physicalEnd_ = true;
     return false;

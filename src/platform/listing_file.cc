@@ -47,7 +47,7 @@ class TemporaryListing : public ListingTarget {
   TemporaryListing(int fd, Place place, std::string temporary, std::vector<FileFault>& leftBehind)
       : fd_(fd), place_(std::move(place)), temporary_(std::move(temporary)),
         leftBehind_(&leftBehind) {
-    if (!temporary_.empty()) SetTemporaryListing(place_.dir, temporary_.c_str());
+    if (!temporary_.empty()) slot_ = RememberTemporaryListing(place_.dir, temporary_.c_str());
   }
   ~TemporaryListing() override {
     if (fd_ >= 0) ::close(fd_);
@@ -93,7 +93,7 @@ class TemporaryListing : public ListingTarget {
     if (!place_.replaces && errno != EEXIST) RaiseCreateFault(place_.shown);
     temporary_ = LinkUnderNewName(fd_, place_.dir, place_.pattern);
     if (temporary_.empty()) RaiseCreateFault(place_.shown);
-    SetTemporaryListing(place_.dir, temporary_.c_str());
+    slot_ = RememberTemporaryListing(place_.dir, temporary_.c_str());
     RenameOverTarget();
   }
   /// Closes the temporary file and renames it over the target.
@@ -115,7 +115,8 @@ class TemporaryListing : public ListingTarget {
   }
   void Forget() {
     temporary_.clear();
-    SetTemporaryListing(-1, nullptr);
+    ForgetTemporaryListing(slot_);
+    slot_ = -1;
   }
   /// Removes the temporary file through its directory, wherever that stands now; one that
   /// cannot be removed is named.
@@ -140,6 +141,7 @@ class TemporaryListing : public ListingTarget {
   int fd_;
   Place place_;
   std::string temporary_;  // the temporary file's name while it has one
+  int slot_ = -1;          // where the interrupt cleanup remembers it
   std::vector<FileFault>* leftBehind_;
   bool reserving_ = true;
   off_t written_ = 0;

@@ -196,6 +196,38 @@ TEST_P(InterruptedListing, LeavesTheOldListingAlone) {
   EXPECT_EQ(Read(dir_ / "out.vnl"), kOld);
 }
 
+TEST_F(ListingFileTest, InterruptRemovesEveryTemporaryListingBeingWritten) {
+  // A project writes a listing on each of its threads; an interrupt must find them all.
+  constexpr int kListings = 5;
+  InChild(
+      [&] {
+        InstallInterruptHandlers();
+        std::vector<std::unique_ptr<ListingTarget>> listings;
+        for (int i = 0; i < kListings; ++i) {
+          FoundFile file{(dir_ / ("out" + std::to_string(i) + ".vnl")).string(), FileKind::kMissing};
+          listings.push_back(OpenListingFile(file, leftBehind_, TemporaryFiles::kNamedOnly));
+          ASSERT_TRUE(listings.back()->Write(kNew, sizeof kNew - 1));
+        }
+        // One that ended gives its place back, and is not removed.
+        listings.front()->Commit();
+        ASSERT_EQ(Names(dir_).size(), size_t{kListings});
+        raise(SIGTERM);
+      },
+      false, SIGTERM);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"out0.vnl"});
+}
+
+TEST(TemporaryListingSlots, AreTakenOnceAndGivenBack) {
+  std::vector<int> slots;
+  for (int i = 0; i < kTemporarySlots; ++i) slots.push_back(RememberTemporaryListing(-1, "x"));
+  EXPECT_EQ(std::set<int>(slots.begin(), slots.end()).size(), size_t{kTemporarySlots});
+  EXPECT_EQ(RememberTemporaryListing(-1, "x"), -1);
+  ForgetTemporaryListing(slots[7]);
+  EXPECT_EQ(RememberTemporaryListing(-1, "x"), slots[7]);
+  for (int slot : slots) ForgetTemporaryListing(slot);
+  EXPECT_EQ(RememberTemporaryListing(-1, std::string(4096, 'n').c_str()), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Listings, InterruptedListing, testing::Values(kUnnamed, kNamed),
                          [](const testing::TestParamInfo<TemporaryFiles>& info) {
                            return info.param == kNamed ? "Named" : "Unnamed";

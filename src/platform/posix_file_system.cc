@@ -20,6 +20,7 @@
 #include "platform/listing_file.h"
 #include "platform/sqlite_database.h"
 #include "platform/temporary_file.h"
+#include "platform/tree_walk.h"
 
 namespace vinta {
 
@@ -311,6 +312,15 @@ std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& f
 
 std::unique_ptr<Database> PosixFileSystem::CreateDatabase(const FoundFile& file) {
   return OpenSqliteDatabase(file, leftBehind_);
+}
+
+TreeListing PosixFileSystem::ListTree(const std::string& root) { return WalkTree(SystemPath(root)); }
+
+void PosixFileSystem::MakeDirectory(const std::string& path) {
+  if (::mkdir(SystemPath(path).c_str(), 0777) != 0 && errno != EEXIST) RaiseCreateFault(path);
+  // What was found missing may stand there now.
+  directories_.clear();
+  missing_.clear();
 }
 
 std::unique_ptr<ScratchFile> PosixFileSystem::CreateScratch() {

@@ -26,6 +26,8 @@ class PosixFileSystem : public FileSystem {
   ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
   std::unique_ptr<Database> CreateDatabase(const FoundFile& file) override;
+  TreeListing ListTree(const std::string& root) override;
+  void MakeDirectory(const std::string& path) override;
   /// An unnamed file in the directory of temporary files.
   std::unique_ptr<ScratchFile> CreateScratch() override;
   std::vector<FileFault> LeftBehind() const override { return leftBehind_; }

@@ -37,7 +37,7 @@ class SqliteDatabase : public Database {
  public:
   SqliteDatabase(PlaceBeside place, std::string temporary, std::vector<FileFault>& leftBehind)
       : place_(std::move(place)), temporary_(std::move(temporary)), leftBehind_(&leftBehind) {
-    SetTemporaryListing(place_.dir, temporary_.c_str());
+    slot_ = RememberTemporaryListing(place_.dir, temporary_.c_str());
   }
   ~SqliteDatabase() override {
     Close();
@@ -165,7 +165,8 @@ class SqliteDatabase : public Database {
   /// The temporary file is no more the interrupt handlers' to remove.
   void Forget() {
     temporary_.clear();
-    SetTemporaryListing(-1, nullptr);
+    ForgetTemporaryListing(slot_);
+    slot_ = -1;
   }
   int Close() {
     for (const Insert& insert : inserts_) {
@@ -180,6 +181,7 @@ class SqliteDatabase : public Database {
 
   PlaceBeside place_;
   std::string temporary_;  // the temporary file's name until it is renamed into place
+  int slot_ = -1;          // where the interrupt cleanup remembers it
   std::vector<FileFault>* leftBehind_;
   sqlite3* db_ = nullptr;
   std::vector<Insert> inserts_;  // by table number

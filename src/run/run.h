@@ -55,6 +55,9 @@ struct Services {
   /// Where "--version" writes.
   OutputChannel* standardOutput = nullptr;
   CounterStart counterStart = {};
+  /// A new file system of the same machine, for a run on a thread of its own: a file system
+  /// keeps what it found and is used by one thread at a time. None where runs share `files`.
+  std::function<std::unique_ptr<FileSystem>()> newFileSystem = {};
 };
 
 class Run {

@@ -122,6 +122,30 @@ ReadableFile MemoryFileSystem::OpenRegularFile(const FoundFile& file) {
   return ReadableFile{std::make_unique<StringSource>(content), content.size()};
 }
 
+TreeListing MemoryFileSystem::ListTree(const std::string& root) {
+  TreeListing tree;
+  std::string prefix = root.empty() ? std::string() : root + "/";
+  // A path below a hidden directory is left out with it.
+  auto below = [&](const std::string& path, std::string& relative) {
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size()) return false;
+    relative = path.substr(prefix.size());
+    return relative.front() != '.' && relative.find("/.") == std::string::npos;
+  };
+  std::string relative;
+  for (const auto& [path, file] : files_) {
+    if (file.kind == FileKind::kRegular && below(path, relative)) tree.files.push_back(relative);
+  }
+  for (const std::string& path : directories_) {
+    if (below(path, relative)) tree.directories.push_back(relative);
+  }
+  return tree;
+}
+
+void MemoryFileSystem::MakeDirectory(const std::string& path) {
+  if (files_.count(path) != 0) RaiseFileFault(kAccessDenied, path, "is a file");
+  directories_.insert(path);
+}
+
 std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const FoundFile& file) {
   if (file.standardOutput && !standardOutputFile_.empty()) {
     return std::make_unique<MemoryListing>(*this, standardOutputFile_, true);

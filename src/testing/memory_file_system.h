@@ -44,6 +44,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<Database> CreateDatabase(const FoundFile& file) override;
   /// The database committed as `name`; null when there is none.
   const MemoryDatabase* CommittedDatabase(const std::string& name) const;
+  TreeListing ListTree(const std::string& root) override;
+  void MakeDirectory(const std::string& path) override;
 
  private:
   struct File {
