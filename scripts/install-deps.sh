@@ -2,12 +2,15 @@
 # Installs the Debian packages that one step needs and the machine lacks, and says which.
 #
 #   scripts/install-deps.sh [--dry-run] [--check] [--best-effort] NEED...
-#     build   cmake make g++                    to build vinta (scripts/demo.sh)
-#     test    build's, libgtest-dev tmux strace to build and run the tests (scripts/test.sh)
+#     build   cmake make g++ libsqlite3-dev     to build vinta (scripts/demo.sh)
+#     test    build's, libgtest-dev tmux strace sqlite3   to build and run the tests
+#                                               (scripts/test.sh)
 #     corpus  fpc-source-3.2.2 (about 210 MB)   the Free Pascal sources, read by the corpus
 #                                               tests and scripts/corpus-sweep.sh
-#     fuzz    cmake make clang libclang-rt-14-dev   the libFuzzer targets (scripts/fuzz.sh)
-#     bench   time universal-ctags valgrind linux-perf, corpus's   (bench/run.sh)
+#     fuzz    cmake make clang libclang-rt-14-dev libsqlite3-dev   the libFuzzer targets
+#                                               (scripts/fuzz.sh)
+#     bench   time universal-ctags valgrind linux-perf sqlite3, corpus's   (bench/run.sh,
+#                                               bench/sqlite.sh)
 #             fp-compiler fp-utils: the compiled units and their dumper
 #                                               (bench/declarations.sh)
 #     browser chromium tidy                     to open and check the HTML form in the
@@ -24,17 +27,17 @@
 set -euo pipefail
 
 usage() {
-  sed -n '4,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,20p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
 packages_of() {
   case "$1" in
-    build) echo cmake make g++ ;;
-    test) echo cmake make g++ libgtest-dev tmux strace ;;
+    build) echo cmake make g++ libsqlite3-dev ;;
+    test) echo cmake make g++ libsqlite3-dev libgtest-dev tmux strace sqlite3 ;;
     corpus) echo fpc-source-3.2.2 ;;
-    fuzz) echo cmake make clang libclang-rt-14-dev ;;
-    bench) echo time universal-ctags valgrind linux-perf fpc-source-3.2.2 fp-compiler fp-utils ;;
+    fuzz) echo cmake make clang libclang-rt-14-dev libsqlite3-dev ;;
+    bench) echo time universal-ctags valgrind linux-perf sqlite3 fpc-source-3.2.2 fp-compiler fp-utils ;;
     browser) echo chromium tidy ;;
     editor) echo vim-nox ;;
     *) return 1 ;;

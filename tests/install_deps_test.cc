@@ -96,29 +96,29 @@ TEST_P(EveryPackageMissing, CheckFailsSilently) {
   EXPECT_EQ(AptCalls(), "");
 }
 
-// The demo's build asks for a compiler and CMake (and make, which CMake's generator runs),
-// nothing more.
+// The demo's build asks for a compiler, CMake (and make, which CMake's generator runs) and
+// the SQLite library's headers, nothing more.
 INSTANTIATE_TEST_SUITE_P(
     InstallDeps, EveryPackageMissing,
-    testing::Values(Need{"build", "cmake make g++"},
-                    Need{"test", "cmake make g++ libgtest-dev tmux strace"},
+    testing::Values(Need{"build", "cmake make g++ libsqlite3-dev"},
+                    Need{"test", "cmake make g++ libsqlite3-dev libgtest-dev tmux strace sqlite3"},
                     Need{"corpus", "fpc-source-3.2.2"},
-                    Need{"fuzz", "cmake make clang libclang-rt-14-dev"},
-                    Need{"bench", "time universal-ctags valgrind linux-perf fpc-source-3.2.2 fp-compiler fp-utils"},
+                    Need{"fuzz", "cmake make clang libclang-rt-14-dev libsqlite3-dev"},
+                    Need{"bench", "time universal-ctags valgrind linux-perf sqlite3 fpc-source-3.2.2 fp-compiler fp-utils"},
                     Need{"browser", "chromium tidy"}, Need{"editor", "vim-nox"}),
     [](const testing::TestParamInfo<Need>& info) { return std::string(info.param.need); });
 
 TEST_F(InstallDeps, OnlyTheMissingPackagesAreInstalledAndEachOnce) {
-  Installed("cmake\ng++\n");
+  Installed("cmake\ng++\nlibsqlite3-dev\n");
   ASSERT_EQ(Run("test corpus build"), 0) << Out();
   EXPECT_EQ(Out(), "install-deps: installing for test corpus build: make libgtest-dev tmux strace "
-                   "fpc-source-3.2.2\n");
+                   "sqlite3 fpc-source-3.2.2\n");
   EXPECT_EQ(AptCalls(), std::string(kAptOptions) + "update\n" + kAptOptions +
-                            "install make libgtest-dev tmux strace fpc-source-3.2.2\n");
+                            "install make libgtest-dev tmux strace sqlite3 fpc-source-3.2.2\n");
 }
 
 TEST_F(InstallDeps, NothingMissingFetchesNothingAndSaysNothing) {
-  Installed("cmake\nmake\ng++\nlibgtest-dev\ntmux\nstrace\n");
+  Installed("cmake\nmake\ng++\nlibsqlite3-dev\nlibgtest-dev\ntmux\nstrace\nsqlite3\n");
   EXPECT_EQ(Run("test"), 0);
   EXPECT_EQ(Out(), "");
   EXPECT_EQ(Run("--check build test"), 0);

@@ -39,6 +39,7 @@ void FactsCollector::OnNameFacts(const NameFacts& facts) {
   ref.mark = facts.ref != nullptr ? facts.ref->mark : RefMark::Used;
   ref.lookup = facts.lookup;
   facts_.refs.push_back(ref);
+  marks_.push_back(facts.ref);
 }
 
 void FactsCollector::OnDeclaration(const Declaration& declaration) {
@@ -66,6 +67,10 @@ void FactsCollector::OnFault(const FaultPlace& place, std::string_view text) {
 SourceFacts FactsCollector::Finish(const std::vector<std::string>& filePaths, int64_t sourceLines,
                                    std::string_view projectRoot) {
   SourceFacts done = std::move(facts_);
+  for (size_t i = 0; i < marks_.size(); ++i) {
+    if (marks_[i] != nullptr) done.refs[i].mark = marks_[i]->mark;
+  }
+  marks_.clear();
   for (const std::string& path : filePaths) done.files.push_back(PathBelow(path, projectRoot));
   if (!done.files.empty()) done.path = done.files.front();
   for (SourceFault& fault : done.faults) fault.path = PathBelow(fault.path, projectRoot);

@@ -61,6 +61,9 @@ class FactsCollector final : public NameFactsListener,
   PathIndex scopeIds_;
   int32_t lastScope_ = -1;
   DeclPlaces declAt_;
+  /// By ref, its reference in the table: a colon read behind a name may change its mark
+  /// after the name was told, so the mark is taken when the facts are handed over.
+  std::vector<const FileRef*> marks_;
 };
 
 }  // namespace vinta

@@ -153,6 +153,18 @@ TEST(FactsCollectorTest, KeepsTheUsedUnitsTheModeAndTheFaults) {
   EXPECT_EQ(facts.lines, 31);
 }
 
+TEST(FactsCollectorTest, AMarkMadeFinalAfterItsNameWasToldIsTheOneHandedOver) {
+  Collecting c;
+  c.Tell("current_module", 4, 3);
+  c.Tell("M", 4, 21);
+  // The ":=" behind the first name is read after both names were told.
+  c.marks[0].mark = RefMark::Assigned;
+  SourceFacts facts = c.collector.Finish({"app.lpr"}, 4, "");
+  ASSERT_EQ(facts.refs.size(), 2u);
+  EXPECT_EQ(facts.refs[0].mark, RefMark::Assigned);
+  EXPECT_EQ(facts.refs[1].mark, RefMark::Used);
+}
+
 TEST(FactsCollectorTest, FinishLeavesTheCollectorEmptyForTheNextSource) {
   Collecting c;
   c.collector.OnObjPasMode();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "forms/mark_words.h"
+
 namespace vinta {
 
 namespace {
@@ -29,8 +31,8 @@ constexpr MarkTail MakeTail(std::string_view mark) {
   }
   return tail;
 }
-constexpr MarkTail kMarkTails[] = {MakeTail("declared"), MakeTail("assigned"), MakeTail("labelled"),
-                                   MakeTail("used")};
+constexpr MarkTail kMarkTails[] = {MakeTail(kMarkWords[0]), MakeTail(kMarkWords[1]), MakeTail(kMarkWords[2]),
+                                   MakeTail(kMarkWords[3])};
 
 /// `"file":FILE,"line":LINE,"column":COLUMN` in one piece, without AppendNumber's copies: a
 /// resolved use and a declaration each write one.

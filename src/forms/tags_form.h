@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/tag_paths.h"
+#include "forms/textless_form.h"
 #include "platform/heap.h"
 #include "platform/text_writer.h"
 #include "run/declaration_listener.h"
@@ -16,7 +17,8 @@
 
 namespace vinta {
 
-class TagsForm : public FormWriter, public DeclarationListener {
+// The tokens, lines and faults of the run are no part of a tags file.
+class TagsForm : public TextlessForm, public DeclarationListener {
  public:
   /// Writes to `target`, named `name` in faults; the source at `sourcePath` is file 1.
   /// Every declaration is charged to `heap`: a run past its budget stops as any other.
@@ -32,17 +34,6 @@ class TagsForm : public FormWriter, public DeclarationListener {
   void OnFileOpened(int32_t number, std::string_view path, int32_t fromFile, int64_t fromLine) override;
   /// Writes the pseudo-tags and a line a declaration.
   void End(int64_t sourceLines) override;
-
-  // The tokens, lines and faults of the run are no part of a tags file.
-  void Begin() override {}
-  void OnToken(const Token&) override {}
-  void OnSourceLine(std::string_view, int64_t) override {}
-  void OnIncludeLine(std::string_view, int64_t) override {}
-  void OnIncludeOpened(std::string_view, int32_t) override {}
-  void OnIncludeClosed() override {}
-  void OnListedLine(int32_t, int64_t, std::string_view) override {}
-  void OnDiagnostic(DiagnosticKind, int32_t, int64_t, std::string_view) override {}
-  using FormWriter::OnDiagnostic;
 
  private:
   /// A declaration as the file needs it: its texts stand in texts_, its path in paths_.

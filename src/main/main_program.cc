@@ -62,10 +62,12 @@ void EndOfRun(Run& run) {
     run.tokenListener = nullptr;
     run.declarationListener = nullptr;
     run.nameFactsListener = nullptr;
+    run.unitListener = nullptr;
     run.form.reset();
   }
   run.listing->Drain();
-  run.listingTarget->Commit();
+  // A database has no listing target: its form put it in place.
+  if (run.listingTarget != nullptr) run.listingTarget->Commit();
   run.listing.reset();
   run.listingTarget.reset();
   run.sourceFile.reset();

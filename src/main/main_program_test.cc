@@ -284,3 +284,74 @@ TEST(TagsRunTest, TheTagsFormHearsTheDeclarationsAndItsPathsLeadFromItsDirectory
 
 }  // namespace
 }  // namespace vinta
+
+namespace vinta {
+namespace {
+
+constexpr char kShapesSource[] =
+    "unit Shapes;\n"
+    "interface\n"
+    "type TShape = class end;\n"
+    "implementation\n"
+    "{ not closed\n";
+
+/// The rows of `table` in `database`, each as its values joined by "|".
+std::vector<std::string> Rows(const MemoryDatabase& database, const char* table) {
+  std::vector<std::string> rows;
+  const HeldTable* held = database.Table(table);
+  if (held == nullptr) return {"no table"};
+  for (const auto& row : held->rows) {
+    std::string text;
+    for (const HeldValue& value : row) {
+      if (!text.empty()) text += "|";
+      if (const auto* number = std::get_if<int64_t>(&value)) text += std::to_string(*number);
+      if (const auto* word = std::get_if<std::string>(&value)) text += *word;
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+struct SqliteRunCase {
+  const char* label;
+  const char* messages;  // the MESSAGES option
+  int code;
+};
+
+void PrintTo(const SqliteRunCase& c, std::ostream* out) { *out << c.label; }
+
+class SqliteRun : public testing::TestWithParam<SqliteRunCase> {};
+
+TEST_P(SqliteRun, WritesTheSourcesFactsAsItsDatabaseAndFailsOnlyForBuildTools) {
+  TestMachine machine({"src/shapes.pas", "-PASCAL:FPC", "-FORMAT:SQLITE", GetParam().messages});
+  machine.files.AddFile("src/shapes.pas", kShapesSource);
+  EXPECT_EQ(RunProgram(machine.services), GetParam().code) << machine.ScreenText();
+  const MemoryDatabase* db = machine.files.CommittedDatabase("src/shapes.db");
+  ASSERT_NE(db, nullptr) << machine.ScreenText();
+  EXPECT_EQ(Rows(*db, "meta"), std::vector<std::string>{"VINTA|1.1|1|FPC|1991-03-07|09:05"});
+  EXPECT_EQ(Rows(*db, "files"), std::vector<std::string>{"1|src/shapes.pas"});
+  EXPECT_EQ(Rows(*db, "scopes"), (std::vector<std::string>{"1|", "2|Shapes"}));
+  EXPECT_EQ(Rows(*db, "decls"),
+            (std::vector<std::string>{"1|Shapes|unit|1|1|1|6|0|1", "2|TShape|type|2|1|3|6|0|1"}));
+  ASSERT_EQ(Rows(*db, "diagnostics").size(), 1u);
+  EXPECT_TRUE(Rows(*db, "diagnostics")[0].starts_with("1|5|1|")) << Rows(*db, "diagnostics")[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteRunTest, SqliteRun,
+                         testing::Values(SqliteRunCase{"VintaMessages", "-MESSAGES:VINTA", 0},
+                                         SqliteRunCase{"GnuMessages", "-MESSAGES:GNU", kFaultsWrittenExitCode}),
+                         [](const testing::TestParamInfo<SqliteRunCase>& info) { return info.param.label; });
+
+TEST(SqliteRunTest, ARunThatStopsLeavesNoDatabase) {
+  // The include file is the database itself: a clash found in the middle of the run.
+  TestMachine machine({"src/shapes.pas", "-PASCAL:FPC", "-FORMAT:SQLITE", "-REPLACE:ON"});
+  machine.files.AddFile("src/shapes.pas", "unit Shapes;\n{$I shapes.db}\nend.\n");
+  machine.files.AddFile("src/shapes.db", "old");
+  EXPECT_EQ(RunProgram(machine.services), kFatalExitCode);
+  EXPECT_TRUE(machine.OutText().ends_with(" *** VINTA ERROR ***  FileName Clash\r\n")) << machine.OutText();
+  EXPECT_EQ(machine.files.CommittedDatabase("src/shapes.db"), nullptr);
+  EXPECT_EQ(machine.files.Content("src/shapes.db"), "old");
+}
+
+}  // namespace
+}  // namespace vinta

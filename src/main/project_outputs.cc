@@ -9,11 +9,14 @@
 #include "forms/project_json.h"
 #include "forms/project_tags.h"
 #include "forms/site_paths.h"
+#include "forms/sqlite_form.h"
 #include "main/main_program.h"
 #include "main/parallel_reading.h"
+#include "main/set_up.h"
 #include "platform/exit.h"
 #include "platform/scratch_file.h"
 #include "platform/shown_name.h"
+#include "platform/sqlite_database.h"
 #include "report/project_index.h"
 #include "source/page_header.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr char kIndexName[] = "index.vnl";
 constexpr char kRecordsName[] = "project.jsonl";
+constexpr char kDatabaseName[] = "vinta.db";
 /// How many sources' records may wait, each in a scratch file, for those before them, for
 /// each thread.
 constexpr size_t kRecordsWaitingPerJob = 4;
@@ -158,6 +162,19 @@ void WriteTags(ProjectRun& project) {
   tags.target->Commit();
 }
 
+/// vinta.db: the project's facts as an SQLite database, dated as its listings are.
+void WriteDatabase(ProjectRun& project) {
+  std::unique_ptr<FileSystem> files = project.machine.newFileSystem();
+  std::string path = project.outputDirectory + "/" + kDatabaseName;
+  std::unique_ptr<Database> database = files->CreateDatabase(files->Find(project.machine.tables.UpperString(path), path));
+  StoppedClock moment(project.machine.moment);
+  std::string date, time;
+  DateStamp(moment, date, time);
+  SqliteMeta meta{DialectName(project.line.settings.dialect), std::string(Trimmed(date)), std::string(Trimmed(time))};
+  WriteSqlite(project.facts, meta, *database);
+  database->Commit();
+}
+
 }  // namespace
 
 SourceRunPlan FormPass(const ProjectRun& project, size_t i, OutputForm form, const char* extension,
@@ -179,6 +196,9 @@ void WriteProjectOutputs(ProjectRun& project) {
       return;
     case OutputForm::Tags:
       WriteTags(project);
+      return;
+    case OutputForm::Sqlite:
+      WriteDatabase(project);
       return;
   }
 }

@@ -9,6 +9,7 @@
 #include "cmdline/word_list.h"
 #include "forms/gnu_messages.h"
 #include "forms/make_form.h"
+#include "forms/sqlite_run.h"
 #include "main/main_program.h"
 #include "platform/exit.h"
 #include "platform/shown_name.h"
@@ -184,9 +185,13 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
   OutputChannel* outputInto = line.outputInto;
   run.sourceFile = std::make_unique<LineReader>(
       run.sys.files.OpenForReading(source, run.state.inputPath), run.state.inputPath);
-  run.listingTarget = listingFile.kind == FileKind::kNoDirectory && listingFile.path.empty()
-                          ? std::make_unique<ChannelListing>(outputInto)
-                          : run.sys.files.CreateListing(listingFile);
+  // A database is made whole beside its name at the end: it has no listing target.
+  bool database = run.settings.form == OutputForm::Sqlite;
+  if (!database) {
+    run.listingTarget = listingFile.kind == FileKind::kNoDirectory && listingFile.path.empty()
+                            ? std::make_unique<ChannelListing>(outputInto)
+                            : run.sys.files.CreateListing(listingFile);
+  }
   std::string shown = listingFile.standardOutput ? listingFile.path
                       : listing.createAs.empty() ? listing.path
                                                  : listing.createAs;
@@ -218,6 +223,16 @@ void OpenFiles(Run& run, const FoundFile& source, const FoundFile& listingFile,
     std::unique_ptr<TagsForm> tags = MakeTagsForm(run.sys.heap, *run.listingTarget, shown, head);
     run.declarationListener = tags.get();
     run.form = std::move(tags);
+    return;
+  }
+  if (database) {
+    auto facts = std::make_unique<SqliteFaults>(run.names, std::move(run.faults));
+    run.nameFactsListener = &facts->Collector();
+    run.declarationListener = &facts->Collector();
+    run.unitListener = &facts->Collector();
+    run.form = std::make_unique<SqliteRunForm>(*facts, run.sys.files.CreateDatabase(listingFile), head.sourcePath,
+                                               SqliteMeta{head.dialect, head.date, head.time});
+    run.faults = std::move(facts);
     return;
   }
   run.form = MakeForm(run.settings.form, FormRun{run.settings, run.sys.files, run.Index()}, run.sys.heap,
@@ -323,6 +338,7 @@ CommandLine ReadCommandLine(Run& run) {
   }
   settings.form = static_cast<OutputForm>(ChosenWord(run, options[kOptFormat], kFormatWords));
   if (settings.form == OutputForm::Tags && !IsObjectPascal(settings.dialect)) FatalError(run, kTagsNeedObjectPascal);
+  if (settings.form == OutputForm::Sqlite && !IsObjectPascal(settings.dialect)) FatalError(run, kSqliteNeedsObjectPascal);
   settings.gnuMessages = ChosenWord(run, options[kOptMessages], kMessagesWords) == kGnuMessages;
 
   line.input = parameters[kParamInput];
@@ -342,6 +358,9 @@ void SetUpSource(Run& run, const CommandLine& line) {
 
   const OptionDescriptor& input = line.input;
   const OptionDescriptor& output = line.output;
+  if (settings.form == OutputForm::Sqlite && output.isSet && output.typed == kStandardStreamWord) {
+    FatalError(run, kDatabaseIsNoStream);
+  }
   run.state.inputPath = input.value;
   // Each name is found once; every decision below is taken on what was found.
   FoundFile source = sys.files.Find(input.value, input.typed);

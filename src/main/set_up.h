@@ -14,11 +14,14 @@ namespace vinta {
 
 inline constexpr char kDialectWords[] = "TURBO    PASCAL86 K-ZEP    ZEP8000  ZEP286   FPC      DELPHI   ";
 inline constexpr int kDialectWordWidth = 9;
-inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     TAGS     ";
+inline constexpr char kFormatWords[] = "LISTING  HTML     JSON     TAGS     SQLITE   ";
 /// The extension of the listing's file in each form, in the order of kFormatWords.
-inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL", ".TAGS"};
+inline constexpr const char* kFormExtensions[] = {".VNL", ".HTML", ".JSONL", ".TAGS", ".DB"};
 /// Only the two dialects of Object Pascal read declarations.
 inline constexpr char kTagsNeedObjectPascal[] = " -FORMAT:TAGS needs -PASCAL:FPC or -PASCAL:DELPHI";
+inline constexpr char kSqliteNeedsObjectPascal[] = " -FORMAT:SQLITE needs -PASCAL:FPC or -PASCAL:DELPHI";
+/// A database is written beside its name and renamed into place: no stream can take it.
+inline constexpr char kDatabaseIsNoStream[] = " -FORMAT:SQLITE writes a database file: name one in place of -";
 /// A pipe as the source has no name that a listing's could be made from.
 inline constexpr char kPipeNeedsListing[] = " Listing file must be named: the source is a pipe";
 /// The environment variable of default options, applied before the command line.

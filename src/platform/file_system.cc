@@ -1,6 +1,12 @@
 #include "platform/file_system.h"
 
+#include "platform/sqlite_database.h"
+
 namespace vinta {
+
+std::unique_ptr<Database> FileSystem::CreateDatabase(const FoundFile& file) {
+  RaiseFileFault(kAccessDenied, file.path, "no database can be made here");
+}
 
 std::string DirectoryPart(const std::string& path) {
   size_t cut = path.find_last_of("/\\");

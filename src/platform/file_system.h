@@ -19,6 +19,8 @@
 
 namespace vinta {
 
+class Database;
+
 /// What a name denotes on disk.
 enum class FileKind : uint8_t {
   kMissing,       // no such file; its directory exists
@@ -110,6 +112,9 @@ class FileSystem {
   virtual ReadableFile OpenRegularFile(const FoundFile& file) = 0;
   /// Creates the listing `file`: a new file, or one that replaces it.
   virtual std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) = 0;
+  /// Creates the database `file`, a new file or one that replaces it, as a listing is
+  /// made. A file system that holds none refuses it as a file error.
+  virtual std::unique_ptr<Database> CreateDatabase(const FoundFile& file);
   /// The temporary files of listings that could not be removed, each a fault that names
   /// it; the run reports them at its end.
   virtual std::vector<FileFault> LeftBehind() const { return {}; }

@@ -42,14 +42,7 @@ void CloseListing(int& fd, const std::string& shown) {
 // temporary file renamed over the target.
 class TemporaryListing : public ListingTarget {
  public:
-  struct Place {
-    int dir;
-    std::string directory;  // as known, "/" at its end
-    std::string name;       // of the target inside it
-    std::string pattern;    // of the temporary name
-    std::string shown;      // what the messages call the listing
-    bool replaces;
-  };
+  using Place = PlaceBeside;
 
   TemporaryListing(int fd, Place place, std::string temporary, std::vector<FileFault>& leftBehind)
       : fd_(fd), place_(std::move(place)), temporary_(std::move(temporary)),
@@ -128,12 +121,7 @@ class TemporaryListing : public ListingTarget {
   /// Removes the temporary file through its directory, wherever that stands now; one that
   /// cannot be removed is named.
   void Remove() {
-    if (unlinkat(place_.dir, temporary_.c_str(), 0) != 0 && errno != ENOENT) {
-      int error = errno;
-      leftBehind_->push_back(FileFault{CreateErrorOf(error),
-                                       DirectoryNow(place_.dir, place_.directory) + temporary_,
-                                       kNotRemoved + std::string(std::strerror(error))});
-    }
+    RemoveBeside(place_, temporary_, *leftBehind_);
     Forget();
   }
   /// Reserves the file's room up to `end` and ahead of it, in steps that grow with the
@@ -240,6 +228,18 @@ std::unique_ptr<ListingTarget> OpenDirectly(const FoundFile& file, TemporaryFile
   return std::make_unique<DirectListing>(fd, file.path);
 }
 
+std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<FileFault>& leftBehind,
+                                             TemporaryFiles temporaries) {
+  struct stat info;
+  PlaceBeside place = FindPlaceBeside(file, info);
+  std::string temporary;
+  InterruptsHeld held;
+  int fd = CreateBeside(place, info, temporary, temporaries == TemporaryFiles::kNamedOnly);
+  return std::make_unique<TemporaryListing>(fd, std::move(place), std::move(temporary), leftBehind);
+}
+
+}  // namespace
+
 /// The new file takes the mode of the file it replaces, and its owner and group where the
 /// tool may set them; never a set-user-ID or set-group-ID bit.
 void TakeOverAttributes(int fd, const struct stat* old) {
@@ -262,20 +262,18 @@ void TakeOverAttributes(int fd, const struct stat* old) {
   fchmod(fd, mode);
 }
 
-std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<FileFault>& leftBehind,
-                                             TemporaryFiles temporaries) {
+PlaceBeside FindPlaceBeside(const FoundFile& file, struct stat& info) {
   // A link is followed: the file it names is the one replaced, and its directory holds the
   // temporary file.
   // A link found as the listing was followed then; a directory of the path may still be one.
   LinkWalk walk = file.linkTarget.empty() ? FollowLinks(file.path) : LinkWalk{file.linkTarget};
   if (walk.foreignLink) RaiseFileFault(kAccessDenied, file.path, kForeignLinkReason);
   if (walk.broken) RaiseFileFault(kPathNotFound, file.path, std::strerror(ELOOP));
-  TemporaryListing::Place place;
+  PlaceBeside place;
   place.directory = DirectoryPart(walk.path);
   place.name = FileNamePart(walk.path);
   place.shown = file.path;
   place.dir = OpenDirectory(place.directory, file.path);
-  struct stat info;
   place.replaces = file.kind == FileKind::kRegular &&
                    fstatat(place.dir, place.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
   if (place.replaces && faccessat(place.dir, place.name.c_str(), W_OK, 0) != 0) {
@@ -286,21 +284,28 @@ std::unique_ptr<ListingTarget> OpenTemporary(const FoundFile& file, std::vector<
   long limit = fpathconf(place.dir, _PC_NAME_MAX);
   place.pattern = FileNamePart(
       TemporaryNameFor(walk.path, limit > 0 ? static_cast<size_t>(limit) : kUsualNameLimit));
-  std::string temporary;
-  InterruptsHeld held;
-  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY,
-                           temporaries == TemporaryFiles::kNamedOnly);
+  return place;
+}
+
+int CreateBeside(const PlaceBeside& place, const struct stat& info, std::string& temporary, bool namedOnly) {
+  int fd = CreateTemporary(place.dir, place.pattern, temporary, O_WRONLY, namedOnly);
   if (fd < 0) {
     int error = errno;
     ::close(place.dir);
     errno = error;
-    RaiseCreateFault(file.path);
+    RaiseCreateFault(place.shown);
   }
   TakeOverAttributes(fd, place.replaces ? &info : nullptr);
-  return std::make_unique<TemporaryListing>(fd, std::move(place), std::move(temporary), leftBehind);
+  return fd;
 }
 
-}  // namespace
+void RemoveBeside(const PlaceBeside& place, const std::string& temporary, std::vector<FileFault>& leftBehind) {
+  if (unlinkat(place.dir, temporary.c_str(), 0) != 0 && errno != ENOENT) {
+    int error = errno;
+    leftBehind.push_back(FileFault{CreateErrorOf(error), DirectoryNow(place.dir, place.directory) + temporary,
+                                   kNotRemoved + std::string(std::strerror(error))});
+  }
+}
 
 std::string TemporaryNameFor(const std::string& target, size_t nameLimit) {
   std::string name = FileNamePart(target);
@@ -308,8 +313,7 @@ std::string TemporaryNameFor(const std::string& target, size_t nameLimit) {
   return DirectoryPart(target) + "." + name.substr(0, room) + kTemporarySuffix;
 }
 
-std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vector<FileFault>& leftBehind,
-                                               TemporaryFiles temporaries) {
+void RefuseUnwritable(const FoundFile& file) {
   switch (file.kind) {
     case FileKind::kNoDirectory:
       RaiseFileFault(kPathNotFound, file.path, kPathNotFoundReason);
@@ -323,12 +327,18 @@ std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vecto
       RaiseFileFault(kAccessDenied, file.path, "is a block device");
     case FileKind::kStream:
     case FileKind::kPipe:
-      return OpenDirectly(file, temporaries);
     case FileKind::kMissing:
     case FileKind::kRegular:
       break;
   }
-  if (file.standardOutput) return OpenDirectly(file, temporaries);
+}
+
+std::unique_ptr<ListingTarget> OpenListingFile(const FoundFile& file, std::vector<FileFault>& leftBehind,
+                                               TemporaryFiles temporaries) {
+  RefuseUnwritable(file);
+  if (file.standardOutput || file.kind == FileKind::kStream || file.kind == FileKind::kPipe) {
+    return OpenDirectly(file, temporaries);
+  }
   return OpenTemporary(file, leftBehind, temporaries);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/fd_channel.h"
 #include "platform/link_path.h"
 #include "platform/listing_file.h"
+#include "platform/sqlite_database.h"
 #include "platform/temporary_file.h"
 #include "platform/tree_walk.h"
 
@@ -307,6 +308,10 @@ ReadableFile PosixFileSystem::OpenRegularFile(const FoundFile& file) {
 
 std::unique_ptr<ListingTarget> PosixFileSystem::CreateListing(const FoundFile& file) {
   return OpenListingFile(file, leftBehind_);
+}
+
+std::unique_ptr<Database> PosixFileSystem::CreateDatabase(const FoundFile& file) {
+  return OpenSqliteDatabase(file, leftBehind_);
 }
 
 TreeListing PosixFileSystem::ListTree(const std::string& root) { return WalkTree(SystemPath(root)); }

@@ -25,6 +25,7 @@ class PosixFileSystem : public FileSystem {
   using FileSystem::OpenForReading;
   ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  std::unique_ptr<Database> CreateDatabase(const FoundFile& file) override;
   TreeListing ListTree(const std::string& root) override;
   void MakeDirectory(const std::string& path) override;
   /// An unnamed file in the directory of temporary files.

@@ -19,9 +19,10 @@ inline constexpr char kToolName[] = "VINTA";
 inline constexpr int32_t kDefaultPageLength = 46;
 inline constexpr int32_t kDefaultColumns = 15;
 
-/// What a run writes: the line-printer listing, the run as HTML or as JSON Lines, or the
-/// declarations as a tags file; the values of the FORMAT option, numbered as its word list.
-enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3, Tags = 4 };
+/// What a run writes: the line-printer listing, the run as HTML or as JSON Lines, the
+/// declarations as a tags file, or the facts of the names as an SQLite database; the values
+/// of the FORMAT option, numbered as its word list.
+enum class OutputForm : uint8_t { Listing = 1, Html = 2, Json = 3, Tags = 4, Sqlite = 5 };
 
 struct RunSettings {
   bool includeEnabled = false;

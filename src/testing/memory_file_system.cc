@@ -157,4 +157,21 @@ std::unique_ptr<ListingTarget> MemoryFileSystem::CreateListing(const FoundFile& 
   return std::make_unique<MemoryListing>(*this, file.path);
 }
 
+std::unique_ptr<Database> MemoryFileSystem::CreateDatabase(const FoundFile& file) {
+  if (file.kind != FileKind::kMissing && file.kind != FileKind::kRegular) {
+    RaiseFileFault(kAccessDenied, file.path, "no regular file");
+  }
+  std::string name = file.path;
+  return std::make_unique<MemoryDatabase>([this, name](const MemoryDatabase& committed) {
+    if (failWrites_) RaiseFileFault(kWriteError, name, kWriteErrorReason);
+    databases_.insert_or_assign(name, committed);
+    files_[name].content.clear();
+  });
+}
+
+const MemoryDatabase* MemoryFileSystem::CommittedDatabase(const std::string& name) const {
+  auto found = databases_.find(name);
+  return found == databases_.end() ? nullptr : &found->second;
+}
+
 }  // namespace vinta

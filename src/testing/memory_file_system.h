@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/file_system.h"
+#include "testing/memory_database.h"
 
 namespace vinta {
 
@@ -39,6 +40,10 @@ class MemoryFileSystem : public FileSystem {
   using FileSystem::OpenForReading;
   ReadableFile OpenRegularFile(const FoundFile& file) override;
   std::unique_ptr<ListingTarget> CreateListing(const FoundFile& file) override;
+  /// A memory database, kept under the file's name when committed.
+  std::unique_ptr<Database> CreateDatabase(const FoundFile& file) override;
+  /// The database committed as `name`; null when there is none.
+  const MemoryDatabase* CommittedDatabase(const std::string& name) const;
   TreeListing ListTree(const std::string& root) override;
   void MakeDirectory(const std::string& path) override;
 
@@ -57,6 +62,7 @@ class MemoryFileSystem : public FileSystem {
   const std::array<uint8_t, 256>* upper_;
   std::map<std::string, File> files_;
   std::set<std::string> directories_;
+  std::map<std::string, MemoryDatabase> databases_;
   bool failWrites_ = false;
   std::string standardOutputFile_;
 };
