@@ -77,10 +77,13 @@ ctags_us=$(echo "${times[ctags]}" | median)
 listing_us=$(echo "${times[listing]}" | median)
 sqlite_us=$(echo "${times[sqlite]}" | median)
 
-ctags_kb=$(peak_kb bash -c "$(declare -f run_ctags); fpc='$fpc' work='$work' run_ctags")
-listing_kb=$(peak_kb bash -c "$(declare -f run_vinta); vinta='$vinta' fpc='$fpc' work='$work' jobs='$jobs' run_vinta ''")
+# Assignments in front of a function call would reach vinta's environment as options: each
+# stands alone.
+inner="fpc='$fpc'; work='$work'; vinta='$vinta'; jobs='$jobs'"
+ctags_kb=$(peak_kb bash -c "$(declare -f run_ctags); $inner; run_ctags")
+listing_kb=$(peak_kb bash -c "$(declare -f run_vinta); $inner; run_vinta ''")
 tail -n 1 "$work/vinta.log" | sed 's/^/bench: listing run: /'
-sqlite_kb=$(peak_kb bash -c "$(declare -f run_vinta); vinta='$vinta' fpc='$fpc' work='$work' jobs='$jobs' run_vinta -FORMAT:SQLITE")
+sqlite_kb=$(peak_kb bash -c "$(declare -f run_vinta); $inner; run_vinta -FORMAT:SQLITE")
 db="$work/out/vinta.db"
 db_bytes=$(stat -c %s "$db" 2>/dev/null || echo 0)
 
