@@ -628,19 +628,12 @@ void DeclarationReader::CloseHeadingsBefore(int32_t index) {
   bool unitLevel = implementation_ && heading_.qualifiers.empty() && interfaceRoutines_.contains(index);
   size_t routines = static_cast<size_t>(
       std::count_if(scopes_.begin(), scopes_.end(), [](const Scope& s) { return s.kind == OwnerKind::Routine; }));
+  // As a forward heading closes: the section read behind it goes on around it.
   while (scopes_.size() > 1 && Current().kind == OwnerKind::Routine && !Current().bodyBegun &&
          (unitLevel || routines >= kMostRoutineNesting)) {
-    CloseWithoutBody();
+    PopScope();
     --routines;
   }
-}
-
-void DeclarationReader::CloseWithoutBody() {
-  // As a forward heading closes: the section around it goes on.
-  const Scope& scope = Current();
-  section_ = scope.savedSection;
-  declParen_ = scope.savedDeclParen;
-  PopScope();
 }
 
 void DeclarationReader::BindMembers(int32_t structure) {

@@ -339,7 +339,6 @@ class DeclarationReader {
   /// Before the heading of `index` opens its scope: closes, as having no body, the headings
   /// still open before one that stands at unit level or one beyond the nesting bound.
   void CloseHeadingsBefore(int32_t index);
-  void CloseWithoutBody();
   void DecideRoutine(bool body);
   void BindMembers(int32_t structure);
 

@@ -162,6 +162,11 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
        {"unit U", "procedure U.A", "parameter U.A.X", "function U.B", "parameter U.B.Y", "procedure U.A body",
         "parameter U.A.X", "function U.B body", "parameter U.B.Y", "procedure U.A body", "parameter U.A.X",
         "function U.B body", "parameter U.B.Y"}},
+      // The section read behind the headings closed without bodies goes on around them.
+      {"unit U; interface procedure A; procedure B; implementation procedure A; const K = 1; procedure B;"
+       " L = 2; procedure A; begin end; procedure B; begin end; end.",
+       {"unit U", "procedure U.A", "procedure U.B", "procedure U.A body", "const U.A.K", "procedure U.B",
+        "const U.L", "procedure U.A body", "procedure U.B body"}},
       // A heading the interface does not declare is a local routine of the one before.
       {"unit U; interface procedure A; implementation procedure A; procedure Local(Z: Byte);"
        " procedure Inner; begin end; begin end; begin Local(1) end; end.",
