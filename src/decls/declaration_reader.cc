@@ -581,6 +581,12 @@ void DeclarationReader::EndHeadingName() {
   if (!candidates_.empty()) {
     Candidate c = std::move(candidates_.back());
     candidates_.clear();
+    if (heading_.qualifiers.empty() && !implementation_ && scopes_.size() == 1) interfaceRoutines_.insert(c.index);
+    CloseHeadingsBefore(c.index);
+    if (listening_) {
+      path = PathOf(Current().pathId);
+      for (size_t i = c.event; i < events_.size(); ++i) events_[i].pathId = Current().pathId;
+    }
     if (heading_.qualifiers.empty()) {
       decl = Declare(c.event, c.index, c.spelling, heading_.kind);
     } else {
@@ -616,6 +622,18 @@ void DeclarationReader::EndHeadingName() {
   scopes_.push_back(Scope{OwnerKind::Routine, nextScopeId_++, pathId, structure, restore_.size(),
                           depth_, false, decl, function, section_, declParen_});
   if (structure >= 0) BindMembers(structure);
+}
+
+void DeclarationReader::CloseHeadingsBefore(int32_t index) {
+  bool unitLevel = implementation_ && heading_.qualifiers.empty() && interfaceRoutines_.contains(index);
+  size_t routines = static_cast<size_t>(
+      std::count_if(scopes_.begin(), scopes_.end(), [](const Scope& s) { return s.kind == OwnerKind::Routine; }));
+  // As a forward heading closes: the section read behind it goes on around it.
+  while (scopes_.size() > 1 && Current().kind == OwnerKind::Routine && !Current().bodyBegun &&
+         (unitLevel || routines >= kMostRoutineNesting)) {
+    PopScope();
+    --routines;
+  }
 }
 
 void DeclarationReader::BindMembers(int32_t structure) {

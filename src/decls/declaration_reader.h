@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "run/declaration_listener.h"
@@ -95,6 +96,10 @@ class DeclarationReader {
 
   /// Every declaration read so far, in text order.
   const std::vector<Declaration>& Declarations() const { return decls_; }
+
+  /// The most routine scopes open inside one another: real code nests a few deep, a run of
+  /// headings without bodies would nest without end.
+  static constexpr size_t kMostRoutineNesting = 32;
 
  private:
   enum class Word : uint8_t {
@@ -331,6 +336,9 @@ class DeclarationReader {
   // Routines.
   void BeginHeading(DeclKind kind);
   void EndHeadingName();
+  /// Before the heading of `index` opens its scope: closes, as having no body, the headings
+  /// still open before one that stands at unit level or one beyond the nesting bound.
+  void CloseHeadingsBefore(int32_t index);
   void DecideRoutine(bool body);
   void BindMembers(int32_t structure);
 
@@ -383,6 +391,9 @@ class DeclarationReader {
   std::vector<Structure> structures_;
   std::vector<std::unordered_map<int32_t, int32_t>> enums_;
   std::unordered_map<int32_t, int32_t> unitNames_;  // the unit's declarations, for "Unit.N"
+  /// The entries the interface declares as routines at unit level: their headings in the
+  /// implementation stand at unit level.
+  std::unordered_set<int32_t> interfaceRoutines_;
   std::vector<std::string> paths_;
   std::vector<Scope> scopes_;
   std::vector<StatementScope> statementScopes_;

@@ -154,6 +154,28 @@ TEST(DeclarationReaderTest, DeclarationSitesAndTheirScopes) {
       // A stray bracket inside a record (code for another compiler) ends at its END.
       {"unit U; interface type R = record A: Byte; R&): R(; end; P = ^R; const K = 1; implementation end.",
        {"unit U", "type U.R", "field U.R.A", "type U.P", "const U.K"}},
+      // The interface's headings read again in the implementation (one include for both
+      // sections) stand at unit level, as their bodies behind them do.
+      {"unit U; interface procedure A(X: Byte); function B(Y: Byte): Byte; implementation"
+       " procedure A(X: Byte); function B(Y: Byte): Byte; procedure A(X: Byte); begin end;"
+       " function B(Y: Byte): Byte; begin end; end.",
+       {"unit U", "procedure U.A", "parameter U.A.X", "function U.B", "parameter U.B.Y", "procedure U.A body",
+        "parameter U.A.X", "function U.B body", "parameter U.B.Y", "procedure U.A body", "parameter U.A.X",
+        "function U.B body", "parameter U.B.Y"}},
+      // The section read behind the headings closed without bodies goes on around them.
+      {"unit U; interface procedure A; procedure B; implementation procedure A; const K = 1; procedure B;"
+       " L = 2; procedure A; begin end; procedure B; begin end; end.",
+       {"unit U", "procedure U.A", "procedure U.B", "procedure U.A body", "const U.A.K", "procedure U.B",
+        "const U.L", "procedure U.A body", "procedure U.B body"}},
+      // A heading the interface does not declare is a local routine of the one before.
+      {"unit U; interface procedure A; implementation procedure A; procedure Local(Z: Byte);"
+       " procedure Inner; begin end; begin end; begin Local(1) end; end.",
+       {"unit U", "procedure U.A", "procedure U.A body", "procedure U.A.Local body", "parameter U.A.Local.Z",
+        "procedure U.A.Local.Inner body"}},
+      // A method's heading is never one of the interface's routines.
+      {"unit U; interface type C = class procedure A; end; implementation procedure C.A;"
+       " procedure A; begin end; begin end; end.",
+       {"unit U", "type U.C", "procedure U.C.A", "procedure U.C.A body", "procedure U.C.A.A body"}},
   };
   for (const Case& c : cases) {
     Read r(c.source);
@@ -289,6 +311,26 @@ TEST(DeclarationReaderTest, EachNameTellsTheScopeItStandsIn) {
     ASSERT_NE(fact, nullptr) << c.line << ":" << c.column;
     EXPECT_EQ(fact->scope, c.scope) << c.line << ":" << c.column;
   }
+}
+
+TEST(DeclarationReaderTest, RoutineScopesNestBoundedDeep) {
+  // Headings without bodies, each taken for a local routine of the one before: the first
+  // ones nest up to the bound, none deeper.
+  constexpr size_t kHeadings = 1000;
+  std::string source = "program P;\n";
+  for (size_t i = 0; i < kHeadings; ++i) source += "procedure Q" + std::to_string(i) + "(A: Byte);\n";
+  source += "begin end.\n";
+  Read r(source);
+  size_t deepest = 0;
+  for (const Recorder::Fact& f : r.recorder.facts) {
+    deepest = std::max(deepest, static_cast<size_t>(std::count(f.scope.begin(), f.scope.end(), '.')));
+  }
+  EXPECT_EQ(deepest, DeclarationReader::kMostRoutineNesting);
+  // The parameter of the heading at the bound, "procedure Q31(A": its scope "P.Q0. ... .Q31".
+  const Recorder::Fact* parameter = r.At(static_cast<int64_t>(DeclarationReader::kMostRoutineNesting) + 1, 15);
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(std::count(parameter->scope.begin(), parameter->scope.end(), '.'),
+            static_cast<std::ptrdiff_t>(DeclarationReader::kMostRoutineNesting));
 }
 
 TEST(DeclarationReaderTest, EveryNameIsToldInTextOrder) {
