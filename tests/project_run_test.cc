@@ -167,10 +167,11 @@ TEST_F(ProjectRun, ShowsTheBannerTheProgressAndTheSummary) {
 
 TEST_F(ProjectRun, ResolvesAcrossUnitsThroughTheSearchAsTyped) {
   // Lib.Helpers stands in lib/, which only SEARCH names to the units of the top; Missing is
-  // nowhere.
+  // nowhere. Without Lib.Helpers, Geometry's implementation resolves none of its own clause's
+  // names and none it looks for past it (Base's TPoint there).
   const std::string found = " Sources: 6   Lines: 124   Declarations: 40   Across units: 26 uses resolved, "
                             "0 units ambiguous, 1 missing   Faults: 0\r\n";
-  const std::string notFound = " Sources: 6   Lines: 124   Declarations: 40   Across units: 23 uses resolved, "
+  const std::string notFound = " Sources: 6   Lines: 124   Declarations: 40   Across units: 21 uses resolved, "
                                "0 units ambiguous, 2 missing   Faults: 0\r\n";
   struct {
     std::string source;

@@ -40,10 +40,15 @@ struct SeenUnit {
   int32_t use = -1;             // in SourceFacts::uses; -1 for ObjPas and System
 };
 
+/// In a lookup order: a unit whose declarations are not known. A name looked for past it
+/// might be one of its own, so it stays unresolved rather than land on a later unit's.
+constexpr int32_t kUnknownUnit = -1;
+
 /// What one source sees of the other units.
 struct SourceUnits {
   std::vector<SeenUnit> used;  // in the order of the text, then ObjPas and System
-  /// The sources a plain name is looked up in, in order, for each lookup.
+  /// The sources a plain name is looked up in, in order, for each lookup; kUnknownUnit
+  /// where a named unit was not found or found twice.
   std::vector<int32_t> plainOrder;
   std::vector<int32_t> implementationOrder;
 };
@@ -177,6 +182,8 @@ void CrossUnits::Order(size_t source) {
   SourceUnits& units = units_[source];
   auto add = [source](std::vector<int32_t>& order, const SeenUnit& unit) {
     int32_t found = unit.found.source;
+    // ObjPas and System are looked in only where the project holds them.
+    if (unit.found.status != UnitStatus::Found && unit.use >= 0) order.push_back(kUnknownUnit);
     if (unit.found.status != UnitStatus::Found || found == static_cast<int32_t>(source)) return;
     if (std::find(order.begin(), order.end(), found) == order.end()) order.push_back(found);
   };
@@ -290,6 +297,7 @@ Target CrossUnits::LookUp(size_t source, int32_t name, bool implementation, Scra
   const SourceUnits& units = units_[source];
   known = Target{};
   for (int32_t unit : implementation ? units.implementationOrder : units.plainOrder) {
+    if (unit == kUnknownUnit) break;
     int32_t decl = interfaces_[static_cast<size_t>(unit)].Find(key, hash);
     if (decl < 0) continue;
     known = Target{unit, decl};

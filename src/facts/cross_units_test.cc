@@ -138,7 +138,7 @@ struct Shapes {
     vendor.Declare("Hello", DeclKind::Procedure);
 
     app.Declare("App", DeclKind::Program);
-    for (const char* unit : {"Base", "Geometry", "Vendor.Lib", "Missing", "Shapes"}) app.Use(unit);
+    for (const char* unit : {"Missing", "Base", "Geometry", "Vendor.Lib", "Shapes"}) app.Use(unit);
     for (const char* name : {"TPoint", "MakePoint", "Scale", "Dist", "Origin", "Hello", "Version", "WriteLn", "Red",
                              "X", "AX", "Hidden", "Base"}) {
       appUses.push_back(app.Uses(name));
@@ -216,11 +216,11 @@ TEST(CrossUnitsTest, ADottedNameResolvesInTheUnitItsFirstPartsSpell) {
 TEST(CrossUnitsTest, TheUsesClausesNamesResolveToTheUnitsAMissingOneToNothing) {
   Shapes s;
   ProjectFacts project = s.Resolved();
-  // The program's clause: Base, Geometry, Vendor (.Lib), Missing, Shapes, after App's ref.
+  // The program's clause: Missing, Base, Geometry, Vendor (.Lib), Shapes, after App's ref.
   std::vector<std::string> named;
   for (size_t i = 1; i <= 6; ++i) named.push_back(TargetOf(project, Shapes::kApp, i));
-  EXPECT_EQ(named, (std::vector<std::string>{"base.pas:Base:1", "geometry.pas:Geometry:1",
-                                             "vendor.lib.pas:Vendor.Lib:1", "vendor.lib.pas:Vendor.Lib:1", "-",
+  EXPECT_EQ(named, (std::vector<std::string>{"-", "base.pas:Base:1", "geometry.pas:Geometry:1",
+                                             "vendor.lib.pas:Vendor.Lib:1", "vendor.lib.pas:Vendor.Lib:1",
                                              "shapes.pas:Shapes:1"}));
   EXPECT_EQ(project.missingUnits, 1);
   EXPECT_EQ(project.ambiguousUnits, 0);
@@ -271,12 +271,13 @@ TEST(CrossUnitsTest, TheCountsAndTheTargetsDoNotDependOnTheThreads) {
 /// A run-time library of its own: System, ObjPas, and two units Classes at one step.
 struct Library {
   Library() {
-    for (MadeSource* m : {&lateApp, &plainApp}) {
+    for (MadeSource* m : {&lateApp, &plainApp, &ambiguousApp}) {
       m->Declare("App", DeclKind::Program);
-      m->Use("Classes");
+      if (m == &ambiguousApp) m->Use("Classes");
       m->Use("Strings");
     }
     lateStrings = {lateApp.Uses("Integer"), lateApp.Uses("TList"), lateApp.Uses("StrLen"), lateApp.Uses("Halt")};
+    pastAmbiguous = {ambiguousApp.Uses("TList"), ambiguousApp.Uses("StrLen"), ambiguousApp.Uses("Halt")};
     lateSystem = lateApp.UsesDotted("System.Integer");
     plainInteger = plainApp.Uses("Integer");
     plainObjPas = plainApp.UsesDotted("ObjPas.Integer");
@@ -297,18 +298,20 @@ struct Library {
   ProjectFacts Resolved() const {
     ProjectFacts project;
     project.sources = {lateApp.facts, plainApp.facts, objpas.facts, system.facts, unixClasses.facts, winClasses.facts,
-                       strings.facts};
+                       strings.facts, ambiguousApp.facts};
     ResolveAcrossUnits(project, UnitFinder(PathsOf(project), {"rtl/**"}), 2);
     return project;
   }
   MadeSource lateApp{"late.lpr", true};
   MadeSource plainApp{"plain.lpr"};
+  MadeSource ambiguousApp{"two.lpr", true};
   MadeSource objpas{"rtl/objpas/objpas.pp"};
   MadeSource system{"rtl/inc/system.pp"};
   MadeSource unixClasses{"rtl/unix/classes.pp"};
   MadeSource winClasses{"rtl/win/classes.pp"};
   MadeSource strings{"rtl/inc/strings.pp"};
   std::vector<size_t> lateStrings;
+  std::vector<size_t> pastAmbiguous;
   size_t lateSystem, plainInteger, plainObjPas;
 };
 
@@ -319,6 +322,11 @@ TEST(CrossUnitsTest, ObjPasComesAfterTheNamedUnitsThenSystemAndAnAmbiguousUnitRe
   for (size_t ref : l.lateStrings) late.push_back(TargetOf(project, 0, ref));
   EXPECT_EQ(late, (std::vector<std::string>{"rtl/objpas/objpas.pp:Integer:2", "-", "rtl/inc/strings.pp:StrLen:2",
                                             "rtl/inc/system.pp:Halt:3"}));
+  // A name looked for past a unit found twice might be that unit's: it stays unresolved,
+  // System's Halt included; the unit named after it is still looked in first.
+  std::vector<std::string> past;
+  for (size_t ref : l.pastAmbiguous) past.push_back(TargetOf(project, 7, ref));
+  EXPECT_EQ(past, (std::vector<std::string>{"-", "rtl/inc/strings.pp:StrLen:2", "-"}));
   EXPECT_EQ(TargetOf(project, 0, l.lateSystem), "rtl/inc/system.pp:System:1");
   EXPECT_EQ(TargetOf(project, 0, l.lateSystem + 1), "rtl/inc/system.pp:Integer:2");
   // Without a mode that brings ObjPas in, System's Integer; nor does ObjPas name a unit.
@@ -326,7 +334,7 @@ TEST(CrossUnitsTest, ObjPasComesAfterTheNamedUnitsThenSystemAndAnAmbiguousUnitRe
   EXPECT_EQ(TargetOf(project, 1, l.plainObjPas), "-");
   EXPECT_EQ(TargetOf(project, 1, l.plainObjPas + 1), "-");
   // Classes stands twice below rtl/: its names and its own stay unresolved, counted once.
-  EXPECT_EQ(TargetOf(project, 0, 1), "-");
+  EXPECT_EQ(TargetOf(project, 7, 1), "-");
   EXPECT_EQ(project.ambiguousUnits, 1);
   EXPECT_EQ(project.missingUnits, 0);
 }

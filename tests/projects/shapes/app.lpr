@@ -2,7 +2,7 @@ program App;
 
 {$mode objfpc}
 
-uses Base, Geometry, Vendor.Lib, Missing, Shapes;
+uses Missing, Base, Geometry, Vendor.Lib, Shapes;
 
 var
   P: TPoint;
