@@ -255,12 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "\b\b\b9999999999999998"}),
     [](const testing::TestParamInfo<WideCountCase>& info) { return info.param.label; });
 
-}  // namespace
-}  // namespace vinta
-
-namespace vinta {
-namespace {
-
 TEST(TagsRunTest, TheTagsFormHearsTheDeclarationsAndItsPathsLeadFromItsDirectory) {
   TestMachine machine({"src/shapes.pas", "src/inc/shapes.tags", "-PASCAL:FPC", "-FORMAT:TAGS"});
   machine.files.AddFile("src/shapes.pas", "unit Shapes;\ninterface\nimplementation\nend.\n");
@@ -281,12 +275,6 @@ TEST(TagsRunTest, TheTagsFormHearsTheDeclarationsAndItsPathsLeadFromItsDirectory
             "FSide\tfields.inc\t1;\"\tkind:field\tclass:TShape\n"
             "TShape\t../shapes.pas\t4;\"\tkind:type\n");
 }
-
-}  // namespace
-}  // namespace vinta
-
-namespace vinta {
-namespace {
 
 constexpr char kShapesSource[] =
     "unit Shapes;\n"
