@@ -52,7 +52,7 @@ void ProjectJson::AppendPart(ScratchFile& part) {
   std::vector<char> piece(kPiece);
   for (;;) {
     long read = part.Read(piece.data(), piece.size());
-    if (read < 0) RaiseFileFault(kReadError, out_.Name(), "read error");
+    if (read < 0) RaiseFileFault(kReadError, out_.Name(), kReadErrorReason);
     if (read == 0) return;
     out_.Write(std::string_view(piece.data(), static_cast<size_t>(read)));
   }

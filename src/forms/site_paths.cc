@@ -1,6 +1,5 @@
 #include "forms/site_paths.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
