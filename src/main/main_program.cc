@@ -1,7 +1,9 @@
 #include "main/main_program.h"
 
+#include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "main/project_run.h"
 #include "main/set_up.h"
@@ -133,6 +135,11 @@ int RunProgram(Services& services) {
       }
     } catch (const std::bad_alloc&) {
       console.WriteLine(kHeapMessage);
+      code = kFatalExitCode;
+    } catch (const std::exception& failure) {
+      // A fault of the machine a part was given (a project's reader threads rethrow theirs
+      // here): the run stops with it, the listing's temporary file gone.
+      console.WriteLine(std::string(kFatalPrefix) + failure.what());
       code = kFatalExitCode;
     }
   } catch (const ProgramExit& stop) {
